@@ -1,0 +1,80 @@
+#include "app/driver.h"
+
+#include <charconv>
+#include <iostream>
+
+#include "app/game_types.h"
+#include "app/play_script.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/sqlite_prefs.h"
+
+namespace {
+
+constexpr long kDefaultHeadlessFrames = 600;  // ten seconds of play when nothing else is asked
+
+int ResolveScene(const tw::SceneManager& scenes, const std::string& scene) {
+  if (scene.empty()) return 0;
+  int index = -1;
+  auto [end, ec] = std::from_chars(scene.data(), scene.data() + scene.size(), index);
+  if (ec == std::errc() && end == scene.data() + scene.size())
+    return index >= 0 && index < static_cast<int>(scenes.BuildList().size()) ? index : -1;
+  return scenes.IndexOf(scene);
+}
+
+}  // namespace
+
+int RunGame(const Options& options) {
+  std::vector<std::string> logLines;
+  int sink = tw::AddLogSink([&logLines](std::string_view line) { logLines.emplace_back(line); });
+  struct SinkGuard {
+    int id;
+    ~SinkGuard() { tw::RemoveLogSink(id); }
+  } guard{sink};
+
+  if (!options.log.empty() && !tw::LogToFile(options.log)) {
+    std::cerr << "tiltwing: cannot write the log file " << options.log << "\n";
+    return 2;
+  }
+  if (!options.headless) {
+    // The window arrives with the renderer; until then the game runs headless.
+    tw::Log("tiltwing: no window yet; running headless");
+  }
+
+  Script script;
+  std::string error;
+  if (!options.script.empty() && !ReadScript(options.script, script, error)) {
+    std::cerr << "tiltwing: " << error << "\n";
+    return 2;
+  }
+
+  RegisterGameTypes();
+  tw::Engine engine;
+  engine.SetPrefs(tw::SqlitePrefs::Open(options.prefs.empty() ? tw::DefaultPrefsPath()
+                                                              : options.prefs));
+  for (const auto& [key, value] : options.sets) engine.GetPrefs().SetInt(key, value);
+
+  if (!engine.Scenes().LoadBuildList(options.assets)) return 2;
+  int first = ResolveScene(engine.Scenes(), options.scene);
+  if (first < 0) {
+    std::cerr << "tiltwing: no scene \"" << options.scene << "\" in the build list\n";
+    return 2;
+  }
+  if (!engine.Scenes().LoadNow(engine, first)) return 2;
+
+  ScriptRunner runner(engine, 1.0 / options.fps, logLines, std::cout);
+  if (!options.script.empty()) {
+    ScriptRunner::Result result = runner.Run(script);
+    if (result != ScriptRunner::kPassed) return result;
+  }
+  long frames = options.frames;
+  if (frames < 0) frames = options.script.empty() ? kDefaultHeadlessFrames : 0;
+  runner.RunFrames(frames);
+  if (!options.script.empty())
+    std::cout << options.script << ": passed (" << script.commands.size() << " commands, "
+              << runner.FramesRun() << " frames)\n";
+  else
+    std::cout << "tiltwing: ran " << runner.FramesRun() << " frames of scene \""
+              << engine.Scenes().ActiveName() << "\"\n";
+  return 0;
+}

@@ -1,0 +1,7 @@
+#pragma once
+// Runs the game: the engine, the progress store and the first scene, then frames.
+
+#include "app/options.h"
+
+// Exit status: 0 success, 1 a play-script expectation failed, 2 usage or data errors.
+int RunGame(const Options& options);

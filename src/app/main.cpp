@@ -1,0 +1,18 @@
+#include <iostream>
+
+#include "app/driver.h"
+#include "app/options.h"
+
+int main(int argc, char** argv) {
+  Options options;
+  std::string error;
+  if (!ParseOptions(argc, argv, options, error)) {
+    std::cerr << "tiltwing: " << error << "\n" << UsageText();
+    return 2;
+  }
+  if (options.help) {
+    std::cout << UsageText();
+    return 0;
+  }
+  return RunGame(options);
+}

@@ -1,0 +1,85 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace {
+
+bool ParseLong(const std::string& text, long& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+const char* UsageText() {
+  return "usage: tiltwing [--headless] [options]\n"
+         "  --headless          run the game loop with no window or audio device\n"
+         "  --scene NAME|INDEX  first scene (default: build index 0)\n"
+         "  --prefs PATH        progress store file (default: the user's data folder;\n"
+         "                      :memory: keeps nothing)\n"
+         "  --set KEY=INT       seed a progress value before the first scene (repeatable)\n"
+         "  --frames N          run N frames (after the script, if one is given)\n"
+         "  --script FILE       run a play script (see docs/play-scripts.md)\n"
+         "  --log FILE          also write the debug log to FILE\n"
+         "  --fps N             headless frame rate (default 60)\n"
+         "  --assets DIR        game data folder\n";
+}
+
+bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    auto value = [&](std::string& into) {
+      if (i + 1 >= argc) {
+        error = arg + " needs a value";
+        return false;
+      }
+      into = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (arg == "--headless") {
+      out.headless = true;
+    } else if (arg == "--help" || arg == "-h") {
+      out.help = true;
+    } else if (arg == "--scene") {
+      if (!value(out.scene)) return false;
+    } else if (arg == "--prefs") {
+      if (!value(out.prefs)) return false;
+    } else if (arg == "--script") {
+      if (!value(out.script)) return false;
+    } else if (arg == "--log") {
+      if (!value(out.log)) return false;
+    } else if (arg == "--assets") {
+      if (!value(out.assets)) return false;
+    } else if (arg == "--set") {
+      if (!value(v)) return false;
+      size_t eq = v.find('=');
+      long n = 0;
+      if (eq == std::string::npos || eq == 0 || !ParseLong(v.substr(eq + 1), n) || n < INT32_MIN ||
+          n > INT32_MAX) {
+        error = "--set takes KEY=INT, got \"" + v + "\"";
+        return false;
+      }
+      out.sets.emplace_back(v.substr(0, eq), static_cast<int>(n));
+    } else if (arg == "--frames") {
+      if (!value(v)) return false;
+      if (!ParseLong(v, out.frames) || out.frames < 0) {
+        error = "--frames takes a whole number of frames, got \"" + v + "\"";
+        return false;
+      }
+    } else if (arg == "--fps") {
+      if (!value(v)) return false;
+      long fps = 0;
+      if (!ParseLong(v, fps) || fps < 1 || fps > 1000) {
+        error = "--fps takes a frame rate from 1 to 1000, got \"" + v + "\"";
+        return false;
+      }
+      out.fps = static_cast<int>(fps);
+    } else {
+      error = "unknown option \"" + arg + "\"";
+      return false;
+    }
+  }
+  return true;
+}

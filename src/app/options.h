@@ -1,0 +1,23 @@
+#pragma once
+// Command-line options of the game.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+struct Options {
+  bool headless = false;
+  bool help = false;
+  std::string scene;  // name or build index; empty: build index 0
+  std::string prefs;  // empty: the user's data folder; ":memory:" keeps nothing
+  std::vector<std::pair<std::string, int>> sets;
+  long frames = -1;  // -1: not given
+  std::string script;
+  std::string log;
+  int fps = 60;
+  std::string assets = TILTWING_ASSETS_DIR;
+};
+
+// False with `error` set on a usage error.
+bool ParseOptions(int argc, char** argv, Options& out, std::string& error);
+const char* UsageText();

@@ -1,0 +1,48 @@
+#include "platform/ui.h"
+
+#include <algorithm>
+
+namespace tw {
+
+void Text::Declare(TypeBuilder<Text>& t) {
+  t.Field("text", &Text::text).Field("color", &Text::color).Field("size", &Text::size);
+}
+
+void Slider::Declare(TypeBuilder<Slider>& t) {
+  t.Field("value", &Slider::value_).Field("min", &Slider::minValue).Field("max", &Slider::maxValue);
+}
+
+void Slider::SetValue(float v) { value_ = std::clamp(v, minValue, std::max(minValue, maxValue)); }
+
+void Image::Declare(TypeBuilder<Image>& t) {
+  t.Field("fill", &Image::fillAmount).Field("rotation", &Image::rotation).Field("color", &Image::color);
+}
+
+void Button::Declare(TypeBuilder<Button>& t) {
+  t.Field("press", &Button::press)
+      .Field("release", &Button::release)
+      .Field("interactable", &Button::interactable);
+}
+
+void Button::Press() {
+  if (!interactable) return;
+  // Copy: an operation may reload the scene data this button came from.
+  auto bindings = press;
+  for (const Binding& b : bindings) b.Invoke();
+}
+
+void Button::Release() {
+  if (!interactable) return;
+  auto bindings = release;
+  for (const Binding& b : bindings) b.Invoke();
+}
+
+void RegisterPlatformTypes() {
+  TypeRegistry& r = TypeRegistry::Global();
+  r.Register<Text>("Text");
+  r.Register<Slider>("Slider");
+  r.Register<Image>("Image");
+  r.Register<Button>("Button");
+}
+
+}  // namespace tw

@@ -1,0 +1,3 @@
+#include "state/event_manager.h"
+
+tw::Event EventManager::NextCheckPoint;

@@ -1,0 +1,27 @@
+#pragma once
+// The keys the game's progress is stored under. Integer values only; a missing key reads 0.
+
+#include <string>
+
+namespace keys {
+
+inline constexpr const char* kMode = "Mode";  // 0 none yet, 1 Training, 2 Classic, 3 Challenge
+inline constexpr const char* kLevelNo = "levelno";  // 1-based level of the current mode
+inline constexpr const char* kCash = "cash";
+inline constexpr const char* kRank = "rank";  // -1 before any lesson, then 0 to 5
+inline constexpr const char* kRateUsCount = "rateuscount";  // -1 never ask again
+inline constexpr const char* kUnlockClassic = "unlockClassic";
+inline constexpr const char* kUnlockChallenge = "unlockChallenge";
+inline constexpr const char* kVehicle = "vehicle";  // 0-based aircraft last shown in the garage
+inline constexpr const char* kGdprPolicy = "GDPRPolicy";  // -1 unanswered, 0 declined, 1 accepted
+
+inline constexpr int kTraining = 1;
+inline constexpr int kClassic = 2;
+inline constexpr int kChallenge = 3;
+
+// Highest open level of a mode: "Mode1unlocklevelno" for Training.
+inline std::string UnlockKey(int mode) { return "Mode" + std::to_string(mode) + "unlocklevelno"; }
+// Whether aircraft `index` is owned: "vehicle0lock" reads 1 for the first one.
+inline std::string OwnershipKey(int index) { return "vehicle" + std::to_string(index) + "lock"; }
+
+}  // namespace keys
