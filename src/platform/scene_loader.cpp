@@ -74,14 +74,14 @@ class Loader : public LoadContext {
     } else {
       for (const json& object : scene["objects"]) {
         json expanded = object;
-        if (Expand(expanded, "", 0)) Build(expanded, nullptr, "");
+        if (Expand(expanded, NameOf(object), 0)) Build(expanded, nullptr, "");
       }
       if (errors_.empty()) SetFields();
     }
   }
 
   GameObject* Resolve(const std::string& path) override {
-    if (path == "." || path.starts_with("./") || path.starts_with("../"))
+    if (path == "." || path == ".." || path.starts_with("./") || path.starts_with("../"))
       return self_->Find(path);
     size_t slash = path.find('/');
     std::string rootName = path.substr(0, slash);
@@ -116,7 +116,7 @@ class Loader : public LoadContext {
         Error(path, "templates nest too deep (a template that uses itself?)");
         return false;
       }
-      if (!ApplyTemplate(object, path)) return false;
+      if (!ApplyTemplate(object, path, depth)) return false;
       return Expand(object, path, depth + 1);
     }
     if (object.contains("children")) {
@@ -131,7 +131,7 @@ class Loader : public LoadContext {
     return true;
   }
 
-  bool ApplyTemplate(json& object, const std::string& path) {
+  bool ApplyTemplate(json& object, const std::string& path, int depth) {
     if (!object["template"].is_string()) {
       Error(path, "\"template\" must be a template name");
       return false;
@@ -147,6 +147,8 @@ class Loader : public LoadContext {
       Error(path, "template \"" + name + "\" must hold one object");
       return false;
     }
+    // Templates inside the template first, so "set" can reach into them.
+    if (!Expand(base, path, depth + 1)) return false;
     for (auto it = object.begin(); it != object.end(); ++it) {
       const std::string& key = it.key();
       if (key == "template" || key == "set") continue;

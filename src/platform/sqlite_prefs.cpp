@@ -57,6 +57,7 @@ struct Loaded {
   sqlite3* db = nullptr;
   sqlite3_stmt* upsert = nullptr;
   std::map<std::string, int> values;
+  bool valuesComplete = false;  // every stored value was read, even if a later step failed
   int rc = SQLITE_OK;
   std::string error;
 
@@ -67,7 +68,6 @@ struct Loaded {
     upsert = nullptr;
     sqlite3_close_v2(db);
     db = nullptr;
-    values.clear();
     return false;
   }
   bool FailFromDb(const std::string& step) {
@@ -129,10 +129,28 @@ bool Load(const std::string& path, Loaded& l) {
   }
   sqlite3_extended_result_codes(l.db, 1);
   sqlite3_busy_timeout(l.db, kBusyTimeoutMs);
+  // Until the file proves sound, closing must not delete its log: a damaged store is kept
+  // exactly as found, and nothing below writes to it before the checks pass.
+  int persistLog = 1;
+  sqlite3_file_control(l.db, "main", SQLITE_FCNTL_PERSIST_WAL, &persistLog);
 
   std::string answer;
   if (!QueryFirst(l, "PRAGMA quick_check", "integrity check", answer)) return false;
   if (answer != "ok") return l.Fail(SQLITE_CORRUPT, "integrity check: " + answer);
+  // A table someone else made under our name would take writes and then read back wrong.
+  if (!QueryFirst(l,
+                  "SELECT CASE WHEN count(*) = 0 THEN 'absent'"
+                  " WHEN count(*) = 2"
+                  " AND sum(name = 'key' AND upper(type) = 'TEXT' AND pk = 1) = 1"
+                  " AND sum(name = 'value' AND upper(type) = 'INTEGER' AND \"notnull\" AND"
+                  " pk = 0) = 1 THEN 'ok' ELSE 'bad' END"
+                  " FROM pragma_table_info('prefs')",
+                  "checking table", answer))
+    return false;
+  if (answer == "bad") return l.Fail(SQLITE_CORRUPT, "checking table: prefs has the wrong columns");
+  if (answer == "ok" && !ReadValues(l)) return false;
+  l.valuesComplete = true;
+
   // WAL with a full sync on every commit: a set value is on disk before SetInt returns, at the
   // price of one fsync per write, and the game writes rarely.
   if (!QueryFirst(l, "PRAGMA journal_mode=WAL", "setting journal mode", answer)) return false;
@@ -142,22 +160,13 @@ bool Load(const std::string& path, Loaded& l) {
             "WITHOUT ROWID",
             "creating table"))
     return false;
-  // A table someone else made under our name would take writes and then read back wrong.
-  if (!QueryFirst(l,
-                  "SELECT count(*) = 2"
-                  " AND sum(name = 'key' AND upper(type) = 'TEXT' AND pk = 1) = 1"
-                  " AND sum(name = 'value' AND upper(type) = 'INTEGER' AND \"notnull\" AND"
-                  " pk = 0) = 1"
-                  " FROM pragma_table_info('prefs')",
-                  "checking table", answer))
-    return false;
-  if (answer != "1") return l.Fail(SQLITE_CORRUPT, "checking table: prefs has the wrong columns");
-  if (!ReadValues(l)) return false;
   if (sqlite3_prepare_v3(l.db,
                          "INSERT INTO prefs(key, value) VALUES(?1, ?2)"
                          " ON CONFLICT(key) DO UPDATE SET value = excluded.value",
                          -1, SQLITE_PREPARE_PERSISTENT, &l.upsert, nullptr) != SQLITE_OK)
     return l.FailFromDb("preparing writes");
+  persistLog = 0;
+  sqlite3_file_control(l.db, "main", SQLITE_FCNTL_PERSIST_WAL, &persistLog);
   return true;
 }
 
@@ -186,9 +195,14 @@ std::string MoveAside(const std::string& path, std::string& error) {
   return aside;
 }
 
-std::unique_ptr<Prefs> InMemoryOnly(const std::string& path, const std::string& why) {
+// The game runs on with whatever progress could still be read, e.g. from a read-only file.
+std::unique_ptr<Prefs> InMemoryOnly(const std::string& path, const std::string& why,
+                                    const Loaded& l) {
   LogError("progress store " + path + ": " + why + "; progress is kept only until the game quits");
-  return std::make_unique<MemoryPrefs>();
+  auto prefs = std::make_unique<MemoryPrefs>();
+  if (l.valuesComplete)
+    for (const auto& [key, value] : l.values) prefs->SetInt(key, value);
+  return prefs;
 }
 
 }  // namespace
@@ -198,17 +212,17 @@ std::unique_ptr<Prefs> SqlitePrefs::Open(const std::string& path) {
   const bool existed = onDisk && AnyFileOf(path);
   Loaded l;
   if (!Load(path, l)) {
-    if (!existed || BlamesEnvironment(l.rc)) return InMemoryOnly(path, l.error);
+    if (!existed || BlamesEnvironment(l.rc)) return InMemoryOnly(path, l.error, l);
     std::string why = l.error;
     std::string moveError;
     std::string aside = MoveAside(path, moveError);
     if (aside.empty())
       return InMemoryOnly(path,
-                          "unreadable (" + why + ") and not movable aside (" + moveError + ")");
+                          "unreadable (" + why + ") and not movable aside (" + moveError + ")", l);
     LogError("progress store " + path + " is unreadable (" + why + "); moved it to " + aside +
              " and started afresh");
     l = Loaded{};
-    if (!Load(path, l)) return InMemoryOnly(path, l.error);
+    if (!Load(path, l)) return InMemoryOnly(path, l.error, l);
   }
   return std::unique_ptr<Prefs>(new SqlitePrefs(
       path, std::exchange(l.db, nullptr), std::exchange(l.upsert, nullptr), std::move(l.values)));

@@ -181,15 +181,21 @@ TEST_F(SqlitePrefsTest, DamagedFileIsMovedAsideAndReplacedByAnEmptyStore) {
                 "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID;"
                 "INSERT INTO prefs VALUES('a', 'lots')");
        }},
-      {"garbled page",
+      {"value column of another type",
        [](const std::string& p) {
-         {
-           std::unique_ptr<Prefs> prefs = SqlitePrefs::Open(p);
-           for (int i = 0; i < 500; ++i) prefs->SetInt("key" + std::to_string(i), i);
-         }
+         RunSql(p, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT) WITHOUT ROWID");
+       }},
+      {"garbled page outside the prefs table",
+       [](const std::string& p) {
+         RunSql(p,
+                "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID;"
+                "INSERT INTO prefs VALUES('a', 1);"
+                "CREATE TABLE other(x);"
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200)"
+                " INSERT INTO other SELECT randomblob(100) FROM n");
          std::string bytes = ReadFile(p);
          ASSERT_GT(bytes.size(), 3u * 4096);
-         bytes.replace(4096, 4096, RandomBytes(2).substr(0, 4096));
+         bytes.replace(bytes.size() - 4096, 4096, RandomBytes(2).substr(0, 4096));
          WriteFile(p, bytes);
        }},
   };
@@ -202,7 +208,7 @@ TEST_F(SqlitePrefsTest, DamagedFileIsMovedAsideAndReplacedByAnEmptyStore) {
 
     std::unique_ptr<Prefs> prefs = SqlitePrefs::Open(path);
     EXPECT_EQ(prefs->All(), (std::map<std::string, int>{}));
-    EXPECT_EQ(ReadFile(path + ".corrupt"), damaged);
+    EXPECT_TRUE(ReadFile(path + ".corrupt") == damaged) << "the damaged file was altered or lost";
     ASSERT_EQ(lines_.size(), 1u) << Logged();
     EXPECT_EQ(lines_[0].rfind("error: ", 0), 0u) << lines_[0];
     EXPECT_NE(lines_[0].find(path + " "), std::string::npos) << lines_[0];
@@ -227,9 +233,10 @@ TEST_F(SqlitePrefsTest, EachDamagedCopyIsKeptWithItsLog) {
   std::unique_ptr<Prefs> prefs = SqlitePrefs::Open(path);
   EXPECT_FALSE(prefs->HasKey("lost"));
 
-  EXPECT_EQ(ReadFile(path + ".corrupt"), first);
-  EXPECT_EQ(ReadFile(path + ".corrupt-wal"), firstLog);
-  EXPECT_EQ(ReadFile(path + ".corrupt.1"), second);
+  // Compared as booleans: a failure would otherwise print kilobytes of noise.
+  EXPECT_TRUE(ReadFile(path + ".corrupt") == first);
+  EXPECT_TRUE(ReadFile(path + ".corrupt-wal") == firstLog);
+  EXPECT_TRUE(ReadFile(path + ".corrupt.1") == second);
   EXPECT_NE(Logged().find(path + ".corrupt.1"), std::string::npos) << Logged();
 }
 
