@@ -50,8 +50,8 @@ int RunGame(const Options& options) {
 
   RegisterGameTypes();
   tw::Engine engine;
-  engine.SetPrefs(tw::SqlitePrefs::Open(options.prefs.empty() ? tw::DefaultPrefsPath()
-                                                              : options.prefs));
+  engine.SetPrefs(
+      tw::SqlitePrefs::Open(options.prefs.empty() ? tw::DefaultPrefsPath() : options.prefs));
   for (const auto& [key, value] : options.sets) engine.GetPrefs().SetInt(key, value);
 
   if (!engine.Scenes().LoadBuildList(options.assets)) return 2;

@@ -103,7 +103,9 @@ std::string CheckNumbers(const ScriptCommand& c) {
   const auto& w = c.words;
   double d = 0;
   long n = 0;
-  auto number = [&](size_t i) { return ToDouble(w[i], d) ? "" : "\"" + w[i] + "\" is not a number"; };
+  auto number = [&](size_t i) {
+    return ToDouble(w[i], d) ? "" : "\"" + w[i] + "\" is not a number";
+  };
   std::string key = ShapeKey(w);
   if (key == "frames") return ToLong(w[1], n) && n >= 0 ? "" : "frames takes a whole number";
   if (key == "seconds") return ToDouble(w[1], d) && d >= 0 ? "" : "seconds takes a number >= 0";
@@ -117,14 +119,18 @@ std::string CheckNumbers(const ScriptCommand& c) {
   if (key == "key") return w[1] == "back" ? "" : "the only key is \"back\"";
   if (key == "expect active")
     return w[3] == "true" || w[3] == "false" ? "" : "expect active takes true or false";
-  if (key == "expect children") return ToLong(w[3], n) ? "" : "expect children takes a whole number";
+  if (key == "expect children")
+    return ToLong(w[3], n) ? "" : "expect children takes a whole number";
   if (key == "expect pref")
-    return ToLong(w[3], n) || w[3] == "missing" ? "" : "expect pref takes a whole number or missing";
+    return ToLong(w[3], n) || w[3] == "missing" ? ""
+                                                : "expect pref takes a whole number or missing";
   if (key == "expect timescale") return number(2);
   return "";
 }
 
-std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+std::string Quote(const std::string& s) {
+  return "\"" + s + "\"";
+}
 
 std::string FormatNumber(double v) {
   std::ostringstream s;
@@ -167,7 +173,8 @@ bool ParseScript(const std::string& text, const std::string& file, Script& out,
     if (c.words.empty()) continue;
     auto shape = Shapes().find(ShapeKey(c.words));
     if (shape == Shapes().end()) {
-      error = file + ":" + std::to_string(number) + ": unknown command \"" + ShapeKey(c.words) + "\"";
+      error =
+          file + ":" + std::to_string(number) + ": unknown command \"" + ShapeKey(c.words) + "\"";
       return false;
     }
     int n = static_cast<int>(c.words.size());
@@ -216,7 +223,8 @@ ScriptRunner::Result ScriptRunner::Run(const Script& script) {
 ScriptRunner::Result ScriptRunner::Fail(const ScriptCommand& c, const std::string& what) {
   std::string text;
   for (const std::string& w : c.words)
-    text += (text.empty() ? "" : " ") + (w.find(' ') != std::string::npos || w.empty() ? Quote(w) : w);
+    text +=
+        (text.empty() ? "" : " ") + (w.find(' ') != std::string::npos || w.empty() ? Quote(w) : w);
   out_ << file_ << ":" << c.line << ": " << text << ": " << what << "\n";
   return kFailed;
 }
@@ -267,7 +275,8 @@ ScriptRunner::Result ScriptRunner::Execute(const ScriptCommand& c) {
 
   tw::GameObject* object = engine_.Find(w[1]);
   if (!object) return Fail(c, "no object at this path");
-  if (!object->ActiveInHierarchy()) return Fail(c, "the object is not active, so it cannot be used");
+  if (!object->ActiveInHierarchy())
+    return Fail(c, "the object is not active, so it cannot be used");
   if (verb == "slider") {
     auto* slider = object->GetComponent<tw::Slider>();
     if (!slider) return Fail(c, "the object has no Slider");
@@ -330,8 +339,9 @@ ScriptRunner::Result ScriptRunner::Expect(const ScriptCommand& c) {
     if (!slider) return Fail(c, "the object has no Slider");
     double want = 0;
     ToDouble(w[3], want);
-    return std::abs(slider->Value() - want) < 1e-4 ? kPassed
-                                                   : Fail(c, "saw " + FormatNumber(slider->Value()));
+    return std::abs(slider->Value() - want) < 1e-4
+               ? kPassed
+               : Fail(c, "saw " + FormatNumber(slider->Value()));
   }
   auto* text = object->GetComponent<tw::Text>();  // expect text
   if (!text) return Fail(c, "the object has no Text");

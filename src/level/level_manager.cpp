@@ -50,7 +50,9 @@ void LevelManager::OnEnable() {
   subscription_ = EventManager::NextCheckPoint.Subscribe([this] { nextCheckPoint(); });
 }
 
-void LevelManager::OnDisable() { EventManager::NextCheckPoint.Unsubscribe(subscription_); }
+void LevelManager::OnDisable() {
+  EventManager::NextCheckPoint.Unsubscribe(subscription_);
+}
 
 void LevelManager::Start() {
   tw::Prefs& prefs = GetEngine().GetPrefs();

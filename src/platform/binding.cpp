@@ -72,7 +72,8 @@ std::string ReadArgument(const nlohmann::json& v, ArgKind kind, Argument& out, L
       out = b;
       break;
     }
-    case ArgKind::None: break;
+    case ArgKind::None:
+      break;
   }
   return error.empty() ? error : "argument: " + error;
 }

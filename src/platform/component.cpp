@@ -7,8 +7,12 @@
 
 namespace tw {
 
-Transform& Component::GetTransform() const { return object_->GetTransform(); }
-Engine& Component::GetEngine() const { return object_->GetEngine(); }
+Transform& Component::GetTransform() const {
+  return object_->GetTransform();
+}
+Engine& Component::GetEngine() const {
+  return object_->GetEngine();
+}
 
 Behaviour::~Behaviour() {
   // Normally the engine has already unscheduled us through OnDestroy; this covers objects that
@@ -40,13 +44,17 @@ void Behaviour::StartRoutine(Routine routine) {
   GetEngine().Routines().Start(*this, std::move(routine), GetEngine().GetTime().time);
 }
 
-void Behaviour::StopAllRoutines() { GetEngine().Routines().StopAll(*this); }
+void Behaviour::StopAllRoutines() {
+  GetEngine().Routines().StopAll(*this);
+}
 
 void Behaviour::Invoke(std::function<void()> call, double seconds) {
   GetEngine().Routines().Invoke(*this, std::move(call), seconds, GetEngine().GetTime().time);
 }
 
-const Time& Behaviour::GetTime() const { return GetEngine().GetTime(); }
+const Time& Behaviour::GetTime() const {
+  return GetEngine().GetTime();
+}
 
 const ComponentType* FindComponentType(std::type_index type) {
   return TypeRegistry::Global().Find(type);

@@ -95,7 +95,8 @@ class Behaviour : public Component {
   int startSlot_ = -1;
 };
 
-// Overrides are detected from the member's type: an inherited Update has type void (Behaviour::*)().
+// Overrides are detected from the member's type: an inherited Update has type void
+// (Behaviour::*)().
 template <class T>
 BehaviourCallbacks CallbacksOf() {
   return BehaviourCallbacks{

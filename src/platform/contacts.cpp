@@ -14,10 +14,18 @@ void Deliver(ContactKind kind, GameObject& self, GameObject& other) {
   for (Behaviour* b : receivers) {
     if (!b->IsRunning()) continue;
     switch (kind) {
-      case ContactKind::TriggerEnter: b->OnTriggerEnter(other); break;
-      case ContactKind::TriggerStay: b->OnTriggerStay(other); break;
-      case ContactKind::TriggerExit: b->OnTriggerExit(other); break;
-      case ContactKind::CollisionEnter: b->OnCollisionEnter(other); break;
+      case ContactKind::TriggerEnter:
+        b->OnTriggerEnter(other);
+        break;
+      case ContactKind::TriggerStay:
+        b->OnTriggerStay(other);
+        break;
+      case ContactKind::TriggerExit:
+        b->OnTriggerExit(other);
+        break;
+      case ContactKind::CollisionEnter:
+        b->OnCollisionEnter(other);
+        break;
     }
   }
 }

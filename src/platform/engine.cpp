@@ -150,7 +150,9 @@ void Engine::CommitStaged() {
   for (GameObject* root : added) root->RefreshActive();
 }
 
-void Engine::DiscardStaged() { staged_.clear(); }
+void Engine::DiscardStaged() {
+  staged_.clear();
+}
 
 void Engine::Destroy(GameObject& object) {
   if (object.destroyRequested_) return;

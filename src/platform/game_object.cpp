@@ -6,10 +6,15 @@
 
 namespace tw {
 
-const LifeToken& LifeOf(const GameObject& object) { return object.Life(); }
-const LifeToken& LifeOf(const Component& component) { return component.Object().Life(); }
+const LifeToken& LifeOf(const GameObject& object) {
+  return object.Life();
+}
+const LifeToken& LifeOf(const Component& component) {
+  return component.Object().Life();
+}
 
-GameObject::GameObject(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {}
+GameObject::GameObject(Engine& engine, std::string name)
+    : engine_(engine), name_(std::move(name)) {}
 
 GameObject::~GameObject() {
   // Children first, then our components, so nothing outlives what it belongs to.

@@ -36,7 +36,9 @@ void Log(std::string_view line) {
   for (auto& [id, sink] : s.sinks) sink(line);
 }
 
-void LogError(std::string_view line) { Log("error: " + std::string(line)); }
+void LogError(std::string_view line) {
+  Log("error: " + std::string(line));
+}
 
 bool LogToFile(const std::string& path) {
   LogState& s = State();
@@ -45,7 +47,9 @@ bool LogToFile(const std::string& path) {
   return s.file.is_open();
 }
 
-void LogToStderr(bool enabled) { State().toStderr = enabled; }
+void LogToStderr(bool enabled) {
+  State().toStderr = enabled;
+}
 
 int AddLogSink(LogSink sink) {
   LogState& s = State();
@@ -54,7 +58,9 @@ int AddLogSink(LogSink sink) {
   return id;
 }
 
-void RemoveLogSink(int id) { State().sinks.erase(id); }
+void RemoveLogSink(int id) {
+  State().sinks.erase(id);
+}
 
 void Fatal(std::string_view what) {
   Log("fatal: " + std::string(what));

@@ -12,7 +12,8 @@ namespace tw {
 void Log(std::string_view line);
 void LogError(std::string_view line);  // writes "error: " + line
 
-// Also appends every line to `path` (truncated first). Returns false when the file cannot be opened.
+// Also appends every line to `path` (truncated first). Returns false when the file cannot be
+// opened.
 bool LogToFile(const std::string& path);
 void LogToStderr(bool enabled);
 
@@ -26,7 +27,7 @@ void RemoveLogSink(int id);
 
 }  // namespace tw
 
-#define TW_ASSERT(cond, msg) \
-  do {                       \
+#define TW_ASSERT(cond, msg)       \
+  do {                             \
     if (!(cond)) ::tw::Fatal(msg); \
   } while (0)

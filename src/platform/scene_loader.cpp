@@ -330,7 +330,8 @@ LoadResult StageScene(Engine& engine, const json& scene, const std::string& sour
   return Loader(engine, source, templatesDir).Run(scene);
 }
 
-LoadResult StageSceneFile(Engine& engine, const std::string& file, const std::string& templatesDir) {
+LoadResult StageSceneFile(Engine& engine, const std::string& file,
+                          const std::string& templatesDir) {
   json scene;
   std::string error;
   if (!ReadJsonFile(file, scene, error)) return LoadResult{false, {error}};

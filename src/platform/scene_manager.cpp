@@ -55,8 +55,8 @@ bool SceneManager::LoadScene(std::string_view name) {
 
 bool SceneManager::LoadScene(int index) {
   if (index < 0 || index >= static_cast<int>(scenes_.size())) {
-    LogError("LoadScene: no scene at build index " + std::to_string(index) + " (the build list has " +
-             std::to_string(scenes_.size()) + ")");
+    LogError("LoadScene: no scene at build index " + std::to_string(index) +
+             " (the build list has " + std::to_string(scenes_.size()) + ")");
     return false;
   }
   pending_ = index;

@@ -12,15 +12,16 @@ const Transform* Transform::ParentTransform() const {
 }
 
 glm::mat4 Transform::LocalToWorld() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(glm::mat4(1.0f), localScale_);
+  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                    glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
   const Transform* parent = ParentTransform();
   return parent ? parent->LocalToWorld() * local : local;
 }
 
 glm::vec3 Transform::Position() const {
   const Transform* parent = ParentTransform();
-  return parent ? glm::vec3(parent->LocalToWorld() * glm::vec4(localPosition_, 1.0f)) : localPosition_;
+  return parent ? glm::vec3(parent->LocalToWorld() * glm::vec4(localPosition_, 1.0f))
+                : localPosition_;
 }
 
 glm::quat Transform::Rotation() const {

@@ -6,12 +6,18 @@ namespace tw {
 
 const char* ArgKindName(ArgKind kind) {
   switch (kind) {
-    case ArgKind::None: return "no argument";
-    case ArgKind::Object: return "an object";
-    case ArgKind::Text: return "a text";
-    case ArgKind::Int: return "an int";
-    case ArgKind::Float: return "a float";
-    case ArgKind::Bool: return "a bool";
+    case ArgKind::None:
+      return "no argument";
+    case ArgKind::Object:
+      return "an object";
+    case ArgKind::Text:
+      return "a text";
+    case ArgKind::Int:
+      return "an int";
+    case ArgKind::Float:
+      return "a float";
+    case ArgKind::Bool:
+      return "a bool";
   }
   return "?";
 }

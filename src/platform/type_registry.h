@@ -70,11 +70,11 @@ class TypeBuilder {
 
   template <class F>
   TypeBuilder& Field(const char* name, F T::*member) {
-    type_.fields_.push_back(FieldInfo{
-        name, FieldTraits<F>::Name(),
-        [member](Component& c, const nlohmann::json& v, LoadContext& ctx) {
-          return FieldTraits<F>::Read(v, static_cast<T&>(c).*member, ctx);
-        }});
+    type_.fields_.push_back(
+        FieldInfo{name, FieldTraits<F>::Name(),
+                  [member](Component& c, const nlohmann::json& v, LoadContext& ctx) {
+                    return FieldTraits<F>::Read(v, static_cast<T&>(c).*member, ctx);
+                  }});
     return *this;
   }
 

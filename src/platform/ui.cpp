@@ -12,10 +12,14 @@ void Slider::Declare(TypeBuilder<Slider>& t) {
   t.Field("value", &Slider::value_).Field("min", &Slider::minValue).Field("max", &Slider::maxValue);
 }
 
-void Slider::SetValue(float v) { value_ = std::clamp(v, minValue, std::max(minValue, maxValue)); }
+void Slider::SetValue(float v) {
+  value_ = std::clamp(v, minValue, std::max(minValue, maxValue));
+}
 
 void Image::Declare(TypeBuilder<Image>& t) {
-  t.Field("fill", &Image::fillAmount).Field("rotation", &Image::rotation).Field("color", &Image::color);
+  t.Field("fill", &Image::fillAmount)
+      .Field("rotation", &Image::rotation)
+      .Field("color", &Image::color);
 }
 
 void Button::Declare(TypeBuilder<Button>& t) {

@@ -8,7 +8,7 @@ namespace keys {
 inline constexpr const char* kMode = "Mode";  // 0 none yet, 1 Training, 2 Classic, 3 Challenge
 inline constexpr const char* kLevelNo = "levelno";  // 1-based level of the current mode
 inline constexpr const char* kCash = "cash";
-inline constexpr const char* kRank = "rank";  // -1 before any lesson, then 0 to 5
+inline constexpr const char* kRank = "rank";                // -1 before any lesson, then 0 to 5
 inline constexpr const char* kRateUsCount = "rateuscount";  // -1 never ask again
 inline constexpr const char* kUnlockClassic = "unlockClassic";
 inline constexpr const char* kUnlockChallenge = "unlockChallenge";
@@ -20,8 +20,12 @@ inline constexpr int kClassic = 2;
 inline constexpr int kChallenge = 3;
 
 // Highest open level of a mode: "Mode1unlocklevelno" for Training.
-inline std::string UnlockKey(int mode) { return "Mode" + std::to_string(mode) + "unlocklevelno"; }
+inline std::string UnlockKey(int mode) {
+  return "Mode" + std::to_string(mode) + "unlocklevelno";
+}
 // Whether aircraft `index` is owned: "vehicle0lock" reads 1 for the first one.
-inline std::string OwnershipKey(int index) { return "vehicle" + std::to_string(index) + "lock"; }
+inline std::string OwnershipKey(int index) {
+  return "vehicle" + std::to_string(index) + "lock";
+}
 
 }  // namespace keys

@@ -102,7 +102,7 @@ TEST(LevelManager, MissingSceneObjectsAreDataErrorsNotCrashes) {
   engine.GetPrefs().SetInt(keys::kLevelNo, 3);
   GameObject& container = engine.CreateObject("Levels");
   engine.CreateObject("EmptyLevel", &container).SetActive(false);  // no checkpoint container
-  container.AddComponent<LevelManager>();  // and no Training hints at all
+  container.AddComponent<LevelManager>();                          // and no Training hints at all
   engine.Frame(1.0 / 60);
   EXPECT_TRUE(log.Contains("data error: \"levelno\" 3 names no level of \"Levels\""));
   EXPECT_TRUE(log.Contains("data error: hint panel: the parent object is not set"));

@@ -117,7 +117,8 @@ TEST(Destroy, TakesEffectAtTheEndOfTheFrameAndShiftsSiblings) {
   Engine engine;
   GameObject& container = engine.CreateObject("container");
   std::vector<GameObject*> rings;
-  for (const char* name : {"r0", "r1", "r2"}) rings.push_back(&engine.CreateObject(name, &container));
+  for (const char* name : {"r0", "r1", "r2"})
+    rings.push_back(&engine.CreateObject(name, &container));
   AddRecorder(*rings[0], journal);
   tw::Ref<GameObject> first(rings[0]);
 
@@ -293,10 +294,10 @@ TEST(Contacts, DispatchedAfterTheStepToBothSides) {
     engine.Contacts().Push(tw::ContactKind::CollisionEnter, plane, ring);
   });
   engine.Frame(0.02);
-  EXPECT_EQ(journal, (std::vector<std::string>{"plane:Fixed", "ring:Fixed", "step",
-                                               "plane:Enter ring", "ring:Enter plane",
-                                               "plane:Hit ring", "ring:Hit plane", "plane:Update",
-                                               "ring:Update"}));
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"plane:Fixed", "ring:Fixed", "step", "plane:Enter ring",
+                                      "ring:Enter plane", "plane:Hit ring", "ring:Hit plane",
+                                      "plane:Update", "ring:Update"}));
 }
 
 TEST(Contacts, InactiveReceiversAndDestroyedObjectsAreSkipped) {
