@@ -2,11 +2,11 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <sstream>
 
 #include "platform/engine.h"
+#include "platform/files.h"
 #include "platform/game_object.h"
 #include "platform/ui.h"
 
@@ -192,14 +192,12 @@ bool ParseScript(const std::string& text, const std::string& file, Script& out,
 }
 
 bool ReadScript(const std::string& file, Script& out, std::string& error) {
-  std::ifstream in(file);
-  if (!in) {
+  std::string text;
+  if (!tw::ReadTextFile(file, text)) {
     error = file + ": cannot open the play script";
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return ParseScript(text.str(), file, out, error);
+  return ParseScript(text, file, out, error);
 }
 
 ScriptRunner::ScriptRunner(tw::Engine& engine, double frameSeconds,
@@ -292,10 +290,12 @@ ScriptRunner::Result ScriptRunner::Execute(const ScriptCommand& c) {
   } else if (verb == "release") {
     button->Release();
   } else {  // click
+    // A press that loads a scene takes the button away: then there is nothing to release.
+    tw::Ref<tw::GameObject> pressed(object);
     button->Press();
     RunFrames(1);
-    if (tw::GameObject* again = engine_.Find(w[1]))
-      if (auto* b = again->GetComponent<tw::Button>()) b->Release();
+    if (pressed)
+      if (auto* b = pressed->GetComponent<tw::Button>()) b->Release();
   }
   return kPassed;
 }

@@ -19,6 +19,8 @@ Engine::~Engine() {
 // ---- frame --------------------------------------------------------------------------------
 
 void Engine::Frame(double realSeconds) {
+  TW_ASSERT(!inCallbacks_, "Engine::Frame called from inside a frame");
+  inCallbacks_ = true;
   const int steps = time_.BeginFrame(realSeconds);
   RunStarts();
   for (int i = 0; i < steps; ++i) {
@@ -31,6 +33,7 @@ void Engine::Frame(double realSeconds) {
   RunUpdates();
   routines_.Advance(time_.time);
   FlushDestroyed();
+  inCallbacks_ = false;
   scenes_.ApplyPending(*this);
   input_.EndFrame();
 }
@@ -139,6 +142,9 @@ GameObject& Engine::CreateDormant(std::string name, GameObject& parent) {
 }
 
 void Engine::CommitStaged() {
+  TW_ASSERT(!inCallbacks_,
+            "a scene was replaced while behaviours run: call SceneManager::LoadScene, which "
+            "applies at the end of the frame");
   DestroyAllExceptSurvivors();
   std::vector<GameObject*> added;
   for (auto& root : staged_) {
@@ -237,19 +243,28 @@ GameObject* Engine::Find(std::string_view path) const {
 
 namespace {
 
-GameObject* FindTagged(GameObject& object, std::string_view tag) {
+template <class Match>
+GameObject* FindActive(GameObject& object, const Match& match) {
   if (!object.ActiveInHierarchy()) return nullptr;
-  if (object.CompareTag(tag)) return &object;
+  if (match(object)) return &object;
   for (size_t i = 0; i < object.ChildCount(); ++i)
-    if (GameObject* found = FindTagged(*object.Child(i), tag)) return found;
+    if (GameObject* found = FindActive(*object.Child(i), match)) return found;
   return nullptr;
 }
 
 }  // namespace
 
+GameObject* Engine::FindByName(std::string_view name) const {
+  for (const auto& root : roots_)
+    if (GameObject* found = FindActive(*root, [&](GameObject& o) { return o.Name() == name; }))
+      return found;
+  return nullptr;
+}
+
 GameObject* Engine::FindWithTag(std::string_view tag) const {
   for (const auto& root : roots_)
-    if (GameObject* found = FindTagged(*root, tag)) return found;
+    if (GameObject* found = FindActive(*root, [&](GameObject& o) { return o.CompareTag(tag); }))
+      return found;
   return nullptr;
 }
 

@@ -49,7 +49,8 @@ class Engine {
   GameObject* Root(size_t index) const;
   // "Root/Child/Grandchild"; inactive objects are found too.
   GameObject* Find(std::string_view path) const;
-  // First active object with the tag, in hierarchy order.
+  // First active object with the name or the tag, in hierarchy order.
+  GameObject* FindByName(std::string_view name) const;
   GameObject* FindWithTag(std::string_view tag) const;
 
   Time& GetTime() { return time_; }
@@ -74,6 +75,8 @@ class Engine {
   void DestroyAllExceptSurvivors();  // what a scene load does first
 
   size_t RunningUpdateCount() const { return updaters_.list.size(); }
+  // True while behaviours are being called; structural work like replacing the scene waits.
+  bool InCallbacks() const { return inCallbacks_; }
 
  private:
   friend class Behaviour;
@@ -105,6 +108,7 @@ class Engine {
   RoutineScheduler routines_;
   ContactQueue contacts_;
   std::function<void(double)> physicsStep_;
+  bool inCallbacks_ = false;
 };
 
 }  // namespace tw

@@ -1,9 +1,9 @@
 #include "platform/scene_loader.h"
 
-#include <fstream>
 #include <sstream>
 
 #include "platform/engine.h"
+#include "platform/files.h"
 #include "platform/game_object.h"
 #include "platform/type_registry.h"
 
@@ -12,18 +12,16 @@ namespace tw {
 using nlohmann::json;
 
 bool ReadJsonFile(const std::string& file, json& out, std::string& error) {
-  std::ifstream in(file);
-  if (!in) {
+  std::string text;
+  if (!ReadTextFile(file, text)) {
     error = file + ": cannot open the file";
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  out = json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+  out = json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (out.is_discarded()) {
     // Parse again with exceptions on, only to get nlohmann's line and column.
     try {
-      json again = json::parse(text.str());
+      json again = json::parse(text);
     } catch (const json::parse_error& e) {
       std::string what = e.what();
       size_t at = what.find("parse error");

@@ -158,9 +158,11 @@ TEST(Lookup, ByPathTagAndRelativePath) {
   EXPECT_EQ(engine.Find("Canvas/Panel/Counter"), &counter);  // inactive objects are found
   EXPECT_EQ(panel.Find("../Panel/./Counter"), &counter);
   EXPECT_EQ(engine.Find("Canvas/Nope"), nullptr);
-  EXPECT_EQ(engine.FindWithTag("hud"), nullptr);  // tags find only active objects
+  EXPECT_EQ(engine.FindWithTag("hud"), nullptr);  // names and tags find only active objects
+  EXPECT_EQ(engine.FindByName("Counter"), nullptr);
   panel.SetActive(true);
   EXPECT_EQ(engine.FindWithTag("hud"), &counter);
+  EXPECT_EQ(engine.FindByName("Counter"), &counter);
   EXPECT_EQ(counter.Path(), "Canvas/Panel/Counter");
   EXPECT_EQ(panel.Child(5), nullptr);
 }

@@ -61,25 +61,6 @@ TEST_F(SceneLoaderTest, BuildsObjectsFieldsForwardReferencesAndBindings) {
       {"name": "Dialog", "active": false, "position": [0, 1, 0], "tag": "dialog", "children": [
         {"name": "Ok", "components": [{"type": "Button",
           "press": [{"target": "Logic", "component": "Probe", "op": "Add", "arg": {"int": 2}}],
-          "release": [{"target": "..", "component": "Probe", "op": "Hide", "arg": {"object": "."}},
-                      {"target": "..", "component": "GameObject", "op": "SetActive",
-                       "arg": {"bool": true}}]}],
-         "_": null}]}]}]})");
-  // The stray "_" key above must be refused; the rest of this test runs on a fixed copy.
-  ASSERT_FALSE(result.ok);
-  ASSERT_EQ(result.errors.size(), 1u);
-  EXPECT_NE(result.errors[0].find("Canvas/Dialog/Ok: _: unknown key"), std::string::npos);
-  EXPECT_TRUE(engine.Staged().empty());
-
-  result = Stage(R"({"objects": [
-    {"name": "Logic", "components": [{"type": "Probe", "count": 3, "speed": 1.5, "on": true,
-      "label": "hi", "offset": [1, 2, 3], "minutes": [2, 3], "target": "Canvas/Dialog",
-      "counter": "Canvas/Counter"}]},
-    {"name": "Canvas", "children": [
-      {"name": "Counter", "components": [{"type": "Text", "text": "0 / 7"}]},
-      {"name": "Dialog", "active": false, "position": [0, 1, 0], "tag": "dialog", "children": [
-        {"name": "Ok", "components": [{"type": "Button",
-          "press": [{"target": "Logic", "component": "Probe", "op": "Add", "arg": {"int": 2}}],
           "release": [{"target": "Logic", "component": "Probe", "op": "Hide",
                        "arg": {"object": ".."}}]}]}]}]}]})");
   ASSERT_TRUE(result.ok) << result.errors[0];
@@ -132,6 +113,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"object without a name", SCENE(R"({"tag": "x"})"), "needs a \"name\""},
         BadCase{"name with a slash", SCENE(R"({"name": "a/b"})"), "a/b: an object name"},
         BadCase{"unknown key", SCENE(R"({"name": "A", "colour": 1})"), "A: colour: unknown key"},
+        BadCase{"unknown key deep down",
+                SCENE(R"({"name": "A", "children": [{"name": "B", "children": [
+                  {"name": "C", "_": null}]}]})"),
+                "A/B/C: _: unknown key"},
         BadCase{"unknown component", SCENE(R"({"name": "A", "components": [{"type": "Txt"}]})"),
                 "A: unknown component type \"Txt\""},
         BadCase{"unknown field",
