@@ -8,6 +8,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/sqlite_prefs.h"
+#include "platform/type_registry.h"
 
 namespace {
 
@@ -77,4 +78,16 @@ int RunGame(const Options& options) {
     std::cout << "tiltwing: ran " << runner.FramesRun() << " frames of scene \""
               << engine.Scenes().ActiveName() << "\"\n";
   return 0;
+}
+
+void PrintComponentTypes(std::ostream& out) {
+  RegisterGameTypes();
+  for (const tw::ComponentType* type : tw::TypeRegistry::Global().All()) {
+    out << type->Name() << "\n";
+    for (const tw::FieldInfo& f : type->Fields())
+      out << "  " << f.name << ": " << f.typeName << "\n";
+    for (const tw::OperationInfo& op : type->Operations())
+      out << "  " << op.name << "(" << (op.arg == tw::ArgKind::None ? "" : tw::ArgKindName(op.arg))
+          << ")\n";
+  }
 }

@@ -1,7 +1,12 @@
 #pragma once
 // Runs the game: the engine, the progress store and the first scene, then frames.
 
+#include <ostream>
+
 #include "app/options.h"
 
 // Exit status: 0 success, 1 a play-script expectation failed, 2 usage or data errors.
 int RunGame(const Options& options);
+
+// Every component type scene data may name, with its fields and bindable operations.
+void PrintComponentTypes(std::ostream& out);

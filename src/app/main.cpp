@@ -14,5 +14,9 @@ int main(int argc, char** argv) {
     std::cout << UsageText();
     return 0;
   }
+  if (options.listTypes) {
+    PrintComponentTypes(std::cout);
+    return 0;
+  }
   return RunGame(options);
 }

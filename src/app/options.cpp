@@ -23,7 +23,9 @@ const char* UsageText() {
          "  --script FILE       run a play script (see docs/play-scripts.md)\n"
          "  --log FILE          also write the debug log to FILE\n"
          "  --fps N             headless frame rate (default 60)\n"
-         "  --assets DIR        game data folder\n";
+         "  --assets DIR        game data folder\n"
+         "  --types             list the components scene data can use, with their fields\n"
+         "                      and bindable operations, then exit\n";
 }
 
 bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
@@ -42,6 +44,8 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
       out.headless = true;
     } else if (arg == "--help" || arg == "-h") {
       out.help = true;
+    } else if (arg == "--types") {
+      out.listTypes = true;
     } else if (arg == "--scene") {
       if (!value(out.scene)) return false;
     } else if (arg == "--prefs") {

@@ -8,8 +8,9 @@
 struct Options {
   bool headless = false;
   bool help = false;
-  std::string scene;  // name or build index; empty: build index 0
-  std::string prefs;  // empty: the user's data folder; ":memory:" keeps nothing
+  bool listTypes = false;  // print what scene data can name, then exit
+  std::string scene;       // name or build index; empty: build index 0
+  std::string prefs;       // empty: the user's data folder; ":memory:" keeps nothing
   std::vector<std::pair<std::string, int>> sets;
   long frames = -1;  // -1: not given
   std::string script;

@@ -87,7 +87,11 @@ class Loader : public LoadContext {
     for (const auto& root : engine_.Staged())
       if (root->Name() == rootName)
         if (GameObject* found = rest.empty() ? root.get() : root->Find(rest)) return found;
-    return engine_.Find(path);  // objects that survived the load, like the ad manager
+    // Objects that survive the load, like the ad manager; never the scene being replaced.
+    GameObject* found = engine_.Find(path);
+    GameObject* root = found;
+    while (root && root->Parent()) root = root->Parent();
+    return root && engine_.SurvivesLoads(*root) ? found : nullptr;
   }
   GameObject& Self() override { return *self_; }
 

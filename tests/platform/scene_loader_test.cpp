@@ -230,6 +230,19 @@ TEST(SceneManager, LoadsAtTheEndOfTheFrameAndKeepsSurvivors) {
   EXPECT_NE(engine.Find("SecondOnly"), nullptr);
   EXPECT_NE(engine.Find("Manager"), nullptr);
 
+  // The new scene may point at survivors, but not at objects of the scene it replaces.
+  auto result = tw::StageScene(engine, json::parse(R"({"objects": [{"name": "X", "components": [
+      {"type": "Button", "press": [{"target": "Manager", "component": "GameObject",
+                                    "op": "SetActive", "arg": {"bool": true}}]}]}]})"),
+                               "survivor.json", "");
+  EXPECT_TRUE(result.ok);
+  engine.DiscardStaged();
+  result = tw::StageScene(engine, json::parse(R"({"objects": [{"name": "X", "components": [
+      {"type": "Button", "press": [{"target": "SecondOnly", "component": "GameObject",
+                                    "op": "SetActive", "arg": {"bool": true}}]}]}]})"),
+                          "replaced.json", "");
+  EXPECT_FALSE(result.ok);
+
   EXPECT_FALSE(engine.Scenes().LoadScene("Nowhere"));
   EXPECT_FALSE(engine.Scenes().LoadScene(7));
   EXPECT_TRUE(log.Contains("no scene named \"Nowhere\""));
