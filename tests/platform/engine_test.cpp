@@ -281,15 +281,22 @@ TEST(Routines, EndWithTheirObjectButNotWithDeactivation) {
 
 // ---- contacts ----
 
-TEST(Contacts, DispatchedAfterTheStepToBothSides) {
+// An aircraft and a ring, both recording, past their first frame.
+class Contacts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AddRecorder(plane, journal);
+    AddRecorder(ring, journal);
+    engine.Frame(0.0);
+    journal.clear();
+  }
   std::vector<std::string> journal;
   Engine engine;
   GameObject& plane = engine.CreateObject("plane");
   GameObject& ring = engine.CreateObject("ring");
-  AddRecorder(plane, journal);
-  AddRecorder(ring, journal);
-  engine.Frame(0.0);
-  journal.clear();
+};
+
+TEST_F(Contacts, DispatchedAfterTheStepToBothSides) {
   engine.SetPhysicsStep([&](double) {
     journal.push_back("step");
     engine.Contacts().Push(tw::ContactKind::TriggerEnter, plane, ring);
@@ -302,17 +309,11 @@ TEST(Contacts, DispatchedAfterTheStepToBothSides) {
                                       "plane:Update", "ring:Update"}));
 }
 
-TEST(Contacts, InactiveReceiversAndDestroyedObjectsAreSkipped) {
-  std::vector<std::string> journal;
-  Engine engine;
-  GameObject& plane = engine.CreateObject("plane");
-  GameObject& ring = engine.CreateObject("ring");
-  AddRecorder(plane, journal);
-  AddRecorder(ring, journal);
+TEST_F(Contacts, InactiveReceiversAndDestroyedObjectsAreSkipped) {
   ring.SetActive(false);
   engine.Contacts().Push(tw::ContactKind::TriggerEnter, plane, ring);
   engine.Contacts().Dispatch();
-  EXPECT_EQ(journal.back(), "plane:Enter ring");
+  EXPECT_EQ(journal, (std::vector<std::string>{"ring:Disable", "plane:Enter ring"}));
 
   engine.Contacts().Push(tw::ContactKind::TriggerEnter, plane, ring);
   engine.Destroy(ring);
