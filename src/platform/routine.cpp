@@ -53,13 +53,12 @@ void RoutineScheduler::StopAll(const Behaviour& owner) {
 }
 
 void RoutineScheduler::Forget(const Behaviour& owner) {
-  StopAll(owner);
   for (Entry& e : entries_)
-    if (e.owner == &owner) {
+    if (e.owner == &owner && !e.routine) {
       e.owner = nullptr;
       e.call = nullptr;
     }
-  if (!inPass_) Compact();
+  StopAll(owner);  // the routines, and the compaction
 }
 
 void RoutineScheduler::Resume(size_t index, double now) {

@@ -30,7 +30,7 @@ void Button::Declare(TypeBuilder<Button>& t) {
 
 void Button::Press() {
   if (!interactable) return;
-  // Copy: an operation may reload the scene data this button came from.
+  // Copy: an operation may change this button's own bindings.
   auto bindings = press;
   for (const Binding& b : bindings) b.Invoke();
 }

@@ -211,14 +211,22 @@ class Keeper : public tw::Behaviour {
   void OnCreate() override { GetEngine().DontDestroyOnLoad(Object()); }
 };
 
-TEST(SceneManager, LoadsAtTheEndOfTheFrameAndKeepsSurvivors) {
+// "First" holds a survivor named Manager; "Second" and "Broken" come after it.
+class SceneManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tw::RegisterPlatformTypes();
+    tw::TypeRegistry::Global().Register<Keeper>("Keeper");
+    engine.Scenes().SetBuildList(
+        {{"First", "first.json"}, {"Second", "second.json"}, {"Broken", "broken.json"}},
+        TILTWING_TEST_DATA "/scenes");
+    ASSERT_TRUE(engine.Scenes().LoadNow(engine, 0));
+  }
   LogCapture log;
-  tw::RegisterPlatformTypes();
-  tw::TypeRegistry::Global().Register<Keeper>("Keeper");
   tw::Engine engine;
-  engine.Scenes().SetBuildList({{"First", "first.json"}, {"Second", "second.json"}},
-                               TILTWING_TEST_DATA "/scenes");
-  ASSERT_TRUE(engine.Scenes().LoadNow(engine, 0));
+};
+
+TEST_F(SceneManagerTest, LoadsAtTheEndOfTheFrameAndKeepsSurvivors) {
   EXPECT_EQ(engine.Scenes().ActiveName(), "First");
   ASSERT_NE(engine.Find("Manager"), nullptr);
 
@@ -257,14 +265,7 @@ TEST(SceneManager, LoadsAtTheEndOfTheFrameAndKeepsSurvivors) {
   EXPECT_EQ(engine.GetTime().timeScale, 0.0);  // the time scale survives loads
 }
 
-TEST(SceneManager, SceneWithBadDataLeavesTheCurrentSceneInPlace) {
-  LogCapture log;
-  tw::RegisterPlatformTypes();
-  tw::TypeRegistry::Global().Register<Keeper>("Keeper");
-  tw::Engine engine;
-  engine.Scenes().SetBuildList({{"First", "first.json"}, {"Broken", "broken.json"}},
-                               TILTWING_TEST_DATA "/scenes");
-  ASSERT_TRUE(engine.Scenes().LoadNow(engine, 0));
+TEST_F(SceneManagerTest, SceneWithBadDataLeavesTheCurrentSceneInPlace) {
   engine.Scenes().LoadScene("Broken");
   engine.Frame(1.0 / 60);
   EXPECT_EQ(engine.Scenes().ActiveName(), "First");
