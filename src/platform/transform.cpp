@@ -1,5 +1,6 @@
 #include "platform/transform.h"
 
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/game_object.h"
@@ -46,6 +47,24 @@ glm::quat EulerDegrees(const glm::vec3& degrees) {
   glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
   glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
   return glm::normalize(qy * qx * qz);
+}
+
+bool LookRotation(const glm::vec3& forward, const glm::vec3& up, glm::quat& out) {
+  constexpr float kTiny = 1e-12f;
+  if (glm::dot(forward, forward) < kTiny) return false;
+  glm::vec3 f = glm::normalize(forward);
+  glm::vec3 r = glm::cross(up, f);
+  if (glm::dot(r, r) < kTiny) return false;
+  r = glm::normalize(r);
+  glm::vec3 u = glm::cross(f, r);
+  out = glm::normalize(glm::quat_cast(glm::mat3(r, u, f)));
+  return true;
+}
+
+float HeadingDegrees(const glm::quat& rotation) {
+  glm::vec3 f = rotation * glm::vec3(0, 0, 1);
+  float heading = glm::degrees(std::atan2(f.x, f.z));
+  return heading < 0.0f ? heading + 360.0f : heading;
 }
 
 }  // namespace tw

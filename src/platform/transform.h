@@ -42,4 +42,13 @@ class Transform {
 // Euler angles in degrees, applied about z, then x, then y (roll, pitch, heading).
 glm::quat EulerDegrees(const glm::vec3& degrees);
 
+// The rotation whose forward (+z) points along `forward` and whose up (+y) is as close to `up`
+// as that allows. Returns false and leaves `out` alone when `forward` is near zero or parallel
+// to `up`, where no such rotation is defined.
+bool LookRotation(const glm::vec3& forward, const glm::vec3& up, glm::quat& out);
+
+// Rotation about the world vertical in degrees, 0 to 360: 0 faces +z, 90 faces +x. Taken from
+// the forward axis, so it is defined for any attitude short of pointing straight up or down.
+float HeadingDegrees(const glm::quat& rotation);
+
 }  // namespace tw
