@@ -5,10 +5,14 @@
 #include "platform/component.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
+#include "platform/physics_world.h"
 
 namespace tw {
 
-Engine::Engine() : prefs_(std::make_unique<MemoryPrefs>()) {}
+Engine::Engine()
+    : prefs_(std::make_unique<MemoryPrefs>()), physics_(std::make_unique<PhysicsWorld>(*this)) {
+  physicsStep_ = [this](double dt) { physics_->Step(dt); };
+}
 
 Engine::~Engine() {
   survivors_.clear();
@@ -32,6 +36,7 @@ void Engine::Frame(double realSeconds) {
   }
   RunUpdates();
   routines_.Advance(time_.time);
+  contacts_.Dispatch();  // objects that left the physics world this frame
   FlushDestroyed();
   inCallbacks_ = false;
   scenes_.ApplyPending(*this);
@@ -194,6 +199,8 @@ void Engine::DestroyNow(GameObject& object) {
   Ref<GameObject> alive(&object);
   CallOnDestroy(object);
   if (!alive) return;
+  // Its colliders left the world above; the objects it touched hear of it while it still exists.
+  contacts_.Dispatch();
   std::erase(survivors_, &object);
   Detach(object);  // frees the object and everything below it
 }

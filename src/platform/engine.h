@@ -19,6 +19,7 @@ namespace tw {
 
 class Behaviour;
 class GameObject;
+class PhysicsWorld;
 
 class Engine {
  public:
@@ -32,7 +33,8 @@ class Engine {
   //   2. per physics step: FixedUpdate, physics, contact dispatch, destruction, Start
   //   3. Update
   //   4. timed routines and delayed calls
-  //   5. destruction of objects destroyed this frame
+  //   5. contacts ended since the last step (an object deactivated), destruction of objects
+  //      destroyed this frame
   //   6. a requested scene load
   //   7. this frame's input edges end
   void Frame(double realSeconds);
@@ -60,7 +62,9 @@ class Engine {
   SceneManager& Scenes() { return scenes_; }
   RoutineScheduler& Routines() { return routines_; }
   ContactQueue& Contacts() { return contacts_; }
-  // The physics world plugs in here; it runs once per physics step after FixedUpdate.
+  PhysicsWorld& Physics() { return *physics_; }
+  // Runs once per physics step after FixedUpdate; the physics world by default. Tests may swap
+  // in their own.
   void SetPhysicsStep(std::function<void(double dt)> step) { physicsStep_ = std::move(step); }
 
   // Scene building. A scene is built into a staging area of dormant objects that fire no
@@ -107,6 +111,7 @@ class Engine {
   SceneManager scenes_;
   RoutineScheduler routines_;
   ContactQueue contacts_;
+  std::unique_ptr<PhysicsWorld> physics_;  // outlives every object: colliders leave it as they go
   std::function<void(double)> physicsStep_;
   bool inCallbacks_ = false;
 };

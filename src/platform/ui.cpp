@@ -1,5 +1,7 @@
 #include "platform/ui.h"
 
+#include "platform/collider.h"
+
 #include <algorithm>
 
 namespace tw {
@@ -47,6 +49,7 @@ void RegisterPlatformTypes() {
   r.Register<Slider>("Slider");
   r.Register<Image>("Image");
   r.Register<Button>("Button");
+  RegisterPhysicsTypes();
 }
 
 }  // namespace tw
