@@ -91,10 +91,18 @@ class WheelRaycaster : public btVehicleRaycaster {
   const btCollisionObject& chassis_;
 };
 
-using Pair = std::pair<PhysicsEntry*, PhysicsEntry*>;
+struct Pair {
+  PhysicsEntry* first;
+  PhysicsEntry* second;
+  bool operator==(const Pair&) const = default;
+  bool operator<(const Pair& o) const {
+    if (first->serial != o.first->serial) return first->serial < o.first->serial;
+    return second->serial < o.second->serial;
+  }
+};
 
 Pair Ordered(PhysicsEntry* a, PhysicsEntry* b) {
-  return a < b ? Pair{a, b} : Pair{b, a};
+  return a->serial < b->serial ? Pair{a, b} : Pair{b, a};
 }
 
 }  // namespace
@@ -155,6 +163,7 @@ struct PhysicsWorld::Impl {
     entries.push_back(std::make_unique<PhysicsEntry>());
     PhysicsEntry& e = *entries.back();
     e.kind = kind;
+    e.serial = ++serials;
     e.object = &object;
     return e;
   }
@@ -515,6 +524,7 @@ struct PhysicsWorld::Impl {
   std::vector<PhysicsEntry*> rebuilds;
   std::vector<RigidBody*> pendingBodies;
   std::vector<Collider*> pendingColliders;
+  unsigned long serials = 0;
   std::vector<Pair> triggerPairs;    // sorted, touching after the last step
   std::vector<Pair> collisionPairs;  // sorted
 };

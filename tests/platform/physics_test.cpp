@@ -172,7 +172,7 @@ TEST_F(Physics, CollisionBeginIsReportedOnceWhileTheBodiesTouch) {
   RigidBody& b = Ball({0, 4, 0});
   b.Object().AddComponent<ContactLog>(journal);
   Steps(200);
-  EXPECT_EQ(journal, (std::vector<std::string>{"building hit ball", "ball hit building"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"ball hit building", "building hit ball"}));
   EXPECT_NEAR(b.Position().y, 2.5f, 0.05f);  // resting on the roof
 }
 
