@@ -1,8 +1,10 @@
 #include "app/game_types.h"
 
 #include "ads/ads_manager.h"
+#include "level/aeroplane_controller.h"
 #include "level/level_manager.h"
 #include "platform/ui.h"
+#include "presentation/speedo_meter_working.h"
 #include "state/constants.h"
 
 void RegisterGameTypes() {
@@ -11,4 +13,6 @@ void RegisterGameTypes() {
   r.Register<Constants>("Constants");
   r.Register<LevelManager>("LevelManager");
   r.Register<AdsManager>("AdsManager");
+  r.Register<AeroplaneController>("AeroplaneController");
+  r.Register<SpeedoMeterWorking>("SpeedoMeterWorking");
 }

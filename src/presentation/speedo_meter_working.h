@@ -1,0 +1,25 @@
+#pragma once
+// The speedometer: every frame the speed of the rigid body it sits on, as a needle angle and a
+// whole number of km/h.
+
+#include "platform/component.h"
+#include "platform/rigid_body.h"
+#include "platform/type_registry.h"
+#include "platform/ui.h"
+
+class SpeedoMeterWorking : public tw::Behaviour {
+ public:
+  static void Declare(tw::TypeBuilder<SpeedoMeterWorking>& t);
+
+  tw::Ref<tw::Image> needleSprite;  // its rotation when the level starts marks 0 km/h
+  tw::Ref<tw::Text> sppedText;
+
+  void Start() override;
+  void Update() override;
+
+ private:
+  float kph = 0.0f;
+  int speed = 0;
+  float restRotation_ = 0.0f;
+  tw::RigidBody* body_ = nullptr;
+};
