@@ -9,10 +9,9 @@ namespace tw {
 std::string FieldTraits<ColliderShape>::Read(const nlohmann::json& v, ColliderShape& out,
                                              LoadContext&) {
   static const std::pair<const char*, ColliderShape> kNames[] = {
-      {"box", ColliderShape::Box},
-      {"sphere", ColliderShape::Sphere},
-      {"capsule", ColliderShape::Capsule},
-      {"mesh", ColliderShape::Mesh},
+      {"box", ColliderShape::Box},         {"sphere", ColliderShape::Sphere},
+      {"capsule", ColliderShape::Capsule}, {"mesh", ColliderShape::Mesh},
+      {"plane", ColliderShape::Plane},
   };
   if (v.is_string())
     for (const auto& [name, shape] : kNames)
@@ -45,6 +44,8 @@ std::string Collider::ShapeError() const {
     case ColliderShape::Capsule:
       if (!(radius > 0)) return "the radius must be above 0";
       return {};
+    case ColliderShape::Plane:
+      return {};
     case ColliderShape::Mesh:
       if (triangles.empty() || triangles.size() % 3 != 0)
         return "a mesh needs \"triangles\" as whole index triples";
@@ -71,6 +72,8 @@ void WheelCollider::Declare(TypeBuilder<WheelCollider>& t) {
       .Field("dampingCompression", &WheelCollider::dampingCompression)
       .Field("dampingRelaxation", &WheelCollider::dampingRelaxation)
       .Field("frictionSlip", &WheelCollider::frictionSlip)
+      .Field("wheelDampingRate", &WheelCollider::wheelDampingRate)
+      .Field("rollingResistance", &WheelCollider::rollingResistance)
       .Field("motorTorque", &WheelCollider::motorTorque)
       .Field("brakeTorque", &WheelCollider::brakeTorque)
       .Field("steerAngle", &WheelCollider::steerAngle);

@@ -14,11 +14,11 @@ namespace tw {
 struct PhysicsEntry;
 class RigidBody;
 
-enum class ColliderShape { Box, Sphere, Capsule, Mesh };
+enum class ColliderShape { Box, Sphere, Capsule, Mesh, Plane };
 
 template <>
 struct FieldTraits<ColliderShape> {
-  static std::string Name() { return "\"box\", \"sphere\", \"capsule\" or \"mesh\""; }
+  static std::string Name() { return "\"box\", \"sphere\", \"capsule\", \"mesh\" or \"plane\""; }
   static std::string Read(const nlohmann::json& v, ColliderShape& out, LoadContext& ctx);
 };
 
@@ -32,6 +32,7 @@ class Collider : public Behaviour {
   glm::vec3 size{1.0f};    // box
   float radius = 0.5f;     // sphere, capsule
   float height = 2.0f;     // capsule, end to end, along the object's y axis
+  // Plane: endless flat ground through the object's position, facing its up axis. Static only.
   // Mesh: triangles as index triples into the vertices, in the object's own axes. Static only.
   std::vector<glm::vec3> vertices;
   std::vector<int> triangles;
@@ -64,6 +65,10 @@ class WheelCollider : public Behaviour {
   float dampingCompression = 2.4f;
   float dampingRelaxation = 3.0f;
   float frictionSlip = 2.0f;
+  // Rolling resistance: a torque against the wheel's turning of wheelDampingRate per radian per
+  // second, up to rollingResistance. Small motor torques then only creep.
+  float wheelDampingRate = 0.25f;
+  float rollingResistance = 0.3f;
   float motorTorque = 0.0f;  // drives the wheel forward
   float brakeTorque = 0.0f;
   float steerAngle = 0.0f;  // degrees, positive to the right

@@ -147,6 +147,8 @@ struct PhysicsWorld::Impl {
         float h = std::max(0.0f, c.height * scale.y - 2.0f * r);
         return std::make_unique<btCapsuleShape>(r, h);
       }
+      case ColliderShape::Plane:
+        return std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0.0f);
       case ColliderShape::Mesh: {
         entry.mesh = std::make_unique<btTriangleMesh>();
         for (size_t i = 0; i + 2 < c.triangles.size(); i += 3)
@@ -208,9 +210,10 @@ struct PhysicsWorld::Impl {
       if (auto* other = o.GetComponent<RigidBody>(); other && other->IsRunning()) return;
     for (const auto& comp : o.Components()) {
       if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->IsRunning() && !c->isTrigger) {
-        if (c->shape == ColliderShape::Mesh) {
+        if (c->shape == ColliderShape::Mesh || c->shape == ColliderShape::Plane) {
           LogError("data error: " + o.Path() +
-                   ": a mesh collider can only be static scenery, not part of a moving body");
+                   ": a mesh or plane collider can only be static scenery, not part of a "
+                   "moving body");
           continue;
         }
         if (!Buildable(*c)) continue;
@@ -443,9 +446,20 @@ struct PhysicsWorld::Impl {
   }
 
   void DriveWheels(PhysicsEntry& e) {
+    auto& rb = static_cast<btRigidBody&>(*e.co);
+    const btVector3 forward = rb.getWorldTransform().getBasis().getColumn(2);
     for (int i = 0; i < static_cast<int>(e.wheels.size()); ++i) {
       const WheelCollider& w = *e.wheels[i];
-      e.vehicle->applyEngineForce(w.radius > 0 ? w.motorTorque / w.radius : 0.0f, i);
+      const btWheelInfo& info = e.vehicle->getWheelInfo(i);
+      // A grounded wheel turns with the ground: its spin follows the speed at its contact.
+      float resistance = 0.0f;
+      if (info.m_raycastInfo.m_isInContact && w.radius > 0) {
+        const btVector3 at = info.m_raycastInfo.m_contactPointWS - rb.getCenterOfMassPosition();
+        const float spin = rb.getVelocityInLocalPoint(at).dot(forward) / w.radius;
+        resistance =
+            std::clamp(w.wheelDampingRate * spin, -w.rollingResistance, w.rollingResistance);
+      }
+      e.vehicle->applyEngineForce(w.radius > 0 ? (w.motorTorque - resistance) / w.radius : 0.0f, i);
       e.vehicle->setBrake(w.radius > 0 ? w.brakeTorque / w.radius : 0.0f, i);
       e.vehicle->setSteeringValue(glm::radians(w.steerAngle), i);
     }
