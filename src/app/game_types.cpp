@@ -3,6 +3,8 @@
 #include "ads/ads_manager.h"
 #include "level/level_manager.h"
 #include "platform/ui.h"
+#include "presentation/camera_controller.h"
+#include "presentation/smooth_follow1.h"
 #include "state/constants.h"
 
 void RegisterGameTypes() {
@@ -11,4 +13,6 @@ void RegisterGameTypes() {
   r.Register<Constants>("Constants");
   r.Register<LevelManager>("LevelManager");
   r.Register<AdsManager>("AdsManager");
+  r.Register<SmoothFollow1>("SmoothFollow1");
+  r.Register<CameraController>("CameraController");
 }
