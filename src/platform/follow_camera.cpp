@@ -44,10 +44,6 @@ void FollowCamera::SnapToTarget() {
   Place(1.0f, 1.0f);
 }
 
-void FollowCamera::Start() {
-  SnapToTarget();
-}
-
 void FollowCamera::Update() {
   const double dt = GetTime().delta;
   if (!target_ || dt <= 0.0) return;
@@ -65,12 +61,10 @@ void FollowCamera::Place(float weight, float lookWeight) {
   const glm::vec3 targetPosition = target_->GetTransform().Position();
   bearing_ += std::remainder(WantedBearing() - bearing_, 360.0f) * weight;
   bearing_ = std::remainder(bearing_, 360.0f);
-  cameraHeight_ += (targetPosition.y + height - cameraHeight_) * weight;
 
   const float radians = glm::radians(bearing_);
-  glm::vec3 position =
-      targetPosition + distance * glm::vec3(std::sin(radians), 0.0f, std::cos(radians));
-  position.y = cameraHeight_;
+  const glm::vec3 position = targetPosition + glm::vec3(distance * std::sin(radians), height,
+                                                        distance * std::cos(radians));
   Transform& self = GetTransform();
   self.SetPosition(position);
 

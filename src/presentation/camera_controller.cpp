@@ -40,8 +40,10 @@ void CameraController::cambtnUnpressed(tw::GameObject* obj) {
 
 void CameraController::CamBtnClick() {
   if (!campositions) {
-    ReportOnce(reportedClickTooEarly_,
-               "a camera button was clicked before a vehicle's camera positions were set");
+    // A vehicle without "campos" has been reported already; this would only repeat it.
+    if (!reportedMissingCamPos_)
+      ReportOnce(reportedClickTooEarly_,
+                 "a camera button was clicked before a vehicle's camera positions were set");
     return;
   }
   const int count = static_cast<int>(campositions->ChildCount());
