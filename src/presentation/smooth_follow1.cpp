@@ -33,8 +33,7 @@ void SmoothFollow1::CamBtn() {
 void SmoothFollow1::Update() {
   if (!target) return;
   if (cameraSwitch) SwitchView();
-  // A view whose object is gone leaves nothing to follow.
-  if (!target) return;
+  if (!target) return;  // switched to a view that is gone
   Follow(static_cast<float>(GetTime().delta));
 }
 
@@ -50,6 +49,10 @@ void SmoothFollow1::SwitchView() {
   ++Switch;
   if (Switch > static_cast<int>(cameraSwitchView.size()) - 1) Switch = 0;
   target = cameraSwitchView[Switch];
+  // The camera then stays where it is: with no target it takes no more switch requests either.
+  if (!target)
+    tw::LogError("data error: SmoothFollow1 on \"" + Object().Path() + "\": view " +
+                 std::to_string(Switch) + " is not set or no longer exists");
 }
 
 void SmoothFollow1::Follow(float dt) {

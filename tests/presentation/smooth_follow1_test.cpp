@@ -130,6 +130,20 @@ TEST(SmoothFollow1, ASwitchWithoutViewsKeepsTheTargetAndIsReportedOnce) {
   EXPECT_TRUE(log.Contains("data error: SmoothFollow1 on \"Camera\""));
 }
 
+TEST(SmoothFollow1, SwitchingToAViewThatIsGoneStopsTheCameraWithOneReport) {
+  LogCapture log;
+  ChaseFixture f;
+  f.chase->cameraSwitchView = {f.target, nullptr};
+  f.engine.Frame(1.0);
+  const glm::vec3 placed = f.camera->GetTransform().Position();
+  f.chase->CamBtn();
+  RunSeconds(f.engine, 1.0);
+  EXPECT_EQ(f.chase->target, nullptr);
+  EXPECT_EQ(f.camera->GetTransform().Position(), placed);
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_TRUE(log.Contains("view 1 is not set"));
+}
+
 TEST(SmoothFollow1, HoldsStillWhileTimeIsFrozenOrWithNothingToFollow) {
   ChaseFixture f;
   f.target->GetTransform().SetPosition({0, 10, 0});
