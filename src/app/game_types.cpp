@@ -5,6 +5,8 @@
 #include "level/level_manager.h"
 #include "platform/ui.h"
 #include "presentation/speedo_meter_working.h"
+#include "presentation/camera_controller.h"
+#include "presentation/smooth_follow1.h"
 #include "state/constants.h"
 
 void RegisterGameTypes() {
@@ -15,4 +17,6 @@ void RegisterGameTypes() {
   r.Register<AdsManager>("AdsManager");
   r.Register<AeroplaneController>("AeroplaneController");
   r.Register<SpeedoMeterWorking>("SpeedoMeterWorking");
+  r.Register<SmoothFollow1>("SmoothFollow1");
+  r.Register<CameraController>("CameraController");
 }

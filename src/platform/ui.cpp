@@ -1,8 +1,9 @@
 #include "platform/ui.h"
 
-#include "platform/collider.h"
-
 #include <algorithm>
+
+#include "platform/collider.h"
+#include "platform/follow_camera.h"
 
 namespace tw {
 
@@ -50,6 +51,7 @@ void RegisterPlatformTypes() {
   r.Register<Image>("Image");
   r.Register<Button>("Button");
   RegisterPhysicsTypes();
+  r.Register<FollowCamera>("FollowCamera");
 }
 
 }  // namespace tw
