@@ -3,6 +3,7 @@
 #include "ads/ads_manager.h"
 #include "level/level_manager.h"
 #include "platform/ui.h"
+#include "presentation/sound_manager.h"
 #include "state/constants.h"
 
 void RegisterGameTypes() {
@@ -11,4 +12,5 @@ void RegisterGameTypes() {
   r.Register<Constants>("Constants");
   r.Register<LevelManager>("LevelManager");
   r.Register<AdsManager>("AdsManager");
+  r.Register<SoundManager>("SoundManager");
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/audio_source.h"
+
 namespace tw {
 
 void Text::Declare(TypeBuilder<Text>& t) {
@@ -47,6 +49,7 @@ void RegisterPlatformTypes() {
   r.Register<Slider>("Slider");
   r.Register<Image>("Image");
   r.Register<Button>("Button");
+  RegisterAudioTypes();
 }
 
 }  // namespace tw
