@@ -1,12 +1,27 @@
 #include "platform/audio_clips.h"
 
+#include <future>
+
 #include "platform/audio_synth.h"
 
 namespace tw {
 
-const std::vector<AudioClip>& AllClips() {
-  static const std::vector<AudioClip> clips = SynthesiseGameClips();
+namespace {
+
+const std::shared_future<std::vector<AudioClip>>& Synthesis() {
+  static const std::shared_future<std::vector<AudioClip>> clips =
+      std::async(std::launch::async, SynthesiseGameClips).share();
   return clips;
+}
+
+}  // namespace
+
+void PrepareClips() {
+  Synthesis();
+}
+
+const std::vector<AudioClip>& AllClips() {
+  return Synthesis().get();
 }
 
 const AudioClip* FindClip(std::string_view name) {

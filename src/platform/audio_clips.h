@@ -11,8 +11,10 @@
 
 namespace tw {
 
-// Every clip the game ships, synthesised on first use and kept for the whole process, so clip
-// pointers held by components never dangle.
+// Every clip the game ships, kept for the whole process, so clip pointers held by components
+// never dangle. They are synthesised once, on a worker thread that PrepareClips starts early (the
+// audio device does) so the work overlaps start-up; the first lookup waits for it.
+void PrepareClips();
 const std::vector<AudioClip>& AllClips();
 const AudioClip* FindClip(std::string_view name);
 std::string ClipNames();  // "click, tick, ...", for error messages

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/audio_clips.h"
 #include "platform/log.h"
 
 namespace tw {
@@ -35,6 +36,7 @@ AudioDevice::AudioDevice(bool headless) : AudioDevice(DriversFor(headless)) {}
 
 AudioDevice::AudioDevice(const std::vector<std::string>& drivers) {
   TW_ASSERT(!active, "only one AudioDevice may be open at a time");
+  PrepareClips();  // while the sound card opens and the first scene loads
   std::string firstError;
   for (const std::string& driver : drivers) {
     std::string error;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <numbers>
 #include <random>
 
@@ -12,6 +13,7 @@ namespace {
 using Wave = std::vector<float>;
 
 constexpr double kRate = AudioClip::kSampleRate;
+constexpr double kSecondsPerSample = 1.0 / kRate;  // the loops below multiply: it is much faster
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 Wave Silence(double seconds) {
@@ -19,15 +21,44 @@ Wave Silence(double seconds) {
 }
 
 double TimeAt(size_t i) {
-  return static_cast<double>(i) / kRate;
+  return static_cast<double>(i) * kSecondsPerSample;
 }
 
-// A tone with odd and even harmonics falling off as 1/k: buzzy like a horn or a cheap radio.
-double Buzz(double frequency, double t, int harmonics) {
-  double v = 0.0;
-  for (int k = 1; k <= harmonics; ++k) v += std::sin(kTwoPi * frequency * k * t) / k;
-  return v;
-}
+// One period of a tone with harmonics falling off as 1/k (buzzy, like a horn or a cheap radio),
+// looked up rather than summed per sample: the radio tunes alone are half a million samples.
+class BuzzTable {
+ public:
+  explicit BuzzTable(int harmonics) : table_(kSize + 1) {
+    for (size_t i = 0; i <= kSize; ++i)
+      for (int k = 1; k <= harmonics; ++k)
+        table_[i] += std::sin(kTwoPi * k * static_cast<double>(i) / kSize) / k;
+  }
+  // The tone after `cycles` periods.
+  double operator()(double cycles) const {
+    double at = (cycles - std::floor(cycles)) * kSize;
+    size_t i = static_cast<size_t>(at);
+    return table_[i] + (at - i) * (table_[i + 1] - table_[i]);
+  }
+
+ private:
+  static constexpr size_t kSize = 4096;
+  std::vector<double> table_;
+};
+
+// exp(-t / tau) sample by sample, by one multiplication each.
+class Decay {
+ public:
+  explicit Decay(double tau) : step_(std::exp(-1.0 / (tau * kRate))) {}
+  double Next() {
+    double v = value_;
+    value_ *= step_;
+    return v;
+  }
+
+ private:
+  double step_;
+  double value_ = 1.0;
+};
 
 // Scales the wave so its loudest sample is `peak` of full scale; the mixer adds sources, so
 // every clip stays well below full scale to leave headroom.
@@ -85,9 +116,10 @@ Wave Tick() {
 // each and the clip loops without a seam while the button is held.
 Wave Horn() {
   Wave w = Silence(1.0);
+  const BuzzTable buzz(6);
   for (size_t i = 0; i < w.size(); ++i) {
     double t = TimeAt(i);
-    w[i] = static_cast<float>(Buzz(370.0, t, 6) + Buzz(466.0, t, 6));
+    w[i] = static_cast<float>(buzz(370.0 * t) + buzz(466.0 * t));
   }
   Normalise(w, 0.4f);
   return w;
@@ -98,24 +130,25 @@ Wave Cheer() {
   const double length = 1.6;
   Wave w = Silence(length);
   Noise noise(23);
+  const BuzzTable sine(1);
   struct Voice {
-    double pitch, start, vibrato, phase;
+    double pitch, start, vibrato, cycles;
   };
   Voice voices[] = {
       {420, 0.05, 5.5, 0}, {510, 0.12, 6.3, 0}, {350, 0.2, 4.8, 0}, {610, 0.08, 7.1, 0}};
   float murmur = 0.0f;
   for (size_t i = 0; i < w.size(); ++i) {
     double t = TimeAt(i);
-    double swell = std::min(1.0, t / 0.15) * std::min(1.0, (length - t) / 0.6);
+    double swell = std::min(1.0, t * (1 / 0.15)) * std::min(1.0, (length - t) * (1 / 0.6));
     murmur += 0.08f * (noise() - murmur);
     double v = 0.6 * murmur;
     for (Voice& voice : voices) {
       if (t < voice.start) continue;
       double age = t - voice.start;
-      double pitch = voice.pitch * (1.0 + 0.15 * std::min(age, 0.3)) +
-                     12.0 * std::sin(kTwoPi * voice.vibrato * age);
-      voice.phase += kTwoPi * pitch / kRate;
-      v += 0.25 * std::sin(voice.phase) * std::min(1.0, age / 0.05);
+      double pitch =
+          voice.pitch * (1.0 + 0.15 * std::min(age, 0.3)) + 12.0 * sine(voice.vibrato * age);
+      voice.cycles += pitch * kSecondsPerSample;
+      v += 0.25 * sine(voice.cycles) * std::min(1.0, age * (1 / 0.05));
     }
     w[i] = static_cast<float>(v * swell);
   }
@@ -128,14 +161,16 @@ Wave Cheer() {
 Wave Crash() {
   Wave w = Silence(1.4);
   Noise noise(37);
+  const BuzzTable sine(1);
   const double partials[] = {1230.0, 1870.0, 2710.0};
+  Decay dulling(0.2), fading(0.35), thump(0.15), ringing(0.25);
   float rumble = 0.0f;
   for (size_t i = 0; i < w.size(); ++i) {
     double t = TimeAt(i);
-    float brightness = static_cast<float>(0.6 * std::exp(-t / 0.2) + 0.05);
-    rumble += brightness * (noise() - rumble);
-    double v = std::exp(-t / 0.35) * rumble + 0.8 * std::exp(-t / 0.15) * std::sin(kTwoPi * 55 * t);
-    for (double p : partials) v += 0.12 * std::exp(-t / 0.25) * std::sin(kTwoPi * p * t);
+    rumble += static_cast<float>(0.6 * dulling.Next() + 0.05) * (noise() - rumble);
+    double v = fading.Next() * rumble + 0.8 * thump.Next() * sine(55.0 * t);
+    const double ring = 0.12 * ringing.Next();
+    for (double p : partials) v += ring * sine(p * t);
     w[i] = static_cast<float>(v);
   }
   Normalise(w, 0.5f);
@@ -163,6 +198,7 @@ double Frequency(int semitone) {
 }
 
 void AddLine(Wave& w, const std::vector<Note>& line, double bpm, double gain, int harmonics) {
+  const BuzzTable buzz(harmonics);
   const double beat = 60.0 / bpm;
   double start = 0.0;
   for (const Note& note : line) {
@@ -171,11 +207,12 @@ void AddLine(Wave& w, const std::vector<Note>& line, double bpm, double gain, in
       const double f = Frequency(note.semitone);
       const size_t first = static_cast<size_t>(start * kRate);
       const size_t last = std::min(w.size(), static_cast<size_t>((start + length) * kRate));
+      Decay pluck(0.08);
       for (size_t i = first; i < last; ++i) {
         double t = TimeAt(i) - start;
-        double envelope = std::min(1.0, t / 0.005) * (0.6 + 0.4 * std::exp(-t / 0.08)) *
-                          std::clamp((length - t) / 0.03, 0.0, 1.0);
-        w[i] += static_cast<float>(gain * envelope * Buzz(f, t, harmonics));
+        double envelope = std::min(1.0, t * (1 / 0.005)) * (0.6 + 0.4 * pluck.Next()) *
+                          std::clamp((length - t) * (1 / 0.03), 0.0, 1.0);
+        w[i] += static_cast<float>(gain * envelope * buzz(f * t));
       }
     }
     start += length;
@@ -254,15 +291,23 @@ AudioClip MakeClip(const char* name, const Wave& wave) {
 }  // namespace
 
 std::vector<AudioClip> SynthesiseGameClips() {
+  using Maker = Wave (*)();
+  const std::pair<const char*, Maker> makers[] = {
+      {"click", Click},
+      {"tick", Tick},
+      {"horn", Horn},
+      {"cheer", Cheer},
+      {"crash", Crash},
+      {"radio1", [] { return Play(kRadio1); }},
+      {"radio2", [] { return Play(kRadio2); }},
+      {"radio3", [] { return Play(kRadio3); }},
+  };
+  // Each clip on its own thread: together they are tens of milliseconds of start-up on one core.
+  std::vector<std::future<AudioClip>> jobs;
+  for (const auto& [name, make] : makers)
+    jobs.push_back(std::async(std::launch::async, [name, make] { return MakeClip(name, make()); }));
   std::vector<AudioClip> clips;
-  clips.push_back(MakeClip("click", Click()));
-  clips.push_back(MakeClip("tick", Tick()));
-  clips.push_back(MakeClip("horn", Horn()));
-  clips.push_back(MakeClip("cheer", Cheer()));
-  clips.push_back(MakeClip("crash", Crash()));
-  clips.push_back(MakeClip("radio1", Play(kRadio1)));
-  clips.push_back(MakeClip("radio2", Play(kRadio2)));
-  clips.push_back(MakeClip("radio3", Play(kRadio3)));
+  for (auto& job : jobs) clips.push_back(job.get());
   return clips;
 }
 

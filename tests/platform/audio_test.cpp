@@ -3,7 +3,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -120,6 +122,7 @@ TEST(AudioSource, PlayingWithoutAClipIsADataErrorNotACrash) {
 }
 
 struct ClipFieldCase {
+  const char* name;
   const char* value;
   const char* error;
 };
@@ -142,10 +145,11 @@ TEST_P(AudioClipField, BadValuesAreSceneDataErrorsNamingTheField) {
 INSTANTIATE_TEST_SUITE_P(
     Table, AudioClipField,
     ::testing::Values(
-        ClipFieldCase{R"("hron")",
+        ClipFieldCase{"UnknownName", R"("hron")",
                       "unknown audio clip \"hron\" (clips: click, tick, horn, cheer, crash, "
                       "radio1, radio2, radio3)"},
-        ClipFieldCase{"3", "expected an audio clip name, got number 3"}));
+        ClipFieldCase{"NotAName", "3", "expected an audio clip name, got number 3"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AudioClips, StayBelowFullScaleAndJoinWithoutAPop) {
   for (const AudioClip& clip : tw::AllClips()) {

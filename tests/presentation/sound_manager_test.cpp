@@ -64,10 +64,10 @@ TEST(SoundManager, RadioWithoutStationsPlaysNothing) {
   EXPECT_EQ(s.RadioClip(), "none");
 }
 
-TEST(SoundManager, HornHeldUnderAClickBothSoundAndReleaseStopsTheHorn) {
+TEST(SoundManager, HornPressedWhileAClickSoundsBothSoundAndReleaseStopsTheHorn) {
   SoundBoard s;
-  s.horn->Press();
   s.Call("ButtonClickSound");
+  s.horn->Press();
   EXPECT_TRUE(s.effects->IsPlaying());
   EXPECT_EQ(s.effects->Clip(), FindClip("horn"));
   EXPECT_EQ(s.effects->SoundingOneShots(), (std::vector{FindClip("click")}));
