@@ -111,13 +111,17 @@ Mix_Chunk* AudioDevice::ChunkFor(const AudioClip& clip) {
     LogError(std::string("audio: cannot convert clip \"") + clip.name + "\": " + SDL_GetError());
     return nullptr;
   }
-  Chunk& chunk = chunks_[&clip];
+  std::vector<unsigned char> bytes(clip.samples.size() * sizeof(int16_t) * cvt.len_mult);
+  std::memcpy(bytes.data(), clip.samples.data(), clip.samples.size() * sizeof(int16_t));
+  cvt.buf = bytes.data();
   cvt.len = static_cast<int>(clip.samples.size() * sizeof(int16_t));
-  chunk.bytes.resize(static_cast<size_t>(cvt.len) * cvt.len_mult);
-  std::memcpy(chunk.bytes.data(), clip.samples.data(), cvt.len);
-  cvt.buf = chunk.bytes.data();
-  SDL_ConvertAudio(&cvt);
-  chunk.bytes.resize(cvt.len_cvt);
+  if (SDL_ConvertAudio(&cvt) != 0) {
+    LogError(std::string("audio: cannot convert clip \"") + clip.name + "\": " + SDL_GetError());
+    return nullptr;
+  }
+  bytes.resize(cvt.len_cvt);
+  Chunk& chunk = chunks_[&clip];
+  chunk.bytes = std::move(bytes);
   chunk.chunk = Mix_QuickLoad_RAW(chunk.bytes.data(), static_cast<Uint32>(chunk.bytes.size()));
   return chunk.chunk;
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "platform/audio_clips.h"
 #include "platform/audio_device.h"
@@ -175,10 +176,17 @@ TEST(AudioClips, StayBelowFullScaleAndJoinWithoutAPop) {
 // Sets an environment variable for the life of the object.
 struct ScopedEnv {
   ScopedEnv(const char* name, const std::string& value) : name(name) {
+    if (const char* old = std::getenv(name)) previous = old;
     setenv(name, value.c_str(), 1);
   }
-  ~ScopedEnv() { unsetenv(name); }
+  ~ScopedEnv() {
+    if (previous)
+      setenv(name, previous->c_str(), 1);
+    else
+      unsetenv(name);
+  }
   const char* name;
+  std::optional<std::string> previous;
 };
 
 TEST(AudioDevice, HeadlessUsesTheDummyDriverDirectly) {
