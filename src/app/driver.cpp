@@ -5,6 +5,7 @@
 
 #include "app/game_types.h"
 #include "app/play_script.h"
+#include "platform/audio_device.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/sqlite_prefs.h"
@@ -50,6 +51,7 @@ int RunGame(const Options& options) {
   }
 
   RegisterGameTypes();
+  tw::AudioDevice audio(options.headless);  // outlives the engine, so sources close before it
   tw::Engine engine;
   engine.SetPrefs(
       tw::SqlitePrefs::Open(options.prefs.empty() ? tw::DefaultPrefsPath() : options.prefs));

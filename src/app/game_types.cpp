@@ -4,9 +4,10 @@
 #include "level/aeroplane_controller.h"
 #include "level/level_manager.h"
 #include "platform/ui.h"
-#include "presentation/speedo_meter_working.h"
 #include "presentation/camera_controller.h"
 #include "presentation/smooth_follow1.h"
+#include "presentation/sound_manager.h"
+#include "presentation/speedo_meter_working.h"
 #include "state/constants.h"
 
 void RegisterGameTypes() {
@@ -19,4 +20,5 @@ void RegisterGameTypes() {
   r.Register<SpeedoMeterWorking>("SpeedoMeterWorking");
   r.Register<SmoothFollow1>("SmoothFollow1");
   r.Register<CameraController>("CameraController");
+  r.Register<SoundManager>("SoundManager");
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/audio_source.h"
 #include "platform/collider.h"
 #include "platform/follow_camera.h"
 
@@ -52,6 +53,7 @@ void RegisterPlatformTypes() {
   r.Register<Button>("Button");
   RegisterPhysicsTypes();
   r.Register<FollowCamera>("FollowCamera");
+  RegisterAudioTypes();
 }
 
 }  // namespace tw
