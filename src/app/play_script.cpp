@@ -5,9 +5,11 @@
 #include <map>
 #include <sstream>
 
+#include "level/aeroplane_controller.h"
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/game_object.h"
+#include "platform/rigid_body.h"
 #include "platform/ui.h"
 
 namespace {
@@ -76,8 +78,10 @@ const std::map<std::string, Shape>& Shapes() {
       {"expect timescale", {3, 3, "expect timescale VALUE"}},
       {"expect scene", {3, 3, "expect scene NAME"}},
       {"expect log", {3, 3, "expect log \"TEXT\""}},
+      {"expect near", {7, 7, "expect near PATH X Y Z TOLERANCE"}},
       {"print prefs", {2, 2, "print prefs"}},
       {"print tree", {2, 3, "print tree [PATH]"}},
+      {"print body", {3, 3, "print body PATH"}},
   };
   return shapes;
 }
@@ -110,8 +114,8 @@ std::string CheckNumbers(const ScriptCommand& c) {
   if (key == "frames") return ToLong(w[1], n) && n >= 0 ? "" : "frames takes a whole number";
   if (key == "seconds") return ToDouble(w[1], d) && d >= 0 ? "" : "seconds takes a number >= 0";
   if (key == "slider" || key == "expect slider") return number(w.size() - 1);
-  if (key == "tilt") {
-    for (size_t i = 1; i < 4; ++i)
+  if (key == "tilt" || key == "expect near") {
+    for (size_t i = key == "tilt" ? 1 : 3; i < w.size(); ++i)
       if (auto e = number(i); !e.empty()) return e;
     return "";
   }
@@ -136,6 +140,10 @@ std::string FormatNumber(double v) {
   std::ostringstream s;
   s << v;
   return s.str();
+}
+
+std::string FormatVector(const glm::vec3& v) {
+  return "(" + FormatNumber(v.x) + ", " + FormatNumber(v.y) + ", " + FormatNumber(v.z) + ")";
 }
 
 void PrintTree(std::ostream& out, const tw::GameObject& object, int depth) {
@@ -334,6 +342,15 @@ ScriptRunner::Result ScriptRunner::Expect(const ScriptCommand& c) {
     std::string seen = std::to_string(object->ChildCount());
     return seen == w[3] ? kPassed : Fail(c, "saw " + seen);
   }
+  if (what == "near") {
+    double want[4] = {};
+    for (int i = 0; i < 4; ++i) ToDouble(w[3 + i], want[i]);
+    const glm::vec3 seen = object->GetTransform().Position();
+    const double off = glm::length(seen - glm::vec3(want[0], want[1], want[2]));
+    return off <= want[3]
+               ? kPassed
+               : Fail(c, "saw " + FormatVector(seen) + ", " + FormatNumber(off) + " away");
+  }
   if (what == "slider") {
     auto* slider = object->GetComponent<tw::Slider>();
     if (!slider) return Fail(c, "the object has no Slider");
@@ -353,6 +370,7 @@ ScriptRunner::Result ScriptRunner::Print(const ScriptCommand& c) {
     for (const auto& [key, value] : engine_.GetPrefs().All()) out_ << key << " = " << value << "\n";
     return kPassed;
   }
+  if (c.words[1] == "body") return PrintBody(c);
   if (c.words.size() == 3) {
     tw::GameObject* object = engine_.Find(c.words[2]);
     if (!object) return Fail(c, "no object at this path");
@@ -360,5 +378,20 @@ ScriptRunner::Result ScriptRunner::Print(const ScriptCommand& c) {
     return kPassed;
   }
   for (size_t i = 0; i < engine_.RootCount(); ++i) PrintTree(out_, *engine_.Root(i), 0);
+  return kPassed;
+}
+
+ScriptRunner::Result ScriptRunner::PrintBody(const ScriptCommand& c) {
+  tw::GameObject* object = engine_.Find(c.words[2]);
+  if (!object) return Fail(c, "no object at this path");
+  auto* body = object->GetComponent<tw::RigidBody>();
+  if (!body) return Fail(c, "the object has no RigidBody");
+  const glm::vec3 v = body->Velocity();
+  out_ << object->Path() << ": position " << FormatVector(body->Position()) << " velocity "
+       << FormatVector(v) << " speed " << FormatNumber(glm::length(v));
+  if (auto* model = object->GetComponent<AeroplaneController>())
+    out_ << " altitude " << FormatNumber(model->Altitude()) << " throttle "
+         << FormatNumber(model->Throttle());
+  out_ << "\n";
   return kPassed;
 }

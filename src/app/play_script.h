@@ -39,6 +39,7 @@ class ScriptRunner {
   Result Execute(const ScriptCommand& c);
   Result Expect(const ScriptCommand& c);
   Result Print(const ScriptCommand& c);
+  Result PrintBody(const ScriptCommand& c);
   Result Fail(const ScriptCommand& c, const std::string& what);
 
   tw::Engine& engine_;

@@ -38,7 +38,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"expect active A yes", "s.play:1: expect active takes true or false"},
         BadScript{"expect pref cash lots", "s.play:1: expect pref takes a whole number or missing"},
         BadScript{"expect text A \"open", "s.play:1: a quoted text is not closed"},
-        BadScript{"print tree A B", "s.play:1: usage: print tree [PATH]"}));
+        BadScript{"print tree A B", "s.play:1: usage: print tree [PATH]"},
+        BadScript{"expect near A 1 2 3", "s.play:1: usage: expect near PATH X Y Z TOLERANCE"},
+        BadScript{"expect near A 1 up 3 0.5", "s.play:1: \"up\" is not a number"},
+        BadScript{"print body", "s.play:1: usage: print body PATH"}));
 
 TEST(ParseScript, KeepsQuotedWordsAndSkipsComments) {
   Script script;
@@ -125,6 +128,10 @@ TEST_F(ScriptRunnerTest, FailuresNameTheLineAndWhatWasSeen) {
       {"expect log \"nothing like it\"",
        "s.play:1: expect log \"nothing like it\": no debug-log line contains it\n"},
       {"load Nowhere", "s.play:1: load Nowhere: no such scene in the build list\n"},
+      {"expect near Canvas/Label 0 0 3 1",
+       "s.play:1: expect near Canvas/Label 0 0 3 1: saw (0, 0, 0), 3 away\n"},
+      {"print body Canvas/Label",
+       "s.play:1: print body Canvas/Label: the object has no RigidBody\n"},
       {"expect children Canvas/Nope 1",
        "s.play:1: expect children Canvas/Nope 1: no object at "
        "this path\n"},

@@ -104,7 +104,7 @@ class Pilot : public tw::Behaviour {
 TEST(Flight, TakesOffTurnsLandsAndStopsOnTheRunway) {
   RegisterGameTypes();
   tw::Engine engine;
-  tw::LoadResult result = tw::StageSceneFile(engine, TILTWING_TEST_DATA "/scenes/airfield.json",
+  tw::LoadResult result = tw::StageSceneFile(engine, TILTWING_ASSETS_DIR "/scenes/airfield.json",
                                              TILTWING_ASSETS_DIR "/templates");
   ASSERT_TRUE(result.ok) << (result.errors.empty() ? "" : result.errors[0]);
   engine.CommitStaged();
