@@ -21,7 +21,9 @@ class WheelCollider;
 struct PhysicsEntry {
   enum class Kind { Static, Trigger, Body };
   Kind kind = Kind::Static;
-  unsigned long serial = 0;      // creation order, so contacts are reported in a stable order
+  unsigned long serial = 0;
+  size_t index = 0;  // in the world's list of entries      // creation order, so contacts are
+                     // reported in a stable order
   GameObject* object = nullptr;  // named in contact reports
   Collider* collider = nullptr;  // Static, Trigger
   RigidBody* body = nullptr;     // Body

@@ -122,7 +122,12 @@ struct PhysicsWorldAccess {
 using A = PhysicsWorldAccess;
 
 struct PhysicsWorld::Impl {
-  explicit Impl(Engine& e) : engine(e) { world.setGravity(btVector3(0, -9.81f, 0)); }
+  explicit Impl(Engine& e) : engine(e) {
+    world.setGravity(btVector3(0, -9.81f, 0));
+    // Scenery never moves: only awake objects get their bounds refreshed each step, and static
+    // colliders sleep from the moment they are placed, so their number costs little per step.
+    world.setForceUpdateAllAabbs(false);
+  }
   ~Impl() {
     for (auto& e : entries) Unlink(*e);
   }
@@ -164,6 +169,7 @@ struct PhysicsWorld::Impl {
   PhysicsEntry& NewEntry(PhysicsEntry::Kind kind, GameObject& object) {
     entries.push_back(std::make_unique<PhysicsEntry>());
     PhysicsEntry& e = *entries.back();
+    e.index = entries.size() - 1;
     e.kind = kind;
     e.serial = ++serials;
     e.object = &object;
@@ -192,6 +198,7 @@ struct PhysicsWorld::Impl {
     e.shapes.push_back(std::move(shape));
     e.co->setWorldTransform(pose);
     e.co->setFriction(c.friction);
+    if (!e.carrier) e.co->setActivationState(ISLAND_SLEEPING);
     e.co->setUserPointer(&e);
     if (c.isTrigger) {
       e.co->setCollisionFlags(e.co->getCollisionFlags() |
@@ -374,7 +381,11 @@ struct PhysicsWorld::Impl {
     std::erase(rebuilds, &e);
     if (e.collider) A::Entry(*e.collider) = nullptr;
     if (e.body) A::Entry(*e.body) = nullptr;
-    std::erase_if(entries, [&](const auto& p) { return p.get() == &e; });
+    // Swap with the last entry: a scene of thousands of colliders unloads in linear time.
+    const size_t index = e.index;
+    std::swap(entries[index], entries.back());
+    entries[index]->index = index;
+    entries.pop_back();
   }
 
   void LeaveContacts(PhysicsEntry& e) {
