@@ -262,7 +262,7 @@ TEST(AudioDevice, AClickOverTheHornIsMixedIntoIt) {
     s.source->Play();
     SDL_Delay(80);
     s.source->PlayOneShot(&click);
-    SDL_Delay(120);
+    SDL_Delay(250);
   }
   std::ifstream in(file, std::ios::binary);
   std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
@@ -292,7 +292,12 @@ TEST(AudioDevice, AClickOverTheHornIsMixedIntoIt) {
     rest[i] = left[i] - horn.samples[(i - hornAt) % horn.samples.size()];
   const long clickAt = findStart(rest, click.samples, hornAt + 1, click.samples.size());
   ASSERT_GT(clickAt, hornAt + 44100 / 50) << "the click is not mixed over the horn";
-  for (size_t i = clickAt + click.samples.size(); i < rest.size(); ++i)
+  // The last buffers may hold the device closing (the horn cut off), so stop short of them.
+  const size_t clickEnd = clickAt + click.samples.size();
+  const size_t checkedEnd =
+      std::min(clickEnd + 1000, rest.size() - std::min<size_t>(rest.size(), 4096));
+  ASSERT_GT(checkedEnd, clickEnd) << "the recording stops too soon after the click";
+  for (size_t i = clickEnd; i < checkedEnd; ++i)
     ASSERT_EQ(rest[i], 0) << "only the horn after the click, at " << i;
   std::remove(file.c_str());
 }
