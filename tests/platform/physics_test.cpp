@@ -201,6 +201,19 @@ TEST_F(Physics, RayCastsReportTheFirstColliderBelow) {
   ASSERT_TRUE(engine.Physics().Raycast({50, 0, 0}, {0, -2, 0}, tw::kUnlimitedRay, hit));
   EXPECT_EQ(hit.object->Name(), "roof");
   EXPECT_NEAR(hit.distance, 59.0f, 1e-2f);
+
+  GameObject& tank = engine.CreateObject("tank");  // a capsule lying on its side
+  tank.SetActive(false);
+  tank.GetTransform().SetPosition({-50, -80, 0});
+  tank.GetTransform().SetRotation(tw::EulerDegrees({0, 0, 90}));
+  auto& capsule = tank.AddComponent<Collider>();
+  capsule.shape = ColliderShape::Capsule;
+  capsule.radius = 2;
+  capsule.height = 10;
+  tank.SetActive(true);
+  ASSERT_TRUE(engine.Physics().Raycast({-48, 0, 0}, {0, -1, 0}, tw::kUnlimitedRay, hit));
+  EXPECT_EQ(hit.object->Name(), "tank");
+  EXPECT_NEAR(hit.distance, 78.0f, 1e-2f);
 }
 
 TEST_F(Physics, RaysStartingInsideOrBelowAColliderDoNotReportIt) {
