@@ -2,6 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/action_controls.h"
+#include "platform/camera.h"
+#include "platform/light.h"
+#include "platform/mesh.h"
+#include "platform/ui_rect.h"
+
 namespace tw {
 
 void Text::Declare(TypeBuilder<Text>& t) {
@@ -47,6 +53,12 @@ void RegisterPlatformTypes() {
   r.Register<Slider>("Slider");
   r.Register<Image>("Image");
   r.Register<Button>("Button");
+  r.Register<UiRect>("UiRect");
+  r.Register<ActionButton>("ActionButton");
+  r.Register<ActionSlider>("ActionSlider");
+  r.Register<Camera>("Camera");
+  r.Register<Mesh>("Mesh");
+  r.Register<DirectionalLight>("DirectionalLight");
 }
 
 }  // namespace tw

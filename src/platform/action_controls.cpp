@@ -1,0 +1,64 @@
+#include "platform/action_controls.h"
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/ui.h"
+
+namespace tw {
+
+namespace {
+
+std::optional<Action> Parse(const GameObject& object, const char* field, const std::string& name) {
+  if (name.empty()) return std::nullopt;
+  std::optional<Action> action = ActionByName(name);
+  if (!action) LogError(object.Path() + ": " + field + " \"" + name + "\" is not an action");
+  return action;
+}
+
+bool Held(Engine& engine, const std::optional<Action>& action) {
+  return action && engine.Input().ActionHeld(*action);
+}
+
+}  // namespace
+
+void ActionButton::Declare(TypeBuilder<ActionButton>& t) {
+  t.Field("action", &ActionButton::action);
+}
+
+void ActionButton::OnCreate() {
+  parsed_ = Parse(Object(), "ActionButton.action", action);
+}
+
+void ActionButton::Update() {
+  const bool held = Held(GetEngine(), parsed_);
+  if (held == pressed_) return;
+  pressed_ = held;
+  Button* button = Object().GetComponent<Button>();
+  if (!button) return;
+  if (held)
+    button->Press();
+  else
+    button->Release();
+}
+
+void ActionSlider::Declare(TypeBuilder<ActionSlider>& t) {
+  t.Field("up", &ActionSlider::up)
+      .Field("down", &ActionSlider::down)
+      .Field("rate", &ActionSlider::rate);
+}
+
+void ActionSlider::OnCreate() {
+  up_ = Parse(Object(), "ActionSlider.up", up);
+  down_ = Parse(Object(), "ActionSlider.down", down);
+}
+
+void ActionSlider::Update() {
+  const int direction = (Held(GetEngine(), up_) ? 1 : 0) - (Held(GetEngine(), down_) ? 1 : 0);
+  if (direction == 0) return;
+  Slider* slider = Object().GetComponent<Slider>();
+  if (!slider) return;
+  const double step = rate * GetTime().realDelta * direction;
+  slider->SetValue(slider->Value() + static_cast<float>(step));
+}
+
+}  // namespace tw
