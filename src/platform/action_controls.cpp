@@ -8,14 +8,13 @@ namespace tw {
 
 namespace {
 
-std::optional<Action> Parse(const GameObject& object, const char* field, const std::string& name) {
-  if (name.empty()) return std::nullopt;
-  std::optional<Action> action = ActionByName(name);
-  if (!action) LogError(object.Path() + ": " + field + " \"" + name + "\" is not an action");
-  return action;
+void CheckName(const GameObject& object, const char* field, const std::string& name) {
+  if (!name.empty() && !ActionByName(name))
+    LogError(object.Path() + ": " + field + " \"" + name + "\" is not an action");
 }
 
-bool Held(Engine& engine, const std::optional<Action>& action) {
+bool Held(Engine& engine, const std::string& name) {
+  std::optional<Action> action = ActionByName(name);
   return action && engine.Input().ActionHeld(*action);
 }
 
@@ -26,11 +25,11 @@ void ActionButton::Declare(TypeBuilder<ActionButton>& t) {
 }
 
 void ActionButton::OnCreate() {
-  parsed_ = Parse(Object(), "ActionButton.action", action);
+  CheckName(Object(), "ActionButton.action", action);
 }
 
 void ActionButton::Update() {
-  const bool held = Held(GetEngine(), parsed_);
+  const bool held = Held(GetEngine(), action);
   if (held == pressed_) return;
   pressed_ = held;
   Button* button = Object().GetComponent<Button>();
@@ -48,12 +47,12 @@ void ActionSlider::Declare(TypeBuilder<ActionSlider>& t) {
 }
 
 void ActionSlider::OnCreate() {
-  up_ = Parse(Object(), "ActionSlider.up", up);
-  down_ = Parse(Object(), "ActionSlider.down", down);
+  CheckName(Object(), "ActionSlider.up", up);
+  CheckName(Object(), "ActionSlider.down", down);
 }
 
 void ActionSlider::Update() {
-  const int direction = (Held(GetEngine(), up_) ? 1 : 0) - (Held(GetEngine(), down_) ? 1 : 0);
+  const int direction = (Held(GetEngine(), up) ? 1 : 0) - (Held(GetEngine(), down) ? 1 : 0);
   if (direction == 0) return;
   Slider* slider = Object().GetComponent<Slider>();
   if (!slider) return;

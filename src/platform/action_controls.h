@@ -24,8 +24,7 @@ class ActionButton : public Behaviour {
   void OnDisable() override { pressed_ = false; }
 
  private:
-  void OnCreate() override;
-  std::optional<Action> parsed_;
+  void OnCreate() override;  // reports a bad action name once
   bool pressed_ = false;
 };
 
@@ -41,7 +40,6 @@ class ActionSlider : public Behaviour {
 
  private:
   void OnCreate() override;
-  std::optional<Action> up_, down_;
 };
 
 }  // namespace tw

@@ -30,8 +30,15 @@ void Mesh::Declare(TypeBuilder<Mesh>& t) {
       .Field("thickness", &Mesh::thickness);
 }
 
+Shape Mesh::GetShape() const {
+  Shape parsed = Shape::Box;
+  ParseShape(shape, parsed);
+  return parsed;
+}
+
 void Mesh::OnCreate() {
-  if (!ParseShape(shape, parsed_))
+  Shape parsed;
+  if (!ParseShape(shape, parsed))
     LogError(Object().Path() + ": Mesh.shape \"" + shape +
              "\" is not one of box, cylinder, cone, sphere, torus, plane, quad; drawn as a box");
 }

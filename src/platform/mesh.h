@@ -34,11 +34,10 @@ class Mesh : public Component {
   glm::vec4 color{0.8f, 0.8f, 0.8f, 1.0f};
   float thickness = 0.1f;  // torus only
 
-  Shape GetShape() const { return parsed_; }
+  Shape GetShape() const;  // a box for a name that is no shape
 
  private:
-  void OnCreate() override;
-  Shape parsed_ = Shape::Box;
+  void OnCreate() override;  // reports a bad shape name once
 };
 
 }  // namespace tw

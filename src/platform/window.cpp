@@ -16,6 +16,14 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     return nullptr;
   }
   std::unique_ptr<Window> w(new Window);
+  // With no display SDL falls back to a driver that shows nothing; a player asking for a
+  // window (and not for that driver by name) has no screen to look at.
+  const std::string driver = SDL_GetCurrentVideoDriver();
+  if (!settings.offscreen && (driver == "offscreen" || driver == "dummy") &&
+      !SDL_getenv("SDL_VIDEODRIVER")) {
+    error = "SDL found no display and fell back to its " + driver + " driver";
+    return nullptr;
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
