@@ -9,25 +9,44 @@ namespace {
 
 constexpr int kRoundSegments = 12;
 constexpr int kSphereRings = 6;
-constexpr int kTorusSegments = 24;
-constexpr int kTubeSegments = 6;
+constexpr int kTorusSegments = 14;
+constexpr int kTubeSegments = 4;
 
-uint32_t Add(MeshData& m, const glm::vec3& p) {
-  m.positions.push_back(p);
-  return static_cast<uint32_t>(m.positions.size() - 1);
+// Shapes are built as shared corners and triangles over them, then split into flat faces.
+struct Indexed {
+  std::vector<glm::vec3> corners;
+  std::vector<uint32_t> triangles;
+};
+
+uint32_t Add(Indexed& m, const glm::vec3& p) {
+  m.corners.push_back(p);
+  return static_cast<uint32_t>(m.corners.size() - 1);
 }
 
 // Two triangles a-b-c, a-c-d, given counter-clockwise seen from outside; stored clockwise.
-void Quad(MeshData& m, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
-  m.indices.insert(m.indices.end(), {a, c, b, a, d, c});
+void Quad(Indexed& m, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+  m.triangles.insert(m.triangles.end(), {a, c, b, a, d, c});
 }
 
-void Triangle(MeshData& m, uint32_t a, uint32_t b, uint32_t c) {
-  m.indices.insert(m.indices.end(), {a, c, b});
+void Triangle(Indexed& m, uint32_t a, uint32_t b, uint32_t c) {
+  m.triangles.insert(m.triangles.end(), {a, c, b});
 }
 
-MeshData Box() {
-  MeshData m;
+MeshData Flatten(const Indexed& m) {
+  MeshData out;
+  for (size_t i = 0; i + 2 < m.triangles.size(); i += 3) {
+    const glm::vec3 a = m.corners[m.triangles[i]], b = m.corners[m.triangles[i + 1]],
+                    c = m.corners[m.triangles[i + 2]];
+    const glm::vec3 n = glm::cross(c - a, b - a);
+    if (glm::dot(n, n) < 1e-12f) continue;  // a cone's apex leaves slivers of no area
+    out.positions.insert(out.positions.end(), {a, b, c});
+    out.normals.insert(out.normals.end(), 3, glm::normalize(n));
+  }
+  return out;
+}
+
+Indexed Box() {
+  Indexed m;
   for (int i = 0; i < 8; ++i)
     Add(m, {(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f});
   Quad(m, 0, 2, 3, 1);  // -z
@@ -44,8 +63,8 @@ glm::vec3 Around(int i, int count, float radius, float y) {
   return {radius * std::cos(a), y, radius * std::sin(a)};
 }
 
-MeshData Cylinder(float topRadius) {
-  MeshData m;
+Indexed Cylinder(float topRadius) {
+  Indexed m;
   const int n = kRoundSegments;
   uint32_t bottomCentre = Add(m, {0, -0.5f, 0});
   uint32_t topCentre = Add(m, {0, 0.5f, 0});
@@ -64,8 +83,8 @@ MeshData Cylinder(float topRadius) {
   return m;
 }
 
-MeshData Sphere() {
-  MeshData m;
+Indexed Sphere() {
+  Indexed m;
   const int n = kRoundSegments;
   uint32_t south = Add(m, {0, -0.5f, 0});
   uint32_t north = Add(m, {0, 0.5f, 0});
@@ -83,8 +102,8 @@ MeshData Sphere() {
   return m;
 }
 
-MeshData Torus(float thickness) {
-  MeshData m;
+Indexed Torus(float thickness) {
+  Indexed m;
   const float tube = thickness * 0.5f;
   const float major = 0.5f - tube;
   for (int i = 0; i < kTorusSegments; ++i) {
@@ -104,16 +123,16 @@ MeshData Torus(float thickness) {
   return m;
 }
 
-MeshData Plane() {
-  MeshData m;
+Indexed Plane() {
+  Indexed m;
   uint32_t a = Add(m, {-0.5f, 0, -0.5f}), b = Add(m, {-0.5f, 0, 0.5f});
   uint32_t c = Add(m, {0.5f, 0, 0.5f}), d = Add(m, {0.5f, 0, -0.5f});
   Quad(m, a, b, c, d);
   return m;
 }
 
-MeshData DoubleSidedQuad() {
-  MeshData m;
+Indexed DoubleSidedQuad() {
+  Indexed m;
   uint32_t a = Add(m, {-0.5f, -0.5f, 0}), b = Add(m, {0.5f, -0.5f, 0});
   uint32_t c = Add(m, {0.5f, 0.5f, 0}), d = Add(m, {-0.5f, 0.5f, 0});
   Quad(m, a, b, c, d);
@@ -121,9 +140,7 @@ MeshData DoubleSidedQuad() {
   return m;
 }
 
-}  // namespace
-
-MeshData MakePrimitive(Shape shape, float torusThickness) {
+Indexed MakeIndexed(Shape shape, float torusThickness) {
   switch (shape) {
     case Shape::Box:
       return Box();
@@ -141,6 +158,12 @@ MeshData MakePrimitive(Shape shape, float torusThickness) {
       return DoubleSidedQuad();
   }
   return Box();
+}
+
+}  // namespace
+
+MeshData MakePrimitive(Shape shape, float torusThickness) {
+  return Flatten(MakeIndexed(shape, torusThickness));
 }
 
 glm::vec3 PrimitiveScale(Shape shape, const glm::vec3& size, float torusThickness) {

@@ -1,6 +1,7 @@
 #pragma once
-// Unit-sized triangle meshes for the mesh shapes, positions only: the renderer shades each face
-// flat, so vertices need no normals. Triangles wind clockwise seen from outside.
+// Unit-sized triangle meshes for the mesh shapes. Every face is flat: each triangle has its own
+// three corners, all carrying the face's outward normal, so the renderer lights a face once.
+// Triangles wind clockwise seen from outside (counter-clockwise in a right-handed reading).
 
 #include <cstdint>
 #include <glm/vec3.hpp>
@@ -11,8 +12,8 @@
 namespace tw {
 
 struct MeshData {
-  std::vector<glm::vec3> positions;
-  std::vector<uint32_t> indices;
+  std::vector<glm::vec3> positions;  // three per triangle
+  std::vector<glm::vec3> normals;    // one per position
 };
 
 // Fits a 1 x 1 x 1 box centred on the origin (the torus: 1 x 1 x thickness), so that a Mesh's

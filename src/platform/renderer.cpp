@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
@@ -16,42 +17,41 @@ namespace tw {
 
 namespace {
 
+// Faces are flat, so each is lit once per corner here and the colour is not interpolated.
+// Fog thickens with depth along the view, which interpolates exactly across large faces.
 const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 position;
-layout(location = 1) in mat4 model;  // locations 1 to 4, one per instance
-layout(location = 5) in vec4 color;
+layout(location = 1) in vec3 normal;
+layout(location = 2) in mat4 model;  // locations 2 to 5, one per instance
+layout(location = 6) in vec4 color;
 uniform mat4 viewProjection;
-out vec3 worldPosition;
-out vec4 baseColor;
+uniform vec3 eye;
+uniform vec3 viewForward;
+uniform vec3 toLight;
+uniform vec3 lightColor;
+uniform float ambient;
+flat out vec3 litColor;
+out float viewDepth;
 void main() {
   vec4 world = model * vec4(position, 1.0);
-  worldPosition = world.xyz;
-  baseColor = color;
+  mat3 m = mat3(model);
+  // For a rotation times a scale, this is the inverse transpose applied to the normal.
+  vec3 n = normalize(m * (normal / vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]))));
+  float sun = max(dot(n, toLight), 0.0);
+  litColor = color.rgb * (ambient * (0.825 + 0.125 * n.y) + lightColor * sun);
+  viewDepth = dot(world.xyz - eye, viewForward);
   gl_Position = viewProjection * world;
 }
 )";
 
-// Faces are shaded flat from the screen-space slope of the position, turned toward the eye.
 const char* kFragmentShader = R"(#version 330 core
-in vec3 worldPosition;
-in vec4 baseColor;
-uniform vec3 eye;
-uniform vec3 toLight;
-uniform vec3 lightColor;
-uniform float ambient;
+flat in vec3 litColor;
+in float viewDepth;
 uniform vec3 skyColor;
-uniform vec2 fogRange;
+uniform vec2 fog;  // scale and offset of depth into the fog amount
 out vec4 fragColor;
 void main() {
-  vec3 n = normalize(cross(dFdx(worldPosition), dFdy(worldPosition)));
-  vec3 toEye = eye - worldPosition;
-  if (dot(n, toEye) < 0.0) n = -n;
-  float sun = max(dot(n, toLight), 0.0);
-  float sky = 0.5 + 0.5 * n.y;
-  vec3 lit = baseColor.rgb * (ambient * (0.75 + 0.25 * sky) + lightColor * sun);
-  float fog = fogRange.y > fogRange.x
-      ? clamp((length(toEye) - fogRange.x) / (fogRange.y - fogRange.x), 0.0, 1.0) : 0.0;
-  fragColor = vec4(mix(lit, skyColor, fog), 1.0);
+  fragColor = vec4(mix(litColor, skyColor, clamp(viewDepth * fog.x + fog.y, 0.0, 1.0)), 1.0);
 }
 )";
 
@@ -104,7 +104,6 @@ Renderer::~Renderer() {
   for (auto& [key, m] : meshes_) {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vertexBuffer);
-    glDeleteBuffers(1, &m.indexBuffer);
   }
   glDeleteBuffers(1, &instanceBuffer_);
   glDeleteProgram(program_);
@@ -116,20 +115,22 @@ Renderer::GpuMesh& Renderer::MeshFor(const Mesh& mesh) {
   if (it != meshes_.end()) return it->second;
   MeshData data = MakePrimitive(mesh.GetShape(), static_cast<float>(key.second) / 100.0f);
   GpuMesh& m = meshes_[key];
-  m.indexCount = static_cast<int>(data.indices.size());
+  m.vertexCount = static_cast<int>(data.positions.size());
+  const size_t bytes = data.positions.size() * sizeof(glm::vec3);
   glGenVertexArrays(1, &m.vao);
   glBindVertexArray(m.vao);
   glGenBuffers(1, &m.vertexBuffer);
   glBindBuffer(GL_ARRAY_BUFFER, m.vertexBuffer);
-  glBufferData(GL_ARRAY_BUFFER, data.positions.size() * sizeof(glm::vec3), data.positions.data(),
-               GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(2 * bytes), nullptr, GL_STATIC_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data.positions.data());
+  glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(bytes), static_cast<GLsizeiptr>(bytes),
+                  data.normals.data());
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
-  glGenBuffers(1, &m.indexBuffer);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indexBuffer);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, data.indices.size() * sizeof(uint32_t), data.indices.data(),
-               GL_STATIC_DRAW);
-  for (int i = 1; i <= 5; ++i) {
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3),
+                        reinterpret_cast<const void*>(bytes));
+  for (int i = 2; i <= 6; ++i) {
     glEnableVertexAttribArray(i);
     glVertexAttribDivisor(i, 1);
   }
@@ -163,6 +164,16 @@ void Renderer::Draw(const Engine& engine, int width, int height) {
     batches_[key].push_back(data);
     MeshFor(*instance.mesh);
   }
+  // Near ones first: what they hide is then rejected before it is shaded.
+  const glm::vec3 eye(view_.cameraToWorld[3]);
+  auto distance = [&eye](const InstanceData& d) {
+    const glm::vec3 offset = glm::vec3(d.model[12], d.model[13], d.model[14]) - eye;
+    return glm::dot(offset, offset);
+  };
+  for (auto& [key, list] : batches_)
+    std::sort(list.begin(), list.end(), [&](const InstanceData& a, const InstanceData& b) {
+      return distance(a) < distance(b);
+    });
   DrawInstances();
   glBindVertexArray(0);
   glUseProgram(0);
@@ -185,11 +196,16 @@ void Renderer::SetUniforms(int width, int height) {
   auto at = [this](const char* name) { return glGetUniformLocation(program_, name); };
   glUniformMatrix4fv(at("viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
   glUniform3fv(at("eye"), 1, glm::value_ptr(eye));
+  glUniform3fv(at("viewForward"), 1, glm::value_ptr(forward));
   glUniform3fv(at("toLight"), 1, glm::value_ptr(-view_.lightDirection));
   glUniform3fv(at("lightColor"), 1, glm::value_ptr(lightColor));
   glUniform1f(at("ambient"), ambient);
   glUniform3fv(at("skyColor"), 1, glm::value_ptr(glm::vec3(camera.skyColor)));
-  glUniform2f(at("fogRange"), camera.fogStart, camera.fogEnd);
+  const float fogLength = camera.fogEnd - camera.fogStart;
+  if (fogLength > 0.0f)
+    glUniform2f(at("fog"), 1.0f / fogLength, -camera.fogStart / fogLength);
+  else
+    glUniform2f(at("fog"), 0.0f, 0.0f);
 }
 
 void Renderer::DrawInstances() {
@@ -210,12 +226,11 @@ void Renderer::DrawInstances() {
                     static_cast<GLsizeiptr>(list.size() * sizeof(InstanceData)), list.data());
     glBindVertexArray(mesh.vao);
     for (int column = 0; column < 4; ++column)
-      glVertexAttribPointer(1 + column, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+      glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                             reinterpret_cast<const void*>(bytes + column * 4 * sizeof(float)));
-    glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                           reinterpret_cast<const void*>(bytes + offsetof(InstanceData, color)));
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(list.size()));
+    glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.vertexCount, static_cast<GLsizei>(list.size()));
     ++drawCalls_;
     offset += list.size();
   }

@@ -27,8 +27,8 @@ class Renderer {
 
  private:
   struct GpuMesh {
-    uint32_t vao = 0, vertexBuffer = 0, indexBuffer = 0;
-    int indexCount = 0;
+    uint32_t vao = 0, vertexBuffer = 0;
+    int vertexCount = 0;
   };
   struct InstanceData {
     float model[16];
