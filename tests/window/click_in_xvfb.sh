@@ -6,7 +6,8 @@ set -u
 game=$1
 assets=$2
 exec xvfb-run -a -s "-screen 0 1280x800x24" sh -c '
-  "$0" --prefs :memory: --assets "$1" --script "$1/click_in_window.play" &
+  LD_PRELOAD="${TILTWING_TEST_PRELOAD:-}" "$0" --prefs :memory: --assets "$1" \
+    --script "$1/click_in_window.play" &
   pid=$!
   window=$(timeout 60 xdotool search --sync --name "^Tiltwing$" | head -n 1)
   if [ -z "$window" ]; then echo "no game window appeared"; kill $pid; exit 1; fi

@@ -35,9 +35,12 @@ bool Near(Png::Rgb c, int r, int g, int b) {
   return std::abs(c.r - r) <= 4 && std::abs(c.g - g) <= 4 && std::abs(c.b - b) <= 4;
 }
 
-// Exit status of the game run with `args`; its output goes to `log`.
+// Exit status of the game run with `args`; its output goes to `log`. TILTWING_TEST_PRELOAD is
+// preloaded into the game alone (see tests/CMakeLists.txt).
 int RunGame(const std::string& args, const std::string& log) {
-  const std::string command = std::string(TILTWING_EXE) + " --headless --prefs :memory: --assets " +
+  const char* preload = std::getenv("TILTWING_TEST_PRELOAD");
+  const std::string command = (preload ? "LD_PRELOAD='" + std::string(preload) + "' " : "") +
+                              std::string(TILTWING_EXE) + " --headless --prefs :memory: --assets " +
                               TILTWING_WINDOW_ASSETS + " " + args + " > " + log + " 2>&1";
   return std::system(command.c_str());
 }
