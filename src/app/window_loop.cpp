@@ -18,6 +18,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr double kUnsyncedFrameRate = 120.0;
+
 // Taken while the program starts up, so first-frame times count from (nearly) exec.
 const Clock::time_point kProgramStart = Clock::now();
 
@@ -124,14 +126,24 @@ void GameWindow::DrawAndPoll() {
 }
 
 void GameWindow::PlayUntilClosed() {
-  paced_ = false;  // vsync paces free play
-  Clock::time_point last = Clock::now();
+  // Vsync paces free play; without it (Xvfb, some drivers) frames are held to a fixed rate.
+  paced_ = !parts_->window->HasVsync();
+  frameSeconds_ = 1.0 / kUnsyncedFrameRate;
+  nextFrameDue_ = Clock::now();
+  const Clock::time_point start = Clock::now();
+  Clock::time_point last = start;
+  long frames = 0;
   while (!parts_->input->QuitRequested()) {
     const Clock::time_point now = Clock::now();
     // A stall (a dragged window, a debugger) counts as a quarter second, not as a jump.
     engine_.Frame(std::min(Seconds(now - last), 0.25));
     last = now;
+    ++frames;
   }
+  const double seconds = Seconds(Clock::now() - start);
+  tw::Log("window: closed after " + std::to_string(frames) + " frames in " +
+          std::to_string(static_cast<int>(seconds)) + " s (" +
+          std::to_string(static_cast<int>(frames / std::max(seconds, 1e-3))) + " per second)");
 }
 
 bool GameWindow::Screenshot(const std::string& file) {

@@ -59,12 +59,43 @@ std::string KeyNames(const ActionBinding& binding) {
   return out;
 }
 
+namespace {
+
+const char* ButtonName(SDL_GameControllerButton button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+      return "A";
+    case SDL_CONTROLLER_BUTTON_B:
+      return "B";
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return "Back";
+    case SDL_CONTROLLER_BUTTON_START:
+      return "Start";
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return "LB";
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return "RB";
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return "D-pad up";
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return "D-pad down";
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return "D-pad left";
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return "D-pad right";
+    default:
+      return SDL_GameControllerGetStringForButton(button);
+  }
+}
+
+}  // namespace
+
 std::string ButtonNames(const ActionBinding& binding) {
   std::string out;
   for (SDL_GameControllerButton button : binding.buttons) {
     if (button == kNoButton) continue;
     if (!out.empty()) out += ", ";
-    out += SDL_GameControllerGetStringForButton(button);
+    out += ButtonName(button);
   }
   return out;
 }

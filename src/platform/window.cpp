@@ -41,8 +41,8 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
     return nullptr;
   }
-  if (SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0) != 0 && settings.vsync)
-    SDL_GL_SetSwapInterval(0);  // some drivers (Xvfb) have no vsync; run unpaced then
+  w->vsync_ = settings.vsync && SDL_GL_SetSwapInterval(1) == 0;
+  if (!w->vsync_) SDL_GL_SetSwapInterval(0);  // some drivers (Xvfb) have no vsync
   Log(std::string("window: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
       ", " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", video driver " +
       SDL_GetCurrentVideoDriver());

@@ -31,11 +31,13 @@ class Window {
   void ToggleFullscreen();
   void Present();
   void WaitUntilDrawn();  // for timing: the frame's rendering is finished
+  bool HasVsync() const { return vsync_; }
 
  private:
   Window() = default;
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
+  bool vsync_ = false;
 };
 
 }  // namespace tw
