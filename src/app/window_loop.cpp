@@ -1,8 +1,11 @@
 #include "app/window_loop.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <ctime>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -31,6 +34,21 @@ double ProcessCpuSeconds() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Seconds since the kernel started this process (to 10 ms), exec and dynamic loading included.
+double ProcessAgeSeconds() {
+  std::ifstream stat("/proc/self/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  size_t close = text.rfind(')');  // the command name may hold spaces
+  if (close == std::string::npos) return -1.0;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  for (int i = 3; i < 22 && fields >> field;) ++i;  // field 22 is the start time
+  double startTicks = 0.0, uptime = 0.0;
+  if (!(fields >> startTicks)) return -1.0;
+  std::ifstream("/proc/uptime") >> uptime;
+  return uptime - startTicks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 long PeakMemoryKb() {
@@ -101,6 +119,7 @@ void GameWindow::Draw(int width, int height) {
   parts_->ui->Draw(engine_, parts_->input->HelpShown());
   if (firstFrameMs_ < 0.0) {
     firstFrameMs_ = Seconds(Clock::now() - kProgramStart) * 1000.0;
+    firstFrameProcessAgeMs_ = ProcessAgeSeconds() * 1000.0;
     tw::Log("window: first frame drawn " + std::to_string(static_cast<int>(firstFrameMs_)) +
             " ms after start");
   }
@@ -175,7 +194,8 @@ void GameWindow::Bench(long frames, std::ostream& out) {
       << Percentile(cpu, 0.99) << "\n"
       << "bench: wall ms per frame: median " << Percentile(wall, 0.5) << ", p99 "
       << Percentile(wall, 0.99) << "\n"
-      << "bench: first frame drawn " << firstFrameMs_ << " ms after start\n"
+      << "bench: first frame drawn " << firstFrameMs_ << " ms after start (process age "
+      << firstFrameProcessAgeMs_ << " ms, to 10 ms)\n"
       << "bench: draw calls per frame: " << parts_->renderer->DrawCallsLastFrame() << "\n"
       << "bench: peak memory (VmHWM): " << PeakMemoryKb() / 1024.0 << " MB\n";
 }

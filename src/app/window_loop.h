@@ -44,5 +44,6 @@ class GameWindow {
   bool paced_ = false;  // scripts and --frames keep to --fps in a visible window
   double frameSeconds_;
   std::chrono::steady_clock::time_point lastPoll_, nextFrameDue_;
-  double firstFrameMs_ = -1.0;
+  double firstFrameMs_ = -1.0;  // from static initialisation
+  double firstFrameProcessAgeMs_ = -1.0;
 };
