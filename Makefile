@@ -10,7 +10,7 @@ setup:
 play: setup
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
-	./build/release/tiltwing --headless $(ARGS)
+	./build/release/tiltwing $(ARGS)
 
 # Every test (unit tests and play scripts) under AddressSanitizer and UndefinedBehaviorSanitizer.
 test: setup
@@ -20,8 +20,9 @@ test: setup
 
 bench: setup
 	cmake --preset release
-	cmake --build --preset release -j $(JOBS) --target tiltwing_bench
+	cmake --build --preset release -j $(JOBS) --target tiltwing_bench tiltwing
 	./build/release/bench/tiltwing_bench
+	sh bench/frame_bench.sh build/release/tiltwing
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

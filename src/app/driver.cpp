@@ -2,9 +2,11 @@
 
 #include <charconv>
 #include <iostream>
+#include <optional>
 
 #include "app/game_types.h"
 #include "app/play_script.h"
+#include "app/window_loop.h"
 #include "platform/audio_device.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -24,6 +26,12 @@ int ResolveScene(const tw::SceneManager& scenes, const std::string& scene) {
   return scenes.IndexOf(scene);
 }
 
+void ReportNoWindow(const std::string& why) {
+  std::cerr << "tiltwing: no display to open a window on (" << why << ").\n"
+            << "tiltwing: run with --headless (add --screenshot FILE to render offscreen), or in "
+               "a virtual X server: xvfb-run -a tiltwing ...\n";
+}
+
 }  // namespace
 
 int RunGame(const Options& options) {
@@ -38,11 +46,6 @@ int RunGame(const Options& options) {
     std::cerr << "tiltwing: cannot write the log file " << options.log << "\n";
     return 2;
   }
-  if (!options.headless) {
-    // The window arrives with the renderer; until then the game runs headless.
-    tw::Log("tiltwing: no window yet; running headless");
-  }
-
   Script script;
   std::string error;
   if (!options.script.empty() && !ReadScript(options.script, script, error)) {
@@ -51,11 +54,23 @@ int RunGame(const Options& options) {
   }
 
   RegisterGameTypes();
-  tw::AudioDevice audio(options.headless);  // outlives the engine, so sources close before it
+  // Declared before the engine so it outlives it and sources close first; opened once the window
+  // is there, so a machine with no display hears nothing of the sound card's probing.
+  std::optional<tw::AudioDevice> audio;
   tw::Engine engine;
   engine.SetPrefs(
       tw::SqlitePrefs::Open(options.prefs.empty() ? tw::DefaultPrefsPath() : options.prefs));
   for (const auto& [key, value] : options.sets) engine.GetPrefs().SetInt(key, value);
+
+  std::unique_ptr<GameWindow> window;
+  if (WantsWindow(options)) {
+    window = GameWindow::Open(engine, options, error);
+    if (!window) {
+      ReportNoWindow(error);
+      return 2;
+    }
+  }
+  audio.emplace(options.headless);
 
   if (!engine.Scenes().LoadBuildList(options.assets)) return 2;
   int first = ResolveScene(engine.Scenes(), options.scene);
@@ -71,12 +86,18 @@ int RunGame(const Options& options) {
     if (result != ScriptRunner::kPassed) return result;
   }
   long frames = options.frames;
-  if (frames < 0) frames = options.script.empty() ? kDefaultHeadlessFrames : 0;
-  runner.RunFrames(frames);
+  const bool freePlay = frames < 0 && options.script.empty() && !options.headless;
+  if (frames < 0) frames = options.script.empty() && options.headless ? kDefaultHeadlessFrames : 0;
+  if (freePlay)
+    window->PlayUntilClosed();
+  else
+    runner.RunFrames(frames);
+  if (!options.screenshot.empty() && !window->Screenshot(options.screenshot)) return 2;
+  if (options.benchFrames > 0) window->Bench(options.benchFrames, std::cout);
   if (!options.script.empty())
     std::cout << options.script << ": passed (" << script.commands.size() << " commands, "
               << runner.FramesRun() << " frames)\n";
-  else
+  else if (!freePlay)
     std::cout << "tiltwing: ran " << runner.FramesRun() << " frames of scene \""
               << engine.Scenes().ActiveName() << "\"\n";
   return 0;

@@ -14,6 +14,8 @@ bool ParseLong(const std::string& text, long& out) {
 
 const char* UsageText() {
   return "usage: tiltwing [--headless] [options]\n"
+         "  (no --headless)     play in a window; with --script or --frames the window shows\n"
+         "                      them at the --fps rate, then closes\n"
          "  --headless          run the game loop with no window or audio device\n"
          "  --scene NAME|INDEX  first scene (default: build index 0)\n"
          "  --prefs PATH        progress store file (default: the user's data folder;\n"
@@ -22,7 +24,11 @@ const char* UsageText() {
          "  --frames N          run N frames (after the script, if one is given)\n"
          "  --script FILE       run a play script (see docs/play-scripts.md)\n"
          "  --log FILE          also write the debug log to FILE\n"
-         "  --fps N             headless frame rate (default 60)\n"
+         "  --fps N             frame rate of scripts and --frames (default 60)\n"
+         "  --screenshot FILE   write a PNG of the last frame; with --headless it is drawn\n"
+         "                      offscreen, with no display needed\n"
+         "  --bench-frames N    then draw N more frames and print their cost and the peak\n"
+         "                      memory (offscreen with --headless)\n"
          "  --assets DIR        game data folder\n"
          "  --types             list the components scene data can use, with their fields\n"
          "                      and bindable operations, then exit\n";
@@ -54,6 +60,14 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
       if (!value(out.script)) return false;
     } else if (arg == "--log") {
       if (!value(out.log)) return false;
+    } else if (arg == "--screenshot") {
+      if (!value(out.screenshot)) return false;
+    } else if (arg == "--bench-frames") {
+      if (!value(v)) return false;
+      if (!ParseLong(v, out.benchFrames) || out.benchFrames < 1) {
+        error = "--bench-frames takes a whole number of frames above 0, got \"" + v + "\"";
+        return false;
+      }
     } else if (arg == "--assets") {
       if (!value(out.assets)) return false;
     } else if (arg == "--set") {

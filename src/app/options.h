@@ -16,6 +16,8 @@ struct Options {
   std::string script;
   std::string log;
   int fps = 60;
+  std::string screenshot;  // a PNG of the last frame; with headless, drawn offscreen
+  long benchFrames = 0;    // > 0: draw that many more frames and print their cost
   std::string assets = TILTWING_ASSETS_DIR;
 };
 

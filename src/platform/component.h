@@ -14,6 +14,10 @@
 //   timed routines and delayed calls resume after Update
 //   OnDisable    each time it stops running (disabled, object or a parent deactivated, destroyed)
 //   OnDestroy    once, when its object is destroyed; its routines and delayed calls end with it
+//
+// Outside that order, between frames: OnApplicationFocus(false) when the window loses the input
+// focus or the app goes to the background (a phone), OnApplicationFocus(true) when it is back;
+// only running behaviours are told.
 
 #include <functional>
 #include <typeindex>
@@ -71,6 +75,7 @@ class Behaviour : public Component {
   virtual void OnTriggerExit(GameObject& /*other*/) {}
   virtual void OnCollisionEnter(GameObject& /*other*/) {}
   virtual void OnDestroy() {}
+  virtual void OnApplicationFocus(bool /*hasFocus*/) {}
 
   // Timed routines and delayed calls count scaled game time (see routine.h).
   void StartRoutine(Routine routine);

@@ -41,6 +41,7 @@ void Engine::Frame(double realSeconds) {
   inCallbacks_ = false;
   scenes_.ApplyPending(*this);
   input_.EndFrame();
+  if (frameEnd_) frameEnd_();
 }
 
 void Engine::RunStarts() {

@@ -37,7 +37,9 @@ class Engine {
   //      destroyed this frame
   //   6. a requested scene load
   //   7. this frame's input edges end
+  //   8. the frame-end hook: the window draws the frame and collects the next frame's input
   void Frame(double realSeconds);
+  void SetFrameEndHook(std::function<void()> hook) { frameEnd_ = std::move(hook); }
 
   // A new object at the end of `parent`'s children (or of the roots), active and live.
   GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
@@ -113,6 +115,7 @@ class Engine {
   ContactQueue contacts_;
   std::unique_ptr<PhysicsWorld> physics_;  // outlives every object: colliders leave it as they go
   std::function<void(double)> physicsStep_;
+  std::function<void()> frameEnd_;
   bool inCallbacks_ = false;
 };
 

@@ -3,6 +3,7 @@
 // the JSON type and range itself (nlohmann's get<int> would silently truncate 1.9 to 1).
 
 #include <climits>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <nlohmann/json.hpp>
@@ -76,6 +77,14 @@ struct FieldTraits<std::string> {
 };
 
 std::string ReadFloats(const nlohmann::json& v, float* out, size_t minCount, size_t maxCount);
+
+template <>
+struct FieldTraits<glm::vec2> {
+  static std::string Name() { return "vector [x, y]"; }
+  static std::string Read(const nlohmann::json& v, glm::vec2& out, LoadContext&) {
+    return ReadFloats(v, &out.x, 2, 2);
+  }
+};
 
 template <>
 struct FieldTraits<glm::vec3> {

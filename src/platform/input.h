@@ -1,8 +1,12 @@
 #pragma once
-// Device input as the game reads it: the Back key and the accelerometer.
-// The window (or the headless driver) feeds it before each frame.
+// Device input as the game reads it: the Back key, the accelerometer and which of the player's
+// actions (action_bindings.h) are held. The window (or the headless driver) feeds it between
+// frames.
 
+#include <bitset>
 #include <glm/vec3.hpp>
+
+#include "platform/actions.h"
 
 namespace tw {
 
@@ -13,13 +17,17 @@ class DeviceInput {
   // In units of standard gravity, device axes; a device lying flat and face up reads (0, 0, -1).
   const glm::vec3& Acceleration() const { return acceleration_; }
 
+  bool ActionHeld(Action action) const { return held_[static_cast<size_t>(action)]; }
+
   void PressBack() { backDown_ = true; }
+  void SetActionHeld(Action action, bool held) { held_[static_cast<size_t>(action)] = held; }
   void SetAcceleration(const glm::vec3& g) { acceleration_ = g; }
   void EndFrame() { backDown_ = false; }
 
  private:
   bool backDown_ = false;
   glm::vec3 acceleration_{0.0f, 0.0f, -1.0f};
+  std::bitset<kActionCount> held_;
 };
 
 }  // namespace tw

@@ -2,9 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/action_controls.h"
 #include "platform/audio_source.h"
+#include "platform/camera.h"
 #include "platform/collider.h"
 #include "platform/follow_camera.h"
+#include "platform/light.h"
+#include "platform/mesh.h"
+#include "platform/ui_rect.h"
 
 namespace tw {
 
@@ -54,6 +59,12 @@ void RegisterPlatformTypes() {
   RegisterPhysicsTypes();
   r.Register<FollowCamera>("FollowCamera");
   RegisterAudioTypes();
+  r.Register<UiRect>("UiRect");
+  r.Register<ActionButton>("ActionButton");
+  r.Register<ActionSlider>("ActionSlider");
+  r.Register<Camera>("Camera");
+  r.Register<Mesh>("Mesh");
+  r.Register<DirectionalLight>("DirectionalLight");
 }
 
 }  // namespace tw

@@ -1,0 +1,63 @@
+#include "platform/action_controls.h"
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/ui.h"
+
+namespace tw {
+
+namespace {
+
+void CheckName(const GameObject& object, const char* field, const std::string& name) {
+  if (!name.empty() && !ActionByName(name))
+    LogError(object.Path() + ": " + field + " \"" + name + "\" is not an action");
+}
+
+bool Held(Engine& engine, const std::string& name) {
+  std::optional<Action> action = ActionByName(name);
+  return action && engine.Input().ActionHeld(*action);
+}
+
+}  // namespace
+
+void ActionButton::Declare(TypeBuilder<ActionButton>& t) {
+  t.Field("action", &ActionButton::action);
+}
+
+void ActionButton::OnCreate() {
+  CheckName(Object(), "ActionButton.action", action);
+}
+
+void ActionButton::Update() {
+  const bool held = Held(GetEngine(), action);
+  if (held == pressed_) return;
+  pressed_ = held;
+  Button* button = Object().GetComponent<Button>();
+  if (!button) return;
+  if (held)
+    button->Press();
+  else
+    button->Release();
+}
+
+void ActionSlider::Declare(TypeBuilder<ActionSlider>& t) {
+  t.Field("up", &ActionSlider::up)
+      .Field("down", &ActionSlider::down)
+      .Field("rate", &ActionSlider::rate);
+}
+
+void ActionSlider::OnCreate() {
+  CheckName(Object(), "ActionSlider.up", up);
+  CheckName(Object(), "ActionSlider.down", down);
+}
+
+void ActionSlider::Update() {
+  const int direction = (Held(GetEngine(), up) ? 1 : 0) - (Held(GetEngine(), down) ? 1 : 0);
+  if (direction == 0) return;
+  Slider* slider = Object().GetComponent<Slider>();
+  if (!slider) return;
+  const double step = rate * GetTime().realDelta * direction;
+  slider->SetValue(slider->Value() + static_cast<float>(step));
+}
+
+}  // namespace tw

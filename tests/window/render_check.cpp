@@ -1,0 +1,101 @@
+// Runs the game offscreen on a small scene and looks at the screenshot it writes: the frame is
+// drawn, +x is on the right, and active dialogs show while inactive ones do not.
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+struct Png {
+  int width = 0, height = 0;
+  std::unique_ptr<unsigned char, void (*)(void*)> pixels{nullptr, stbi_image_free};
+
+  struct Rgb {
+    int r, g, b;
+  };
+  Rgb At(int x, int y) const {
+    const unsigned char* p = pixels.get() + (static_cast<size_t>(y) * width + x) * 3;
+    return {p[0], p[1], p[2]};
+  }
+  template <class Match>
+  int Count(int x0, int x1, const Match& match) const {
+    int n = 0;
+    for (int y = 0; y < height; ++y)
+      for (int x = x0; x < x1; ++x) n += match(At(x, y)) ? 1 : 0;
+    return n;
+  }
+};
+
+bool Near(Png::Rgb c, int r, int g, int b) {
+  return std::abs(c.r - r) <= 4 && std::abs(c.g - g) <= 4 && std::abs(c.b - b) <= 4;
+}
+
+// Exit status of the game run with `args`; its output goes to `log`. TILTWING_TEST_PRELOAD is
+// preloaded into the game alone (see tests/CMakeLists.txt).
+int RunGame(const std::string& args, const std::string& log) {
+  const char* preload = std::getenv("TILTWING_TEST_PRELOAD");
+  const std::string command = (preload ? "LD_PRELOAD='" + std::string(preload) + "' " : "") +
+                              std::string(TILTWING_EXE) + " --headless --prefs :memory: --assets " +
+                              TILTWING_WINDOW_ASSETS + " " + args + " > " + log + " 2>&1";
+  return std::system(command.c_str());
+}
+
+std::string Slurp(const std::string& file) {
+  std::string text, line;
+  FILE* f = std::fopen(file.c_str(), "r");
+  if (!f) return text;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, f)) text += buffer;
+  std::fclose(f);
+  return text;
+}
+
+TEST(OffscreenFrame, ShowsTheSceneAndOnlyActiveDialogs) {
+  struct Case {
+    const char* name;
+    const char* script;  // empty: none
+    bool dialogShown;
+  };
+  const Case cases[] = {
+      {"open", "", true},
+      {"closed", TILTWING_WINDOW_ASSETS "/close_dialog.play", false},
+  };
+  const std::filesystem::path dir = testing::TempDir();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string png = (dir / (std::string("frame_") + c.name + ".png")).string();
+    const std::string log = (dir / (std::string("frame_") + c.name + ".log")).string();
+    std::filesystem::remove(png);
+    std::string args = "--screenshot " + png;
+    args += *c.script ? std::string(" --script ") + c.script : std::string(" --frames 2");
+    ASSERT_EQ(RunGame(args, log), 0) << Slurp(log);
+
+    Png image;
+    int channels = 0;
+    image.pixels.reset(stbi_load(png.c_str(), &image.width, &image.height, &channels, 3));
+    ASSERT_TRUE(image.pixels) << "no PNG at " << png;
+    ASSERT_EQ(image.width, 1280);
+    ASSERT_EQ(image.height, 720);
+
+    EXPECT_TRUE(Near(image.At(640, 5), 51, 153, 255)) << "sky colour at the top";
+    auto red = [](Png::Rgb p) { return p.r > 120 && p.g < 30 && p.b < 30; };
+    // The red box stands at x = -4, left of the camera: on the left half of the frame.
+    EXPECT_GT(image.Count(0, 640, red), 5000);
+    EXPECT_EQ(image.Count(640, 1280, red), 0);
+    auto green = [](Png::Rgb p) { return p.g > 120 && p.r < 100 && p.b < 100; };
+    EXPECT_GT(image.Count(0, 1280, green), 100000) << "the ground";
+    auto magenta = [](Png::Rgb p) { return p.r > 200 && p.g < 60 && p.b > 200; };
+    EXPECT_EQ(image.Count(0, 1280, magenta), 0) << "an inactive dialog was drawn";
+
+    // The dialog's blue panel with its yellow button in the middle of the screen.
+    EXPECT_EQ(Near(image.At(470, 300), 0, 0, 255), c.dialogShown);
+    EXPECT_EQ(Near(image.At(640, 360), 255, 255, 0), c.dialogShown);
+  }
+}
+
+}  // namespace
