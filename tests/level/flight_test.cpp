@@ -121,9 +121,10 @@ TEST(Flight, TakesOffTurnsLandsAndStopsOnTheRunway) {
   EXPECT_LT(glm::length(plane.GetComponent<tw::RigidBody>()->Velocity()), 1.0f);
   // At rest on the ground the altitude is the world height, 0 or below: the landing rules see it.
   EXPECT_LE(model.Altitude(), 0.0f);
-  EXPECT_LT(std::abs(at.x), 50.0f) << "beside the runway";
-  EXPECT_GT(at.z, -500.0f);
-  EXPECT_LT(at.z, 7500.0f) << "past the runway's end";
+  // The airfield's runway is the runway template stretched to 90 by 8,000, from z -800 to 7,200.
+  EXPECT_LT(std::abs(at.x), 45.0f) << "beside the runway";
+  EXPECT_GT(at.z, -800.0f);
+  EXPECT_LT(at.z, 7200.0f) << "past the runway's end";
 }
 
 }  // namespace
