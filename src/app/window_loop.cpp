@@ -189,11 +189,27 @@ void GameWindow::Bench(long frames, std::ostream& out) {
     cpu.push_back((ProcessCpuSeconds() - cpu0) * 1000.0);
     wall.push_back(Seconds(Clock::now() - wall0) * 1000.0);
   }
+  // The same frames again as play runs them, without waiting for each to be drawn: the game's
+  // thread and Mesa's raster thread then overlap, which is the frame rate a player gets.
+  const double cpuStart = ProcessCpuSeconds();
+  const Clock::time_point wallStart = Clock::now();
+  for (long i = 0; i < frames; ++i) {
+    engine_.Frame(frameSeconds_);
+    Draw(width, height);
+    parts_->window->Present();
+    parts_->input->Poll(engine_, frameSeconds_);
+  }
+  parts_->window->WaitUntilDrawn();
+  const double pipelinedWallMs = Seconds(Clock::now() - wallStart) * 1000.0 / frames;
+  const double pipelinedCpuMs = (ProcessCpuSeconds() - cpuStart) * 1000.0 / frames;
   out << "bench: " << frames << " frames at " << width << "x" << height << "\n"
       << "bench: cpu ms per frame: median " << Percentile(cpu, 0.5) << ", p99 "
       << Percentile(cpu, 0.99) << "\n"
       << "bench: wall ms per frame: median " << Percentile(wall, 0.5) << ", p99 "
       << Percentile(wall, 0.99) << "\n"
+      << "bench: frames as played (not waited for one by one): " << pipelinedWallMs
+      << " wall ms per frame (" << 1000.0 / pipelinedWallMs << " per second), " << pipelinedCpuMs
+      << " cpu ms per frame\n"
       << "bench: first frame drawn " << firstFrameMs_ << " ms after start (process age "
       << firstFrameProcessAgeMs_ << " ms, to 10 ms)\n"
       << "bench: draw calls per frame: " << parts_->renderer->DrawCallsLastFrame() << "\n"
