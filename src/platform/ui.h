@@ -35,7 +35,7 @@ class Image : public Component {
  public:
   static void Declare(TypeBuilder<Image>& t);
   float fillAmount = 1.0f;  // 0..1
-  float rotation = 0.0f;    // degrees
+  float rotation = 0.0f;    // degrees, anticlockwise
   glm::vec4 color{1.0f};
 };
 
