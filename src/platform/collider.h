@@ -46,7 +46,6 @@ class Collider : public Behaviour {
   void OnDisable() override;
 
  private:
-  friend class PhysicsWorld;
   friend struct PhysicsWorldAccess;
   PhysicsEntry* entry_ = nullptr;    // its own volume or scenery
   RigidBody* attachedTo_ = nullptr;  // or part of this body's shape
@@ -80,7 +79,6 @@ class WheelCollider : public Behaviour {
   void OnDisable() override;
 
  private:
-  friend class PhysicsWorld;
   friend struct PhysicsWorldAccess;
   RigidBody* attachedTo_ = nullptr;
   bool grounded_ = false;

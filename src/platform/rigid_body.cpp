@@ -9,14 +9,6 @@
 
 namespace tw {
 
-namespace {
-
-btRigidBody* BodyOf(PhysicsEntry* e) {
-  return BulletBody(e);
-}
-
-}  // namespace
-
 void RigidBody::Declare(TypeBuilder<RigidBody>& t) {
   t.Field("mass", &RigidBody::mass_)
       .Field("drag", &RigidBody::drag_)
@@ -40,7 +32,7 @@ void RigidBody::OnDisable() {
 }
 
 glm::vec3 RigidBody::Velocity() const {
-  if (btRigidBody* rb = BodyOf(entry_)) {
+  if (btRigidBody* rb = BulletBody(entry_)) {
     const btVector3& v = rb->getLinearVelocity();
     return {v.x(), v.y(), v.z()};
   }
@@ -49,11 +41,11 @@ glm::vec3 RigidBody::Velocity() const {
 
 void RigidBody::SetVelocity(const glm::vec3& v) {
   velocity_ = v;
-  if (btRigidBody* rb = BodyOf(entry_)) rb->setLinearVelocity(btVector3(v.x, v.y, v.z));
+  if (btRigidBody* rb = BulletBody(entry_)) rb->setLinearVelocity(btVector3(v.x, v.y, v.z));
 }
 
 glm::vec3 RigidBody::AngularVelocity() const {
-  if (btRigidBody* rb = BodyOf(entry_)) {
+  if (btRigidBody* rb = BulletBody(entry_)) {
     const btVector3& w = rb->getAngularVelocity();
     return {w.x(), w.y(), w.z()};
   }
@@ -62,18 +54,18 @@ glm::vec3 RigidBody::AngularVelocity() const {
 
 void RigidBody::SetAngularVelocity(const glm::vec3& w) {
   angularVelocity_ = w;
-  if (btRigidBody* rb = BodyOf(entry_)) rb->setAngularVelocity(btVector3(w.x, w.y, w.z));
+  if (btRigidBody* rb = BulletBody(entry_)) rb->setAngularVelocity(btVector3(w.x, w.y, w.z));
 }
 
 void RigidBody::SetDrag(float drag) {
   drag_ = drag;
-  if (btRigidBody* rb = BodyOf(entry_))
+  if (btRigidBody* rb = BulletBody(entry_))
     rb->setDamping(DampingForDrag(drag_, Time::kFixedDelta), rb->getAngularDamping());
 }
 
 void RigidBody::SetAngularDrag(float angularDrag) {
   angularDrag_ = angularDrag;
-  if (btRigidBody* rb = BodyOf(entry_))
+  if (btRigidBody* rb = BulletBody(entry_))
     rb->setDamping(rb->getLinearDamping(), DampingForDrag(angularDrag_, Time::kFixedDelta));
 }
 

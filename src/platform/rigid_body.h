@@ -12,7 +12,6 @@
 namespace tw {
 
 struct PhysicsEntry;
-class PhysicsWorld;
 
 class RigidBody : public Behaviour {
  public:
@@ -52,7 +51,6 @@ class RigidBody : public Behaviour {
   void OnDisable() override;
 
  private:
-  friend class PhysicsWorld;
   friend struct PhysicsWorldAccess;
 
   float mass_ = 1.0f;
