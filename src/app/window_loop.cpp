@@ -177,15 +177,19 @@ void GameWindow::Bench(long frames, std::ostream& out) {
   paced_ = false;
   int width = 0, height = 0;
   parts_->window->DrawableSize(width, height);
+  // One frame as play runs it; `waitUntilDrawn` holds it until Mesa has finished drawing it.
+  auto frame = [&](bool waitUntilDrawn) {
+    engine_.Frame(frameSeconds_);
+    Draw(width, height);
+    parts_->window->Present();
+    if (waitUntilDrawn) parts_->window->WaitUntilDrawn();
+    parts_->input->Poll(engine_, frameSeconds_);
+  };
   std::vector<double> cpu, wall;
   for (long i = 0; i < frames; ++i) {
     const double cpu0 = ProcessCpuSeconds();
     const Clock::time_point wall0 = Clock::now();
-    engine_.Frame(frameSeconds_);
-    Draw(width, height);
-    parts_->window->Present();
-    parts_->window->WaitUntilDrawn();
-    parts_->input->Poll(engine_, frameSeconds_);
+    frame(true);
     cpu.push_back((ProcessCpuSeconds() - cpu0) * 1000.0);
     wall.push_back(Seconds(Clock::now() - wall0) * 1000.0);
   }
@@ -193,12 +197,7 @@ void GameWindow::Bench(long frames, std::ostream& out) {
   // thread and Mesa's raster thread then overlap, which is the frame rate a player gets.
   const double cpuStart = ProcessCpuSeconds();
   const Clock::time_point wallStart = Clock::now();
-  for (long i = 0; i < frames; ++i) {
-    engine_.Frame(frameSeconds_);
-    Draw(width, height);
-    parts_->window->Present();
-    parts_->input->Poll(engine_, frameSeconds_);
-  }
+  for (long i = 0; i < frames; ++i) frame(false);
   parts_->window->WaitUntilDrawn();
   const double pipelinedWallMs = Seconds(Clock::now() - wallStart) * 1000.0 / frames;
   const double pipelinedCpuMs = (ProcessCpuSeconds() - cpuStart) * 1000.0 / frames;

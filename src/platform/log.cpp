@@ -40,6 +40,12 @@ void LogError(std::string_view line) {
   Log("error: " + std::string(line));
 }
 
+void LogErrorOnce(bool& logged, std::string_view line) {
+  if (logged) return;
+  logged = true;
+  LogError(line);
+}
+
 bool LogToFile(const std::string& path) {
   LogState& s = State();
   s.file.close();

@@ -11,6 +11,9 @@ namespace tw {
 
 void Log(std::string_view line);
 void LogError(std::string_view line);  // writes "error: " + line
+// LogError the first time only, for a data problem a behaviour would otherwise meet every frame;
+// `logged` is the behaviour's own flag for that problem.
+void LogErrorOnce(bool& logged, std::string_view line);
 
 // Also appends every line to `path` (truncated first). Returns false when the file cannot be
 // opened.

@@ -97,6 +97,9 @@ int ThicknessKey(const Mesh& mesh) {
 
 Renderer::Renderer() {
   program_ = Link(kVertexShader, kFragmentShader);
+  auto at = [this](const char* name) { return glGetUniformLocation(program_, name); };
+  uniforms_ = {at("viewProjection"), at("eye"),     at("viewForward"), at("toLight"),
+               at("lightColor"),     at("ambient"), at("skyColor"),    at("fog")};
   glGenBuffers(1, &instanceBuffer_);
 }
 
@@ -193,19 +196,18 @@ void Renderer::SetUniforms(int width, int height) {
   const DirectionalLight* light = view_.light;
   glm::vec3 lightColor = light ? glm::vec3(light->color) * light->intensity : glm::vec3(0.85f);
   float ambient = light ? light->ambient : 0.4f;
-  auto at = [this](const char* name) { return glGetUniformLocation(program_, name); };
-  glUniformMatrix4fv(at("viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-  glUniform3fv(at("eye"), 1, glm::value_ptr(eye));
-  glUniform3fv(at("viewForward"), 1, glm::value_ptr(forward));
-  glUniform3fv(at("toLight"), 1, glm::value_ptr(-view_.lightDirection));
-  glUniform3fv(at("lightColor"), 1, glm::value_ptr(lightColor));
-  glUniform1f(at("ambient"), ambient);
-  glUniform3fv(at("skyColor"), 1, glm::value_ptr(glm::vec3(camera.skyColor)));
+  glUniformMatrix4fv(uniforms_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniform3fv(uniforms_.eye, 1, glm::value_ptr(eye));
+  glUniform3fv(uniforms_.viewForward, 1, glm::value_ptr(forward));
+  glUniform3fv(uniforms_.toLight, 1, glm::value_ptr(-view_.lightDirection));
+  glUniform3fv(uniforms_.lightColor, 1, glm::value_ptr(lightColor));
+  glUniform1f(uniforms_.ambient, ambient);
+  glUniform3fv(uniforms_.skyColor, 1, glm::value_ptr(glm::vec3(camera.skyColor)));
   const float fogLength = camera.fogEnd - camera.fogStart;
   if (fogLength > 0.0f)
-    glUniform2f(at("fog"), 1.0f / fogLength, -camera.fogStart / fogLength);
+    glUniform2f(uniforms_.fog, 1.0f / fogLength, -camera.fogStart / fogLength);
   else
-    glUniform2f(at("fog"), 0.0f, 0.0f);
+    glUniform2f(uniforms_.fog, 0.0f, 0.0f);
 }
 
 void Renderer::DrawInstances() {

@@ -74,7 +74,7 @@ void CameraController::TakeCamPositions(tw::GameObject* vehicle) {
 }
 
 void CameraController::ReportOnce(bool& reported, const std::string& what) {
-  if (reported) return;
-  reported = true;
-  tw::LogError("data error: CameraController on \"" + Object().Path() + "\": " + what);
+  if (!reported)
+    tw::LogErrorOnce(reported,
+                     "data error: CameraController on \"" + Object().Path() + "\": " + what);
 }

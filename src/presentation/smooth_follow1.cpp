@@ -40,10 +40,9 @@ void SmoothFollow1::Update() {
 void SmoothFollow1::SwitchView() {
   cameraSwitch = false;
   if (cameraSwitchView.empty()) {
-    if (!reportedNoViews_)
-      tw::LogError("data error: SmoothFollow1 on \"" + Object().Path() +
-                   "\": a camera switch was asked for, but it has no views");
-    reportedNoViews_ = true;
+    tw::LogErrorOnce(reportedNoViews_,
+                     "data error: SmoothFollow1 on \"" + Object().Path() +
+                         "\": a camera switch was asked for, but it has no views");
     return;
   }
   ++Switch;
