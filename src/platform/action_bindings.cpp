@@ -1,5 +1,6 @@
 #include "platform/action_bindings.h"
 
+#include <algorithm>
 #include <string>
 
 namespace tw {
@@ -43,20 +44,109 @@ const ActionBinding kBindings[] = {
      {kNoButton, kNoButton}},
 };
 
+// Previous comes before Next: Tab with Shift held finds it first.
+const FocusBinding kFocusBindings[] = {
+    {FocusCommand::Previous,
+     "previous button",
+     {SDL_SCANCODE_TAB, kNoKey},
+     {kNoButton, kNoButton},
+     true},
+    {FocusCommand::Next, "next button", {SDL_SCANCODE_TAB, kNoKey}, {kNoButton, kNoButton}},
+    {FocusCommand::Up,
+     "button above",
+     {SDL_SCANCODE_UP, kNoKey},
+     {SDL_CONTROLLER_BUTTON_DPAD_UP, kNoButton}},
+    {FocusCommand::Down,
+     "button below",
+     {SDL_SCANCODE_DOWN, kNoKey},
+     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, kNoButton}},
+    {FocusCommand::Left,
+     "button to the left",
+     {SDL_SCANCODE_LEFT, kNoKey},
+     {SDL_CONTROLLER_BUTTON_DPAD_LEFT, kNoButton}},
+    {FocusCommand::Right,
+     "button to the right",
+     {SDL_SCANCODE_RIGHT, kNoKey},
+     {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, kNoButton}},
+    {FocusCommand::Press,
+     "press the focused button",
+     {SDL_SCANCODE_RETURN, SDL_SCANCODE_SPACE},
+     {SDL_CONTROLLER_BUTTON_A, kNoButton}},
+};
+
+const TiltKeys kTiltKeys = {
+    {SDL_SCANCODE_LEFT, SDL_SCANCODE_A},
+    {SDL_SCANCODE_RIGHT, SDL_SCANCODE_D},
+    {SDL_SCANCODE_DOWN, SDL_SCANCODE_S},
+    {SDL_SCANCODE_UP, SDL_SCANCODE_W},
+};
+
+template <class Table>
+bool Contains(const Table& table, typename Table::value_type value) {
+  return std::find(table.begin(), table.end(), value) != table.end();
+}
+
+std::string JoinKeyNames(std::span<const SDL_Scancode> keys, const char* prefix) {
+  std::string out;
+  for (SDL_Scancode key : keys) {
+    if (key == kNoKey) continue;
+    if (!out.empty()) out += ", ";
+    out += prefix;
+    out += key == SDL_SCANCODE_AC_BACK ? "Android Back" : SDL_GetScancodeName(key);
+  }
+  return out;
+}
+
 }  // namespace
 
 std::span<const ActionBinding> ActionBindings() {
   return kBindings;
 }
 
+std::span<const FocusBinding> FocusBindings() {
+  return kFocusBindings;
+}
+
+const FocusBinding* FocusForKey(SDL_Scancode key, bool shift) {
+  if (key == kNoKey) return nullptr;
+  for (const FocusBinding& b : kFocusBindings)
+    if (Contains(b.keys, key) && (shift || !b.withShift)) return &b;
+  return nullptr;
+}
+
+const FocusBinding* FocusForButton(SDL_GameControllerButton button) {
+  if (button == kNoButton) return nullptr;
+  for (const FocusBinding& b : kFocusBindings)
+    if (Contains(b.buttons, button)) return &b;
+  return nullptr;
+}
+
+const TiltKeys& TiltKeyBindings() {
+  return kTiltKeys;
+}
+
+bool IsFlightKey(SDL_Scancode key) {
+  if (key == kNoKey) return false;
+  for (const ActionBinding& b : kBindings)
+    if (Contains(b.keys, key)) return true;
+  const TiltKeys& t = kTiltKeys;
+  return Contains(t.rollLeft, key) || Contains(t.rollRight, key) || Contains(t.pitchDown, key) ||
+         Contains(t.pitchUp, key);
+}
+
+bool IsFlightButton(SDL_GameControllerButton button) {
+  if (button == kNoButton) return false;
+  for (const ActionBinding& b : kBindings)
+    if (Contains(b.buttons, button)) return true;
+  return false;
+}
+
 std::string KeyNames(const ActionBinding& binding) {
-  std::string out;
-  for (SDL_Scancode key : binding.keys) {
-    if (key == kNoKey) continue;
-    if (!out.empty()) out += ", ";
-    out += key == SDL_SCANCODE_AC_BACK ? "Android Back" : SDL_GetScancodeName(key);
-  }
-  return out;
+  return JoinKeyNames(binding.keys, "");
+}
+
+std::string KeyNames(const FocusBinding& binding) {
+  return JoinKeyNames(binding.keys, binding.withShift ? "Shift+" : "");
 }
 
 namespace {
@@ -88,16 +178,24 @@ const char* ButtonName(SDL_GameControllerButton button) {
   }
 }
 
-}  // namespace
-
-std::string ButtonNames(const ActionBinding& binding) {
+std::string JoinButtonNames(std::span<const SDL_GameControllerButton> buttons) {
   std::string out;
-  for (SDL_GameControllerButton button : binding.buttons) {
+  for (SDL_GameControllerButton button : buttons) {
     if (button == kNoButton) continue;
     if (!out.empty()) out += ", ";
     out += ButtonName(button);
   }
   return out;
+}
+
+}  // namespace
+
+std::string ButtonNames(const ActionBinding& binding) {
+  return JoinButtonNames(binding.buttons);
+}
+
+std::string ButtonNames(const FocusBinding& binding) {
+  return JoinButtonNames(binding.buttons);
 }
 
 }  // namespace tw

@@ -22,6 +22,10 @@ enum class Action {
 };
 constexpr int kActionCount = 10;
 
+// What the focus keys do to the on-screen buttons (ui_focus.h). Press and Release come with
+// the key going down and up.
+enum class FocusCommand { Next, Previous, Up, Down, Left, Right, Press, Release };
+
 // The name scene data uses: "throttleUp", "yawLeft", ...
 std::string_view ActionName(Action action);
 std::optional<Action> ActionByName(std::string_view name);

@@ -9,6 +9,11 @@
 
 namespace tw {
 
+bool IsWidget(const GameObject& object) {
+  return object.GetComponent<Text>() || object.GetComponent<Image>() ||
+         object.GetComponent<Slider>() || object.GetComponent<Button>();
+}
+
 namespace {
 
 // A rectangle in reference units, y up, with the scale its children inherit.
@@ -17,11 +22,6 @@ struct Frame {
   glm::vec2 size;
   glm::vec2 scale;
 };
-
-bool IsWidget(const GameObject& object) {
-  return object.GetComponent<Text>() || object.GetComponent<Image>() ||
-         object.GetComponent<Slider>() || object.GetComponent<Button>();
-}
 
 Frame Place(const GameObject& object, const Frame& parent) {
   const Transform& t = object.GetTransform();

@@ -27,6 +27,9 @@ struct UiCanvas {
 };
 UiCanvas CanvasFor(glm::vec2 pixels);
 
+// Carries a Text, Image, Slider or Button.
+bool IsWidget(const GameObject& object);
+
 // Reuses `out`'s storage: this runs every frame.
 void LayoutUi(const Engine& engine, glm::vec2 windowPixels, std::vector<UiItem>& out);
 

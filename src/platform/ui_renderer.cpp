@@ -17,6 +17,8 @@ namespace tw {
 
 namespace {
 
+const ImU32 kFocusRingColor = IM_COL32(255, 210, 40, 255);
+
 // Glyphs are rasterised once at this size and scaled to each Text's size.
 constexpr float kFontPixels = 48.0f;
 const char* kFontFiles[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
@@ -91,6 +93,16 @@ void DrawSlider(ImDrawList& draw, const UiItem& item, const Slider& slider) {
   draw.AddRectFilled(V(knobLo), V(knobHi), IM_COL32(235, 235, 235, 255), round);
 }
 
+void HelpRow(const char* what, const std::string& keys, const std::string& buttons) {
+  ImGui::TableNextRow();
+  ImGui::TableNextColumn();
+  ImGui::TextUnformatted(what);
+  ImGui::TableNextColumn();
+  ImGui::TextUnformatted(keys.c_str());
+  ImGui::TableNextColumn();
+  ImGui::TextUnformatted(buttons.c_str());
+}
+
 void DragSlider(const UiItem& item, Slider& slider) {
   const ImVec2 mouse = ImGui::GetIO().MousePos;
   float t = Vertical(item) ? (item.max.y - mouse.y) / std::max(1.0f, item.max.y - item.min.y)
@@ -125,6 +137,7 @@ UiRenderer::~UiRenderer() {
 
 void UiRenderer::ProcessEvent(const SDL_Event& event) {
   ImGui_ImplSDL2_ProcessEvent(&event);
+  if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_FINGERDOWN) focus_.Clear();
 }
 
 void UiRenderer::Draw(Engine& engine, bool showHelp) {
@@ -132,7 +145,7 @@ void UiRenderer::Draw(Engine& engine, bool showHelp) {
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
   const ImVec2 display = ImGui::GetIO().DisplaySize;
-  LayoutUi(engine, {display.x, display.y}, items_);
+  ApplyFocusQueue(engine);
 
   ImGui::SetNextWindowPos(ImVec2(0, 0));
   ImGui::SetNextWindowSize(display);
@@ -152,18 +165,48 @@ void UiRenderer::Draw(Engine& engine, bool showHelp) {
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
+void UiRenderer::Layout(Engine& engine) {
+  const ImVec2 display = ImGui::GetIO().DisplaySize;
+  LayoutUi(engine, {display.x, display.y}, items_);
+  focus_.Update(items_, {display.x, display.y});
+}
+
+// A press may open or close a dialog: each key acts on the widgets as the one before left them.
+void UiRenderer::ApplyFocusQueue(Engine& engine) {
+  for (FocusCommand command : focusQueue_) {
+    Layout(engine);
+    focus_.Apply(command);
+  }
+  focusQueue_.clear();
+  Layout(engine);
+}
+
 void UiRenderer::DrawWidgets() {
   ImDrawList& draw = *ImGui::GetWindowDrawList();
   for (const UiItem& item : items_) {
     const GameObject& object = *item.object;
     const Button* button = object.GetComponent<Button>();
-    const float dim = !button                  ? 1.0f
-                      : !button->interactable  ? 0.5f
-                      : heldButton_ == &object ? 0.75f
-                                               : 1.0f;
+    const bool held = heldButton_ == &object || focus_.HeldDown(object);
+    const float dim = !button                       ? 1.0f
+                      : !button->interactable       ? 0.5f
+                      : held                        ? 0.75f
+                      : focus_.Focused() == &object ? 1.3f
+                                                    : 1.0f;
     if (const Image* image = object.GetComponent<Image>()) DrawImage(draw, item, *image, dim);
     if (const Slider* slider = object.GetComponent<Slider>()) DrawSlider(draw, item, *slider);
     if (const Text* text = object.GetComponent<Text>()) DrawText(draw, font_, item, *text);
+  }
+  DrawFocusRing(draw);
+}
+
+// Over everything, so that nothing drawn later hides where the focus is.
+void UiRenderer::DrawFocusRing(ImDrawList& draw) {
+  for (const UiItem& item : focus_.Reachable()) {
+    if (item.object != focus_.Focused()) continue;
+    const float gap = 3.0f * item.scale, width = 4.0f * item.scale;
+    const glm::vec2 out(gap + 0.5f * width);
+    draw.AddRect(V(item.min - out), V(item.max + out), kFocusRingColor, 6.0f * item.scale, 0,
+                 width);
   }
 }
 
@@ -207,20 +250,20 @@ void UiRenderer::DrawHelp() {
     ImGui::TableSetupColumn("keys");
     ImGui::TableSetupColumn("gamepad");
     ImGui::TableHeadersRow();
-    for (const ActionBinding& b : ActionBindings()) {
-      ImGui::TableNextRow();
-      ImGui::TableNextColumn();
-      ImGui::TextUnformatted(b.what);
-      ImGui::TableNextColumn();
-      ImGui::TextUnformatted(KeyNames(b).c_str());
-      ImGui::TableNextColumn();
-      ImGui::TextUnformatted(ButtonNames(b).c_str());
-    }
+    for (const ActionBinding& b : ActionBindings()) HelpRow(b.what, KeyNames(b), ButtonNames(b));
+    ImGui::TableNextRow();
+    ImGui::TableNextColumn();
+    ImGui::TextDisabled("menus and dialogs");
+    for (const FocusBinding& b : FocusBindings()) HelpRow(b.what, KeyNames(b), ButtonNames(b));
     ImGui::EndTable();
   }
   ImGui::Separator();
-  ImGui::TextUnformatted("Tilt: arrow keys or W A S D, the right mouse button held and moved,");
+  ImGui::TextUnformatted("Tilt: W A S D or the arrow keys, the right mouse button held and moved,");
   ImGui::TextUnformatted("a gamepad's left stick, or a gamepad's own motion sensor.");
+  ImGui::TextUnformatted(
+      "The arrows, Space, the D-pad and A work the buttons of menus and dialogs;");
+  ImGui::TextUnformatted("they fly while the flight's controls are in front. Tab and Enter always");
+  ImGui::TextUnformatted("work the buttons.");
   ImGui::End();
 }
 

@@ -24,9 +24,12 @@ const ActionBinding* ForButton(Uint8 button) {
   return nullptr;
 }
 
-float KeyAxis(const Uint8* keys, SDL_Scancode minus1, SDL_Scancode minus2, SDL_Scancode plus1,
-              SDL_Scancode plus2) {
-  return static_cast<float>((keys[plus1] || keys[plus2]) - (keys[minus1] || keys[minus2]));
+SDL_GameControllerButton ToButton(Uint8 button) {
+  return static_cast<SDL_GameControllerButton>(button);
+}
+
+bool IsMove(FocusCommand command) {
+  return command != FocusCommand::Press && command != FocusCommand::Release;
 }
 
 }  // namespace
@@ -62,16 +65,62 @@ void WindowInput::Handle(Engine& engine, const SDL_Event& event) {
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SendApplicationFocus(engine, true);
       break;
     case SDL_KEYDOWN:
+      if (FocusKeyDown(event.key)) break;
       if (const ActionBinding* b = ForKey(event.key.keysym.scancode); b && !event.key.repeat)
         PressAction(engine, static_cast<int>(b->action));
       break;
+    case SDL_KEYUP:
+      if (const FocusBinding* f = FocusForKey(event.key.keysym.scancode, true);
+          f && f->command == FocusCommand::Press)
+        ui_.QueueFocus(FocusCommand::Release);
+      break;
     case SDL_CONTROLLERBUTTONDOWN:
+      if (FocusButtonDown(event.cbutton.button)) break;
       if (const ActionBinding* b = ForButton(event.cbutton.button))
         PressAction(engine, static_cast<int>(b->action));
+      break;
+    case SDL_CONTROLLERBUTTONUP:
+      if (const FocusBinding* f = FocusForButton(ToButton(event.cbutton.button));
+          f && f->command == FocusCommand::Press)
+        ui_.QueueFocus(FocusCommand::Release);
       break;
     default:
       break;
   }
+}
+
+// A held key repeats moves, never presses. True when the focus took the key.
+bool WindowInput::FocusKeyDown(const SDL_KeyboardEvent& key) {
+  const SDL_Scancode code = key.keysym.scancode;
+  const FocusBinding* f = FocusForKey(code, (key.keysym.mod & KMOD_SHIFT) != 0);
+  if (!f || TakenByFlight(code)) return false;
+  if (!key.repeat || IsMove(f->command)) ui_.QueueFocus(f->command);
+  return true;
+}
+
+bool WindowInput::FocusButtonDown(Uint8 button) {
+  const SDL_GameControllerButton b = ToButton(button);
+  const FocusBinding* f = FocusForButton(b);
+  if (!f || TakenByFlight(b)) return false;
+  ui_.QueueFocus(f->command);
+  return true;
+}
+
+bool WindowInput::TakenByFlight(SDL_Scancode key) const {
+  return IsFlightKey(key) && !ui_.Focus().TakesFlightKeys();
+}
+
+bool WindowInput::TakenByFlight(SDL_GameControllerButton button) const {
+  return IsFlightButton(button) && !ui_.Focus().TakesFlightKeys();
+}
+
+// The focus keys the flight shares, while the buttons have them.
+bool WindowInput::TakenByUi(SDL_Scancode key) const {
+  return ui_.Focus().TakesFlightKeys() && FocusForKey(key, true);
+}
+
+bool WindowInput::TakenByUi(SDL_GameControllerButton button) const {
+  return ui_.Focus().TakesFlightKeys() && FocusForButton(button);
 }
 
 // The actions that act once per press; the others count while held (UpdateHeld).
@@ -100,17 +149,29 @@ void WindowInput::UpdateHeld(Engine& engine) {
   for (const ActionBinding& b : ActionBindings()) {
     bool held = false;
     for (SDL_Scancode k : b.keys)
-      held = held || (k != SDL_SCANCODE_UNKNOWN && k < count && keys[k]);
-    for (SDL_GameControllerButton button : b.buttons) held = held || gamepads_.ButtonHeld(button);
+      held = held || (k != SDL_SCANCODE_UNKNOWN && k < count && keys[k] && !TakenByUi(k));
+    for (SDL_GameControllerButton button : b.buttons)
+      held = held || (gamepads_.ButtonHeld(button) && !TakenByUi(button));
     engine.Input().SetActionHeld(b.action, held);
   }
 }
 
-TiltSources WindowInput::Tilt() const {
+float WindowInput::KeyAxis(std::span<const SDL_Scancode> minus,
+                           std::span<const SDL_Scancode> plus) const {
   const Uint8* keys = SDL_GetKeyboardState(nullptr);
+  auto down = [&](std::span<const SDL_Scancode> any) {
+    for (SDL_Scancode k : any)
+      if (k != SDL_SCANCODE_UNKNOWN && keys[k] && !TakenByUi(k)) return true;
+    return false;
+  };
+  return static_cast<float>(down(plus) - down(minus));
+}
+
+TiltSources WindowInput::Tilt() const {
+  const TiltKeys& t = TiltKeyBindings();
   TiltSources in;
-  in.keyRoll = KeyAxis(keys, SDL_SCANCODE_LEFT, SDL_SCANCODE_A, SDL_SCANCODE_RIGHT, SDL_SCANCODE_D);
-  in.keyPitch = KeyAxis(keys, SDL_SCANCODE_DOWN, SDL_SCANCODE_S, SDL_SCANCODE_UP, SDL_SCANCODE_W);
+  in.keyRoll = KeyAxis(t.rollLeft, t.rollRight);
+  in.keyPitch = KeyAxis(t.pitchDown, t.pitchUp);
   int x = 0, y = 0, w = 0, h = 0;
   const Uint32 buttons = SDL_GetMouseState(&x, &y);
   SDL_GetWindowSize(window_.Handle(), &w, &h);

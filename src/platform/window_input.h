@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <span>
+
 #include "platform/gamepads.h"
 #include "platform/virtual_accelerometer.h"
 
@@ -28,8 +30,16 @@ class WindowInput {
 
  private:
   void Handle(Engine& engine, const SDL_Event& event);
+  bool FocusKeyDown(const SDL_KeyboardEvent& key);
+  bool FocusButtonDown(Uint8 button);
+  // A key both the flight and the focus use goes to one of them, as UiFocus::TakesFlightKeys says.
+  bool TakenByFlight(SDL_Scancode key) const;
+  bool TakenByFlight(SDL_GameControllerButton button) const;
+  bool TakenByUi(SDL_Scancode key) const;
+  bool TakenByUi(SDL_GameControllerButton button) const;
   void PressAction(Engine& engine, int action);
   void UpdateHeld(Engine& engine);
+  float KeyAxis(std::span<const SDL_Scancode> minus, std::span<const SDL_Scancode> plus) const;
   TiltSources Tilt() const;
 
   Window& window_;
