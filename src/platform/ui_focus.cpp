@@ -1,7 +1,9 @@
 #include "platform/ui_focus.h"
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <limits>
+#include <utility>
 
 #include "platform/action_controls.h"
 #include "platform/game_object.h"
@@ -37,6 +39,11 @@ bool WorkedByActions(const GameObject& object) {
 
 glm::vec2 Centre(const UiItem& item) {
   return 0.5f * (item.min + item.max);
+}
+
+// From `a`'s edges to `b`'s on each axis, signed; 0 where they overlap.
+glm::vec2 Gap(const UiItem& a, const UiItem& b) {
+  return glm::max(b.min - a.max, glm::vec2(0.0f)) + glm::min(b.max - a.min, glm::vec2(0.0f));
 }
 
 }  // namespace
@@ -90,19 +97,22 @@ void UiFocus::MoveInOrder(int step) {
   focused_ = reachable_[static_cast<size_t>((FocusedIndex() + step + count) % count)].object;
 }
 
-// The nearest button whose centre lies within 45 degrees of `direction` (screen pixels, y
-// down); across the direction counts double, so a button straight ahead beats a nearer one off
-// to the side. None there: the focus stays.
+// The nearest button that way (screen pixels, y down), measured between the rectangles' edges
+// so that buttons of a row or a column line up however wide they are: a button lies in the
+// direction where the gap to it is larger, by the centres when the rectangles overlap. Ties go
+// to the nearer centre, then to the first drawn. None there: the focus stays.
 void UiFocus::MoveToward(glm::vec2 direction) {
-  const glm::vec2 from = Centre(reachable_[static_cast<size_t>(FocusedIndex())]);
+  const UiItem& from = reachable_[static_cast<size_t>(FocusedIndex())];
   const glm::vec2 across(-direction.y, direction.x);
-  float best = std::numeric_limits<float>::max();
+  std::pair best(std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
   for (const UiItem& item : reachable_) {
-    const glm::vec2 d = Centre(item) - from;
+    const glm::vec2 centres = Centre(item) - Centre(from);
+    const glm::vec2 gap = Gap(from, item);
+    const glm::vec2 d = gap == glm::vec2(0.0f) ? centres : gap;
     const float ahead = glm::dot(d, direction);
-    const float aside = std::abs(glm::dot(d, across));
-    if (ahead <= 0.0f || aside > ahead) continue;
-    if (const float score = ahead + 2.0f * aside; score < best) {
+    if (ahead <= 0.0f || ahead < std::abs(glm::dot(d, across))) continue;
+    const std::pair score(std::abs(gap.x) + std::abs(gap.y), glm::length(centres));
+    if (score < best) {
       best = score;
       focused_ = item.object;
     }
