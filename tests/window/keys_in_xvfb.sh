@@ -1,0 +1,27 @@
+#!/bin/sh
+# Real key presses in the game's window, in a virtual X server: Tab, Shift+Tab and an arrow move
+# the focus over a dialog's buttons and Return presses and releases the focused one; the game's
+# play script then checks which bindings ran.
+# usage: keys_in_xvfb.sh TILTWING ASSETS_DIR
+set -u
+game=$1
+assets=$2
+exec xvfb-run -a -s "-screen 0 1280x800x24" sh -c '
+  LD_PRELOAD="${TILTWING_TEST_PRELOAD:-}" "$0" --prefs :memory: --assets "$1" --scene Keys \
+    --script "$1/keys_in_window.play" &
+  pid=$!
+  window=$(timeout 60 xdotool search --sync --name "^Tiltwing$" | head -n 1)
+  if [ -z "$window" ]; then echo "no game window appeared"; kill $pid; exit 1; fi
+  sleep 2
+  # With no window manager the keys go where the pointer is.
+  xdotool mousemove --window "$window" 640 100
+  xdotool windowfocus --sync "$window"
+  for key in Tab Tab shift+Tab Right; do
+    xdotool key "$key"
+    sleep 0.3
+  done
+  xdotool keydown Return
+  sleep 0.5
+  xdotool keyup Return
+  wait $pid
+' "$game" "$assets"
