@@ -44,14 +44,13 @@ const ActionBinding kBindings[] = {
      {kNoButton, kNoButton}},
 };
 
-// Previous comes before Next: Tab with Shift held finds it first.
 const FocusBinding kFocusBindings[] = {
+    {FocusCommand::Next, "next button", {SDL_SCANCODE_TAB, kNoKey}, {kNoButton, kNoButton}},
     {FocusCommand::Previous,
      "previous button",
      {SDL_SCANCODE_TAB, kNoKey},
      {kNoButton, kNoButton},
      true},
-    {FocusCommand::Next, "next button", {SDL_SCANCODE_TAB, kNoKey}, {kNoButton, kNoButton}},
     {FocusCommand::Up,
      "button above",
      {SDL_SCANCODE_UP, kNoKey},
@@ -107,11 +106,13 @@ std::span<const FocusBinding> FocusBindings() {
   return kFocusBindings;
 }
 
+// With Shift held, a binding that asks for Shift comes before one that ignores it.
 const FocusBinding* FocusForKey(SDL_Scancode key, bool shift) {
   if (key == kNoKey) return nullptr;
+  const FocusBinding* found = nullptr;
   for (const FocusBinding& b : kFocusBindings)
-    if (Contains(b.keys, key) && (shift || !b.withShift)) return &b;
-  return nullptr;
+    if (Contains(b.keys, key) && (shift || !b.withShift) && (!found || b.withShift)) found = &b;
+  return found;
 }
 
 const FocusBinding* FocusForButton(SDL_GameControllerButton button) {

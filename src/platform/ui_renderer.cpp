@@ -17,7 +17,8 @@ namespace tw {
 
 namespace {
 
-const ImU32 kFocusRingColor = IM_COL32(255, 210, 40, 255);
+const ImU32 kFocusRingColor = IM_COL32(255, 255, 255, 255);
+const ImU32 kFocusRimColor = IM_COL32(15, 20, 30, 230);
 
 // Glyphs are rasterised once at this size and scaled to each Text's size.
 constexpr float kFontPixels = 48.0f;
@@ -199,14 +200,15 @@ void UiRenderer::DrawWidgets() {
   DrawFocusRing(draw);
 }
 
-// Over everything, so that nothing drawn later hides where the focus is.
+// Over everything, so that nothing drawn later hides where the focus is: a white ring with a dark
+// rim, plain on any colour of button and background.
 void UiRenderer::DrawFocusRing(ImDrawList& draw) {
   for (const UiItem& item : focus_.Reachable()) {
     if (item.object != focus_.Focused()) continue;
-    const float gap = 3.0f * item.scale, width = 4.0f * item.scale;
-    const glm::vec2 out(gap + 0.5f * width);
-    draw.AddRect(V(item.min - out), V(item.max + out), kFocusRingColor, 6.0f * item.scale, 0,
-                 width);
+    const float k = item.scale, round = 6.0f * k;
+    const glm::vec2 ring(5.0f * k), rim(8.0f * k);
+    draw.AddRect(V(item.min - rim), V(item.max + rim), kFocusRimColor, round, 0, 2.0f * k);
+    draw.AddRect(V(item.min - ring), V(item.max + ring), kFocusRingColor, round, 0, 4.0f * k);
   }
 }
 
@@ -262,8 +264,8 @@ void UiRenderer::DrawHelp() {
   ImGui::TextUnformatted("a gamepad's left stick, or a gamepad's own motion sensor.");
   ImGui::TextUnformatted(
       "The arrows, Space, the D-pad and A work the buttons of menus and dialogs;");
-  ImGui::TextUnformatted("they fly while the flight's controls are in front. Tab and Enter always");
-  ImGui::TextUnformatted("work the buttons.");
+  ImGui::TextUnformatted("they fly while the flight's controls are in front. Tab, Shift+Tab and");
+  ImGui::TextUnformatted("Return always work the buttons.");
   ImGui::End();
 }
 
