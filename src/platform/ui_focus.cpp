@@ -48,20 +48,21 @@ glm::vec2 Gap(const UiItem& a, const UiItem& b) {
 
 }  // namespace
 
-void UiFocus::Update(const std::vector<UiItem>& items, glm::vec2 windowPixels) {
+void UiFocus::Update(const std::vector<UiItem>& items, glm::vec2 windowPixels, bool gameTimeRuns) {
   // Subtrees are drawn whole, one after the other, so the last reachable button inside a
   // dialog names the topmost dialog.
   const GameObject* front = nullptr;
-  for (const UiItem& item : items)
+  bool flightControls = false;
+  for (const UiItem& item : items) {
     if (CanTakeFocus(item, windowPixels))
       if (const GameObject* layer = LayerOf(*item.object)) front = layer;
-  reachable_.clear();
-  actionControlsInFront_ = false;
-  for (const UiItem& item : items) {
-    if (LayerOf(*item.object) != front) continue;
-    if (CanTakeFocus(item, windowPixels)) reachable_.push_back(item);
-    actionControlsInFront_ = actionControlsInFront_ || WorkedByActions(*item.object);
+    flightControls = flightControls || WorkedByActions(*item.object);
   }
+  flying_ = gameTimeRuns && flightControls;
+  reachable_.clear();
+  for (const UiItem& item : items)
+    if (CanTakeFocus(item, windowPixels) && LayerOf(*item.object) == front)
+      reachable_.push_back(item);
   if (FocusedIndex() < 0) focused_ = nullptr;
 }
 

@@ -10,9 +10,10 @@
 // So a pause dialog's buttons are reachable and the HUD behind it is not, and a menu keeps all
 // its buttons either loose or inside one panel.
 //
-// The keys the flight also uses (arrows, Space, the D-pad, A) work the buttons only while no
-// control worked by actions (ActionButton, ActionSlider) is in the reachable layer: in menus and
-// dialogs, not while the HUD's throttle lever and steering buttons are in front.
+// The keys the flight also uses (arrows, Space, the D-pad, A) work the buttons unless a flight is
+// under way: game time runs and a control worked by actions (ActionButton, ActionSlider: the
+// HUD's throttle lever, steering buttons) is shown. So they work the menus and the dialogs that
+// freeze the game, and fly the aircraft however its HUD is laid out.
 //
 // Headless code and tests drive it directly: Update with the frame's layout, then Apply.
 
@@ -28,7 +29,7 @@ class UiFocus {
  public:
   // Takes the widgets as laid out this frame for a window of `windowPixels`. A focused button
   // that is no longer reachable (hidden, switched off, behind a newer dialog) loses the focus.
-  void Update(const std::vector<UiItem>& items, glm::vec2 windowPixels);
+  void Update(const std::vector<UiItem>& items, glm::vec2 windowPixels, bool gameTimeRuns);
   // Against the last Update. With nothing focused, any command but Release focuses the first
   // reachable button and does nothing else.
   void Apply(FocusCommand command);
@@ -40,7 +41,7 @@ class UiFocus {
   bool HeldDown(const GameObject& object) const { return pressed_ == &object; }
   // The buttons the keys move among, in draw order.
   const std::vector<UiItem>& Reachable() const { return reachable_; }
-  bool TakesFlightKeys() const { return !reachable_.empty() && !actionControlsInFront_; }
+  bool TakesFlightKeys() const { return !reachable_.empty() && !flying_; }
 
  private:
   void MoveInOrder(int step);
@@ -52,7 +53,7 @@ class UiFocus {
   std::vector<UiItem> reachable_;
   Ref<GameObject> focused_;
   Ref<GameObject> pressed_;
-  bool actionControlsInFront_ = false;
+  bool flying_ = false;
 };
 
 }  // namespace tw

@@ -169,7 +169,7 @@ void UiRenderer::Draw(Engine& engine, bool showHelp) {
 void UiRenderer::Layout(Engine& engine) {
   const ImVec2 display = ImGui::GetIO().DisplaySize;
   LayoutUi(engine, {display.x, display.y}, items_);
-  focus_.Update(items_, {display.x, display.y});
+  focus_.Update(items_, {display.x, display.y}, engine.GetTime().timeScale > 0.0);
 }
 
 // A press may open or close a dialog: each key acts on the widgets as the one before left them.

@@ -72,7 +72,7 @@ struct Screen {
   void Update() {
     std::vector<tw::UiItem> items;
     tw::LayoutUi(engine, kWindow, items);
-    focus.Update(items, kWindow);
+    focus.Update(items, kWindow, engine.GetTime().timeScale > 0.0);
   }
   void Apply(FocusCommand command) {
     Update();
@@ -293,28 +293,36 @@ TEST(UiFocus, FocusDropsWhenItsButtonCannotBeReached) {
   EXPECT_EQ(counter.ups, 1);
 }
 
-// The flight's keys (arrows, Space, the D-pad, A) work the buttons in menus and dialogs, and stay
-// with the flight while controls worked by actions are among the buttons in front.
-TEST(UiFocus, TakesTheFlightKeysUnlessFlightControlsAreInFront) {
+// The flight's keys (arrows, Space, the D-pad, A) work the buttons in menus and in dialogs that
+// freeze the game, and stay with the flight while it is under way, however the HUD is laid out.
+TEST(UiFocus, TakesTheFlightKeysUnlessAFlightIsUnderWay) {
   struct Case {
     const char* name;
-    bool hudShown, pauseShown, leverWorkedByKeys;
+    bool hudShown, leverWorkedByKeys, hudPanelShown, pauseShown;
+    double timeScale;
     bool takesFlightKeys;
   };
   const Case cases[] = {
-      {"a menu: loose buttons, no flight controls", true, false, false, true},
-      {"flying: the throttle lever is worked by keys", true, false, true, false},
-      {"paused: the dialog is in front of the lever", true, true, true, true},
-      {"no buttons at all", false, false, false, false},
+      {"a menu: buttons, no flight controls", true, false, false, false, 1.0, true},
+      {"flying: the throttle lever is worked by keys", true, true, false, false, 1.0, false},
+      {"flying, with a panel of HUD buttons over the lever", true, true, true, false, 1.0, false},
+      {"paused: the dialog freezes the game", true, true, false, true, 0.0, true},
+      {"a result dialog before the game freezes", true, true, false, true, 1.0, false},
+      {"no buttons at all", false, false, false, false, 0.0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Screen s;
+    s.engine.GetTime().timeScale = c.timeScale;
     GameObject& hud = s.engine.CreateObject("HUD", &s.canvas);
     AddButton(s.engine, "PauseButton", {1200, 660}, &hud);
     GameObject& lever = AddRect(s.engine, "Lever", {1200, 200}, {64, 300}, &hud);
     lever.AddComponent<tw::Slider>();
     if (c.leverWorkedByKeys) lever.AddComponent<tw::ActionSlider>().up = "throttleUp";
+    GameObject& panel = AddRect(s.engine, "HornPanel", {640, 80}, {600, 120}, &hud);
+    panel.AddComponent<tw::Image>();
+    AddButton(s.engine, "Horn", {300, 60}, &panel);
+    panel.SetActive(c.hudPanelShown);
     hud.SetActive(c.hudShown);
     GameObject& pause = AddPanel(s.engine, "Pause", &s.canvas);
     AddButton(s.engine, "Resume", {640, 360}, &pause);
@@ -322,18 +330,6 @@ TEST(UiFocus, TakesTheFlightKeysUnlessFlightControlsAreInFront) {
     s.Update();
     EXPECT_EQ(s.focus.TakesFlightKeys(), c.takesFlightKeys);
   }
-}
-
-// Steering buttons inside a HUD panel are flight controls too, though the panel is a layer.
-TEST(UiFocus, APanelOfFlightButtonsLeavesTheKeysToTheFlight) {
-  Screen s;
-  GameObject& panel = AddRect(s.engine, "SteerPanel", {640, 80}, {600, 120}, &s.canvas);
-  panel.AddComponent<tw::Image>();
-  AddButton(s.engine, "Left", {150, 60}, &panel).Object().AddComponent<tw::ActionButton>().action =
-      "yawLeft";
-  AddButton(s.engine, "Horn", {450, 60}, &panel);
-  EXPECT_EQ(s.Reachable(), (Names{"Left", "Horn"}));
-  EXPECT_FALSE(s.focus.TakesFlightKeys());
 }
 
 }  // namespace
