@@ -262,10 +262,9 @@ void UiRenderer::DrawHelp() {
   ImGui::Separator();
   ImGui::TextUnformatted("Tilt: W A S D or the arrow keys, the right mouse button held and moved,");
   ImGui::TextUnformatted("a gamepad's left stick, or a gamepad's own motion sensor.");
-  ImGui::TextUnformatted(
-      "The arrows, Space, the D-pad and A work the buttons of menus and dialogs;");
-  ImGui::TextUnformatted("they fly while the flight's controls are in front. Tab, Shift+Tab and");
-  ImGui::TextUnformatted("Return always work the buttons.");
+  ImGui::TextUnformatted("The arrows, Space, the D-pad and A work the buttons of menus");
+  ImGui::TextUnformatted("and dialogs, and fly while a flight is under way. Tab, Shift+Tab");
+  ImGui::TextUnformatted("and Return always work the buttons.");
   ImGui::End();
 }
 
