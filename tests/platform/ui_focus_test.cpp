@@ -29,9 +29,19 @@ class PressCounter : public tw::Behaviour {
   int downs = 0, ups = 0;
 };
 
-tw::Binding Bind(GameObject& target, const char* op) {
+// Bindings find their component by its registered type, so it is registered before use.
+const tw::ComponentType* CounterType() {
   tw::TypeRegistry::Global().Register<PressCounter>("PressCounter");
-  const tw::ComponentType* type = tw::TypeRegistry::Global().Find("PressCounter");
+  return tw::TypeRegistry::Global().Find("PressCounter");
+}
+
+PressCounter& AddCounter(GameObject& object) {
+  CounterType();
+  return object.AddComponent<PressCounter>();
+}
+
+tw::Binding Bind(GameObject& target, const char* op) {
+  const tw::ComponentType* type = CounterType();
   return tw::Binding{&target, type, type->FindOperation(op), std::monostate{}, op};
 }
 
@@ -174,7 +184,7 @@ TEST(UiFocus, NextAndPreviousGoRoundInDrawOrder) {
     tw::Button& a = AddButton(s.engine, "A", {640, 500}, &s.canvas);
     AddButton(s.engine, "B", {640, 400}, &s.canvas);
     AddButton(s.engine, "C", {640, 300}, &s.canvas);
-    PressCounter& counter = s.canvas.AddComponent<PressCounter>();
+    PressCounter& counter = AddCounter(s.canvas);
     a.press = {Bind(s.canvas, "Down")};
     for (FocusCommand command : c.commands) s.Apply(command);
     EXPECT_EQ(s.Focused(), c.focused);
@@ -224,7 +234,7 @@ TEST(UiFocus, ArrowsGoToTheNearestButtonThatWay) {
 TEST(UiFocus, PressAndReleaseRunTheButtonsBindings) {
   Screen s;
   tw::Button& ok = AddButton(s.engine, "Ok", {640, 360}, &s.canvas);
-  PressCounter& counter = s.canvas.AddComponent<PressCounter>();
+  PressCounter& counter = AddCounter(s.canvas);
   ok.press = {Bind(s.canvas, "Down")};
   ok.release = {Bind(s.canvas, "Up")};
 
@@ -252,7 +262,7 @@ TEST(UiFocus, FocusDropsWhenItsButtonCannotBeReached) {
   tw::Button& menu = AddButton(s.engine, "Menu", {1130, 660}, &s.canvas);
   GameObject& dialog = AddPanel(s.engine, "Dialog", &s.canvas);
   tw::Button& ok = AddButton(s.engine, "Ok", {640, 360}, &dialog);
-  PressCounter& counter = s.canvas.AddComponent<PressCounter>();
+  PressCounter& counter = AddCounter(s.canvas);
   ok.press = {Hide(dialog), Bind(s.canvas, "Down")};
   ok.release = {Bind(s.canvas, "Up")};
   menu.press = {Bind(s.canvas, "Down")};
