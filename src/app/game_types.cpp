@@ -6,6 +6,7 @@
 #include "menus/level_selection_script.h"
 #include "menus/main_menu_scipt.h"
 #include "menus/mode_selection.h"
+#include "menus/press_feedback.h"
 #include "menus/show_in_modes.h"
 #include "menus/turntable.h"
 #include "menus/vehicle_selection.h"
@@ -33,4 +34,5 @@ void RegisterGameTypes() {
   r.Register<vehicleSelection>("vehicleSelection");
   r.Register<ShowInModes>("ShowInModes");
   r.Register<Turntable>("Turntable");
+  r.Register<PressFeedback>("PressFeedback");
 }
