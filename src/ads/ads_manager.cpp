@@ -16,6 +16,25 @@ constexpr int kConsentAccepted = 1;
 constexpr double kBannerDelay = 0.3;
 constexpr double kTeardownDelay = 0.15;
 
+// Where each network can put its banner, in the names scene data uses.
+constexpr std::string_view kAudienceNetworkPositions[] = {"custom", "top", "bottom"};
+constexpr std::string_view kAdmobPositions[] = {
+    "top", "bottom", "top left", "top right", "bottom left", "bottom right", "centre"};
+constexpr std::string_view kVexelPositions[] = {"top left",    "top centre",    "top right",
+                                                "bottom left", "bottom centre", "bottom right",
+                                                "centre"};
+
+template <size_t N>
+void CheckPosition(const std::string& value, const std::string_view (&allowed)[N],
+                   const char* field) {
+  for (std::string_view a : allowed)
+    if (value == a) return;
+  std::string names;
+  for (std::string_view a : allowed) names += (names.empty() ? "" : ", ") + std::string(a);
+  tw::LogError(std::string("data error: AdsManager.") + field + " \"" + value +
+               "\" is not a banner position (" + names + ")");
+}
+
 }  // namespace
 
 void AdsManager::Declare(tw::TypeBuilder<AdsManager>& t) {
@@ -88,6 +107,9 @@ void AdsManager::AdLog(std::string_view line) const {
 
 void AdsManager::OnCreate() {
   AdLog("Adsmanager Awaked");
+  CheckPosition(FB_BannerAdViewPosition, kAudienceNetworkPositions, "FB_BannerAdViewPosition");
+  CheckPosition(Admob_BannerPosition, kAdmobPositions, "Admob_BannerPosition");
+  CheckPosition(vexel_BannerPosition, kVexelPositions, "vexel_BannerPosition");
   if (instance && instance != this) {
     GetEngine().Destroy(Object());
   } else {

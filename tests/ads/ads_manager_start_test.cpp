@@ -32,6 +32,8 @@ TEST_F(AdsManagerStart, FirstRunAsksAndStaysOnTheSplashUntilAnswered) {
   RunSeconds(engine, 10);
   EXPECT_EQ(Scene(), "Splash");
   EXPECT_TRUE(log.Contains("InitializeGoogleMobileAds At Adsmanager"));  // started unanswered
+  EXPECT_TRUE(log.Contains("vexel_BannerPosition \"sideways\" is not a banner position"));
+  EXPECT_FALSE(log.Contains("Admob_BannerPosition"));
 
   AdsManager::instance->SetGDPRActivation(false);
   EXPECT_EQ(engine.GetPrefs().GetInt(keys::kGdprPolicy), 0);
@@ -107,6 +109,7 @@ TEST_F(AdsManagerStart, DefaultsCarryNoCredentialsAndTheNetworksOwnPlacements) {
   EXPECT_TRUE(m.Enable_ChartboostAdNetwork && m.EnableVexel_Banner);
   EXPECT_FALSE(m.debugLogEnable || m.TestAdsEnable || m.RewardedVideoActive);
   EXPECT_FALSE(m.CheckRewardedVideoIsAvailable());
+  EXPECT_TRUE(log.lines.empty()) << log.lines.front();  // the default positions are valid ones
 }
 
 }  // namespace
