@@ -8,6 +8,7 @@
 #include "app/play_script.h"
 #include "app/window_loop.h"
 #include "platform/audio_device.h"
+#include "platform/browser.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/sqlite_prefs.h"
@@ -54,6 +55,7 @@ int RunGame(const Options& options) {
   }
 
   RegisterGameTypes();
+  tw::SetLinksLogOnly(options.headless);
   // Declared before the engine so it outlives it and sources close first; opened once the window
   // is there, so a machine with no display hears nothing of the sound card's probing.
   std::optional<tw::AudioDevice> audio;

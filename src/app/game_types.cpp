@@ -3,6 +3,13 @@
 #include "ads/ads_manager.h"
 #include "level/aeroplane_controller.h"
 #include "level/level_manager.h"
+#include "menus/level_selection_script.h"
+#include "menus/main_menu_scipt.h"
+#include "menus/mode_selection.h"
+#include "menus/press_feedback.h"
+#include "menus/show_in_modes.h"
+#include "menus/turntable.h"
+#include "menus/vehicle_selection.h"
 #include "platform/ui.h"
 #include "presentation/camera_controller.h"
 #include "presentation/smooth_follow1.h"
@@ -21,4 +28,11 @@ void RegisterGameTypes() {
   r.Register<SmoothFollow1>("SmoothFollow1");
   r.Register<CameraController>("CameraController");
   r.Register<SoundManager>("SoundManager");
+  r.Register<MainMenuScipt>("MainMenuScipt");
+  r.Register<ModeSelection>("ModeSelection");
+  r.Register<LevelSelectionScript>("LevelSelectionScript");
+  r.Register<vehicleSelection>("vehicleSelection");
+  r.Register<ShowInModes>("ShowInModes");
+  r.Register<Turntable>("Turntable");
+  r.Register<PressFeedback>("PressFeedback");
 }

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "level/aeroplane_controller.h"
+#include "platform/browser.h"
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/game_object.h"
@@ -79,6 +80,8 @@ const std::map<std::string, Shape>& Shapes() {
       {"expect scene", {3, 3, "expect scene NAME"}},
       {"expect log", {3, 3, "expect log \"TEXT\""}},
       {"expect near", {7, 7, "expect near PATH X Y Z TOLERANCE"}},
+      {"expect url", {3, 3, "expect url \"LINK\""}},
+      {"expect quit", {2, 2, "expect quit"}},
       {"print prefs", {2, 2, "print prefs"}},
       {"print tree", {2, 3, "print tree [PATH]"}},
       {"print body", {3, 3, "print body PATH"}},
@@ -213,7 +216,7 @@ ScriptRunner::ScriptRunner(tw::Engine& engine, double frameSeconds,
     : engine_(engine), frameSeconds_(frameSeconds), logLines_(logLines), out_(out) {}
 
 void ScriptRunner::RunFrames(long count) {
-  for (long i = 0; i < count; ++i) {
+  for (long i = 0; i < count && !engine_.QuitRequested(); ++i) {
     engine_.Frame(frameSeconds_);
     ++frames_;
   }
@@ -240,6 +243,7 @@ ScriptRunner::Result ScriptRunner::Execute(const ScriptCommand& c) {
   const std::string& verb = w[0];
   if (verb == "expect") return Expect(c);
   if (verb == "print") return Print(c);
+  if (engine_.QuitRequested()) return AfterQuit(c);
   if (verb == "frames") {
     long n = 0;
     ToLong(w[1], n);
@@ -302,15 +306,33 @@ ScriptRunner::Result ScriptRunner::Execute(const ScriptCommand& c) {
     tw::Ref<tw::GameObject> pressed(object);
     button->Press();
     RunFrames(1);
-    if (pressed)
+    if (pressed && !engine_.QuitRequested())
       if (auto* b = pressed->GetComponent<tw::Button>()) b->Release();
   }
   return kPassed;
 }
 
+// Once the game has asked to quit nothing more is played; only expectations and prints run.
+ScriptRunner::Result ScriptRunner::AfterQuit(const ScriptCommand& c) {
+  return Fail(c, "the game has already quit");
+}
+
+ScriptRunner::Result ScriptRunner::ExpectUrl(const ScriptCommand& c) {
+  const std::string& seen = tw::LastLinkAsked();
+  return seen == c.words[2]
+             ? kPassed
+             : Fail(c, seen.empty() ? "no link was asked for" : "saw " + Quote(seen));
+}
+
+ScriptRunner::Result ScriptRunner::ExpectQuit(const ScriptCommand& c) {
+  return engine_.QuitRequested() ? kPassed : Fail(c, "the game has not asked to quit");
+}
+
 ScriptRunner::Result ScriptRunner::Expect(const ScriptCommand& c) {
   const auto& w = c.words;
   const std::string& what = w[1];
+  if (what == "url") return ExpectUrl(c);
+  if (what == "quit") return ExpectQuit(c);
   if (what == "timescale") {
     double want = 0;
     ToDouble(w[2], want);

@@ -40,6 +40,9 @@ class ScriptRunner {
   Result Expect(const ScriptCommand& c);
   Result Print(const ScriptCommand& c);
   Result PrintBody(const ScriptCommand& c);
+  Result ExpectUrl(const ScriptCommand& c);
+  Result ExpectQuit(const ScriptCommand& c);
+  Result AfterQuit(const ScriptCommand& c);
   Result Fail(const ScriptCommand& c, const std::string& what);
 
   tw::Engine& engine_;

@@ -152,7 +152,7 @@ void GameWindow::PlayUntilClosed() {
   const Clock::time_point start = Clock::now();
   Clock::time_point last = start;
   long frames = 0;
-  while (!parts_->input->QuitRequested()) {
+  while (!parts_->input->QuitRequested() && !engine_.QuitRequested()) {
     const Clock::time_point now = Clock::now();
     // A stall (a dragged window, a debugger) counts as a quarter second, not as a jump.
     engine_.Frame(std::min(Seconds(now - last), 0.25));

@@ -80,6 +80,10 @@ class Engine {
   void DiscardStaged();
   void DestroyAllExceptSurvivors();  // what a scene load does first
 
+  // The game asks to end (the exit dialog's yes): the frame loops stop once this frame is over.
+  void RequestQuit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
+
   size_t RunningUpdateCount() const { return updaters_.list.size(); }
   // True while behaviours are being called; structural work like replacing the scene waits.
   bool InCallbacks() const { return inCallbacks_; }
@@ -117,6 +121,7 @@ class Engine {
   std::function<void(double)> physicsStep_;
   std::function<void()> frameEnd_;
   bool inCallbacks_ = false;
+  bool quitRequested_ = false;
 };
 
 }  // namespace tw

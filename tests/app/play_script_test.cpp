@@ -145,3 +145,24 @@ TEST_F(ScriptRunnerTest, FailuresNameTheLineAndWhatWasSeen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScriptRunnerTest, AfterTheGameQuitsOnlyExpectationsRun) {
+  EXPECT_EQ(Run("expect quit"), ScriptRunner::kFailed);
+  EXPECT_EQ(out.str(), "s.play:1: expect quit: the game has not asked to quit\n");
+
+  engine.RequestQuit();
+  out.str("");
+  Script script;
+  std::string error;
+  ASSERT_TRUE(ParseScript("expect quit\nexpect text Canvas/Label \"0 / 7\"\nframes 5", "s.play",
+                          script, error));
+  ScriptRunner runner(engine, 1.0 / 60, log, out);
+  EXPECT_EQ(runner.Run(script), ScriptRunner::kFailed);
+  EXPECT_EQ(out.str(), "s.play:3: frames 5: the game has already quit\n");
+  runner.RunFrames(5);
+  EXPECT_EQ(runner.FramesRun(), 0);
+}
+
+}  // namespace

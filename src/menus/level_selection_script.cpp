@@ -1,0 +1,73 @@
+#include "menus/level_selection_script.h"
+
+#include "ads/ads_manager.h"
+#include "menus/menu_buttons.h"
+#include "platform/engine.h"
+#include "state/progress_keys.h"
+
+void LevelSelectionScript::Declare(tw::TypeBuilder<LevelSelectionScript>& t) {
+  t.Field("levelsLock", &LevelSelectionScript::levelsLock)
+      .Field("sound", &LevelSelectionScript::sound)
+      .Field("lockDialog", &LevelSelectionScript::lockDialog)
+      .Field("loading", &LevelSelectionScript::loading)
+      .Field("NextSceneName", &LevelSelectionScript::NextSceneName)
+      .Field("ChallengeModeName", &LevelSelectionScript::ChallengeModeName)
+      .Operation("LevelSelect", &LevelSelectionScript::LevelSelect)
+      .Operation("LockClicked", &LevelSelectionScript::LockClicked)
+      .Operation("LockDialogeOkBtn", &LevelSelectionScript::LockDialogeOkBtn)
+      .Operation("Start", &LevelSelectionScript::StartPress)
+      .Operation("BackClicked", &LevelSelectionScript::BackClicked);
+}
+
+void LevelSelectionScript::Start() {
+  ApplyLocks();
+  if (AdsManager* ads = menus::Ads()) ads->ShowInterstitial_FB();
+}
+
+void LevelSelectionScript::ApplyLocks() {
+  tw::Prefs& prefs = GetEngine().GetPrefs();
+  const std::string key = keys::UnlockKey(prefs.GetInt(keys::kMode));
+  if (!prefs.HasKey(key)) prefs.SetInt(key, 1);
+  if (!levelsLock) return;
+  const int open = prefs.GetInt(key);
+  const int levels = static_cast<int>(levelsLock->ChildCount());
+  for (int i = std::max(open, 0); i < levels; ++i)
+    levelsLock->Child(static_cast<size_t>(i))->SetActive(true);
+}
+
+void LevelSelectionScript::Update() {
+  if (!GetEngine().Input().BackKeyDown()) return;
+  tw::SceneManager& scenes = GetEngine().Scenes();
+  scenes.LoadScene(scenes.ActiveIndex() - 1);
+}
+
+void LevelSelectionScript::LevelSelect(int levelnum) {
+  menus::Click(sound);
+  tw::Prefs& prefs = GetEngine().GetPrefs();
+  prefs.SetInt(keys::kLevelNo, levelnum);
+  if (loading) loading->SetActive(true);
+  const int mode = prefs.GetInt(keys::kMode);
+  const bool viaGarage = mode == keys::kClassic || mode == keys::kTraining;
+  GetEngine().Scenes().LoadScene(viaGarage ? NextSceneName : ChallengeModeName);
+}
+
+void LevelSelectionScript::LockClicked() {
+  menus::Click(sound);
+  if (lockDialog) lockDialog->SetActive(true);
+}
+
+void LevelSelectionScript::LockDialogeOkBtn(tw::GameObject* obj) {
+  menus::Click(sound);
+  menus::ScaleButton(obj, menus::kPressedScale);
+  if (lockDialog) lockDialog->SetActive(false);
+}
+
+void LevelSelectionScript::StartPress(tw::GameObject* obj) {
+  menus::Click(sound);
+  menus::ScaleButton(obj, menus::kPressedScale);
+}
+
+void LevelSelectionScript::BackClicked(const std::string& sceneName) {
+  menus::Click(sound);
+  GetEngine().Scenes().LoadScene(sceneName);
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The level selection, for every mode: levels up to the mode's highest open one are offered,
+// the rest stay under their lock overlays. The chosen level goes to "levelno" and play goes on
+// in the garage (Training, Classic) or straight in the Challenge scene.
+//
+// `levelsLock`'s children are the overlays, child i over level i + 1; their count is the number
+// of levels on offer.
+
+#include <string>
+
+#include "platform/type_registry.h"
+#include "presentation/sound_manager.h"
+
+class LevelSelectionScript : public tw::Behaviour {
+ public:
+  static void Declare(tw::TypeBuilder<LevelSelectionScript>& t);
+
+  tw::Ref<tw::GameObject> levelsLock;
+  tw::Ref<SoundManager> sound;
+  tw::Ref<tw::GameObject> lockDialog;
+  tw::Ref<tw::GameObject> loading;
+  std::string NextSceneName;
+  std::string ChallengeModeName;
+
+  void LevelSelect(int levelnum);
+  void LockClicked();
+  void LockDialogeOkBtn(tw::GameObject* obj);
+  void StartPress(tw::GameObject* obj);  // bound as "Start": press feedback of a button
+  void BackClicked(const std::string& sceneName);
+
+  void Start() override;
+  void Update() override;
+
+ private:
+  void ApplyLocks();
+};

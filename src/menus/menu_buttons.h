@@ -1,0 +1,20 @@
+#pragma once
+// What every menu button does besides its own work: the click and the press feedback.
+
+#include "platform/game_object.h"
+#include "platform/ref.h"
+#include "presentation/sound_manager.h"
+
+class AdsManager;
+
+namespace menus {
+
+inline constexpr float kPressedScale = 0.8f;
+
+void Click(const tw::Ref<SoundManager>& sound);
+// Scales the pressed button on all axes; 0.8 on press, 1 on release.
+void ScaleButton(tw::GameObject* button, float scale);
+// The game's ad manager; null only when a scene was started without the splash before it.
+AdsManager* Ads();
+
+}  // namespace menus

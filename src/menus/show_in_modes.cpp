@@ -1,0 +1,15 @@
+#include "menus/show_in_modes.h"
+
+#include <algorithm>
+
+#include "platform/engine.h"
+#include "state/progress_keys.h"
+
+void ShowInModes::Declare(tw::TypeBuilder<ShowInModes>& t) {
+  t.Field("modes", &ShowInModes::modes);
+}
+
+void ShowInModes::OnCreate() {
+  const int mode = GetEngine().GetPrefs().GetInt(keys::kMode);
+  if (std::find(modes.begin(), modes.end(), mode) == modes.end()) Object().SetActive(false);
+}

@@ -1,0 +1,13 @@
+#pragma once
+// Turns its object slowly about the vertical axis: the garage's aircraft on show.
+
+#include "platform/type_registry.h"
+
+class Turntable : public tw::Behaviour {
+ public:
+  static void Declare(tw::TypeBuilder<Turntable>& t);
+
+  float degreesPerSecond = 20.0f;
+
+  void Update() override;
+};

@@ -1,0 +1,166 @@
+#include "menus/vehicle_selection.h"
+
+#include "ads/ads_manager.h"
+#include "menus/menu_buttons.h"
+#include "platform/engine.h"
+#include "state/progress_keys.h"
+
+namespace {
+constexpr int kVideoReward = 1000;
+constexpr double kVideoLockOut = 10.0;
+}  // namespace
+
+void vehicleSelection::Declare(tw::TypeBuilder<vehicleSelection>& t) {
+  t.Field("vehiclelock", &vehicleSelection::vehiclelock)
+      .Field("lockedDialoge", &vehicleSelection::lockedDialoge)
+      .Field("vehicle", &vehicleSelection::vehicle)
+      .Field("cashtext", &vehicleSelection::cashtext)
+      .Field("vehicleprice", &vehicleSelection::vehicleprice)
+      .Field("Buybtn", &vehicleSelection::Buybtn)
+      .Field("watchVideoBtn", &vehicleSelection::watchVideoBtn)
+      .Field("vehicleprices", &vehicleSelection::vehicleprices)
+      .Field("sound", &vehicleSelection::sound)
+      .Operation("NextVehicle", &vehicleSelection::NextVehicle)
+      .Operation("PrevVehicle", &vehicleSelection::PrevVehicle)
+      .Operation("BuyBtn", &vehicleSelection::BuyBtn)
+      .Operation("Play", &vehicleSelection::Play)
+      .Operation("Back", &vehicleSelection::Back)
+      .Operation("Locked", &vehicleSelection::Locked)
+      .Operation("lockedOKBtn", &vehicleSelection::lockedOKBtn)
+      .Operation("ButtonReleased", &vehicleSelection::ButtonReleased)
+      .Operation("WatchVideo", &vehicleSelection::WatchVideo);
+}
+
+void vehicleSelection::Start() {
+  tw::Prefs& prefs = GetEngine().GetPrefs();
+  prefs.SetInt(keys::kVehicle, 0);
+  prefs.SetInt(keys::OwnershipKey(0), 1);
+  setcash();
+  SetLock();
+  CheckVideo();
+}
+
+void vehicleSelection::Update() {
+  if (!GetEngine().Input().BackKeyDown()) return;
+  tw::SceneManager& scenes = GetEngine().Scenes();
+  scenes.LoadScene(scenes.ActiveIndex() - 1);
+}
+
+int vehicleSelection::AircraftCount() const {
+  return vehicle ? static_cast<int>(vehicle->ChildCount()) : 0;
+}
+
+int vehicleSelection::Price(int index) const {
+  if (index >= 0 && index < static_cast<int>(vehicleprices.size()))
+    return vehicleprices[static_cast<size_t>(index)];
+  tw::LogError("data error: the garage has no price for aircraft " + std::to_string(index));
+  return 0;
+}
+
+void vehicleSelection::setcash() {
+  if (cashtext) cashtext->text = std::to_string(GetEngine().GetPrefs().GetInt(keys::kCash, 0));
+}
+
+void vehicleSelection::SetLock() {
+  if (!vehicle) return;
+  tw::Prefs& prefs = GetEngine().GetPrefs();
+  for (size_t i = 0; i < vehicle->ChildCount(); ++i) {
+    if (!vehicle->Child(i)->ActiveSelf()) continue;
+    const bool owned = prefs.GetInt(keys::OwnershipKey(static_cast<int>(i))) == 1;
+    if (Buybtn) Buybtn->SetActive(!owned);
+    if (vehiclelock) vehiclelock->SetActive(!owned);
+    if (!owned && vehicleprice) vehicleprice->text = std::to_string(Price(vehiclecount));
+  }
+}
+
+void vehicleSelection::CheckVideo() {
+  AdsManager* ads = menus::Ads();
+  if (watchVideoBtn) watchVideoBtn->SetActive(ads && ads->CheckRewardedVideoIsAvailable());
+}
+
+void vehicleSelection::Show(int index) {
+  const int count = AircraftCount();
+  if (count == 0) return;
+  if (tw::GameObject* shown = vehicle->Child(static_cast<size_t>(vehiclecount)))
+    shown->SetActive(false);
+  vehiclecount = (index % count + count) % count;
+  vehicle->Child(static_cast<size_t>(vehiclecount))->SetActive(true);
+  GetEngine().GetPrefs().SetInt(keys::kVehicle, vehiclecount);
+  SetLock();
+}
+
+void vehicleSelection::NextVehicle(tw::GameObject* obj) {
+  menus::Click(sound);
+  menus::ScaleButton(obj, menus::kPressedScale);
+  Show(vehiclecount + 1);
+}
+
+void vehicleSelection::PrevVehicle(tw::GameObject* obj) {
+  menus::Click(sound);
+  menus::ScaleButton(obj, menus::kPressedScale);
+  Show(vehiclecount - 1);
+}
+
+void vehicleSelection::BuyBtn(tw::GameObject*) {
+  menus::Click(sound);
+  tw::Prefs& prefs = GetEngine().GetPrefs();
+  const int price = Price(vehiclecount);
+  const int cash = prefs.GetInt(keys::kCash);
+  if (cash < price) return;
+  prefs.SetInt(keys::kCash, cash - price);
+  prefs.SetInt(keys::OwnershipKey(vehiclecount), 1);
+  setcash();
+  SetLock();
+}
+
+void vehicleSelection::Play(tw::GameObject* obj) {
+  menus::Click(sound);
+  menus::ScaleButton(obj, menus::kPressedScale);
+  if (vehiclelock && vehiclelock->ActiveSelf()) {
+    if (lockedDialoge) lockedDialoge->SetActive(true);
+    return;
+  }
+  tw::SceneManager& scenes = GetEngine().Scenes();
+  scenes.LoadScene(scenes.ActiveIndex() + 1);
+}
+
+void vehicleSelection::Back(tw::GameObject* obj) {
+  menus::Click(sound);
+  menus::ScaleButton(obj, menus::kPressedScale);
+  tw::SceneManager& scenes = GetEngine().Scenes();
+  scenes.LoadScene(scenes.ActiveIndex() - 1);
+}
+
+void vehicleSelection::Locked(tw::GameObject* obj) {
+  menus::ScaleButton(obj, menus::kPressedScale);
+  if (tw::GameObject* panel =
+          tw::ChildOrDataError(lockedDialoge.get(), 0, "the locked dialog's panel"))
+    panel->SetActive(true);
+}
+
+void vehicleSelection::lockedOKBtn(tw::GameObject* obj) {
+  menus::ScaleButton(obj, menus::kPressedScale);
+  menus::Click(sound);
+  if (lockedDialoge) lockedDialoge->SetActive(false);
+}
+
+void vehicleSelection::ButtonReleased(tw::GameObject* btn) {
+  menus::ScaleButton(btn, 1.0f);
+}
+
+void vehicleSelection::WatchVideo() {
+  AdsManager* ads = menus::Ads();
+  if (!ads || !ads->CheckRewardedVideoIsAvailable() || watchVideoChecked) return;
+  watchVideoChecked = true;
+  tw::Prefs& prefs = GetEngine().GetPrefs();
+  prefs.SetInt(keys::kCash, prefs.GetInt(keys::kCash) + kVideoReward);
+  setcash();
+  CheckVideo();
+  StartRoutine(DelayWatch());
+  ads->ShowRewardedVideo();
+}
+
+tw::Routine vehicleSelection::DelayWatch() {
+  co_await tw::WaitSeconds{kVideoLockOut};
+  watchVideoChecked = false;
+}

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "ads/ads_manager.h"
+#include "app/game_types.h"
+#include "platform/engine.h"
+#include "state/progress_keys.h"
+#include "test_support.h"
+
+namespace {
+
+// A splash scene of the test data followed by a stand-in for the main menu.
+class AdsManagerStart : public ::testing::Test {
+ protected:
+  void Load(const char* splash) {
+    RegisterGameTypes();
+    ASSERT_EQ(AdsManager::instance, nullptr);
+    engine.Scenes().SetBuildList({{"Splash", splash}, {"Next", "next.json"}},
+                                 TILTWING_TEST_DATA "/ads");
+    ASSERT_TRUE(engine.Scenes().LoadNow(engine, 0));
+  }
+  bool ConsentShown() { return engine.Find("Consent")->ActiveSelf(); }
+  std::string Scene() { return engine.Scenes().ActiveName(); }
+
+  LogCapture log;
+  tw::Engine engine;
+};
+
+TEST_F(AdsManagerStart, FirstRunAsksAndStaysOnTheSplashUntilAnswered) {
+  Load("first_run.json");
+  EXPECT_EQ(engine.GetPrefs().GetInt(keys::kGdprPolicy, 99), -1);
+  EXPECT_TRUE(ConsentShown());
+  RunSeconds(engine, 10);
+  EXPECT_EQ(Scene(), "Splash");
+  EXPECT_TRUE(log.Contains("InitializeGoogleMobileAds At Adsmanager"));  // started unanswered
+  EXPECT_TRUE(log.Contains("vexel_BannerPosition \"sideways\" is not a banner position"));
+  EXPECT_FALSE(log.Contains("Admob_BannerPosition"));
+
+  AdsManager::instance->SetGDPRActivation(false);
+  EXPECT_EQ(engine.GetPrefs().GetInt(keys::kGdprPolicy), 0);
+  EXPECT_FALSE(ConsentShown());
+  RunSeconds(engine, 1.9);
+  EXPECT_EQ(Scene(), "Splash");
+  RunSeconds(engine, 0.2);
+  EXPECT_EQ(Scene(), "Next");
+  EXPECT_TRUE(log.Contains("splash deactive"));
+  EXPECT_NE(engine.Find("AdsManager"), nullptr);
+}
+
+TEST_F(AdsManagerStart, AStoredAnswerSkipsTheDialogAndLeavesAfterTheDelay) {
+  for (int stored : {0, 1}) {
+    SCOPED_TRACE(stored);
+    AdsManager::instance = nullptr;
+    tw::Engine fresh;
+    fresh.GetPrefs().SetInt(keys::kGdprPolicy, stored);
+    RegisterGameTypes();
+    fresh.Scenes().SetBuildList({{"Splash", "first_run.json"}, {"Next", "next.json"}},
+                                TILTWING_TEST_DATA "/ads");
+    ASSERT_TRUE(fresh.Scenes().LoadNow(fresh, 0));
+    fresh.Frame(1.0 / 60);
+    EXPECT_FALSE(fresh.Find("Consent")->ActiveSelf());
+    EXPECT_EQ(fresh.GetPrefs().GetInt(keys::kGdprPolicy), stored);
+    RunSeconds(fresh, 2.1);
+    EXPECT_EQ(fresh.Scenes().ActiveName(), "Next");
+  }
+}
+
+TEST_F(AdsManagerStart, WithEveryNetworkOffOnlyTheManagersOwnLinesAreWritten) {
+  Load("networks_off.json");
+  engine.Frame(1.0 / 60);
+  AdsManager::instance->SetGDPRActivation(true);
+  RunSeconds(engine, 3.5);
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"Adsmanager Awaked", "Adsmanager Enabled",
+                                                 "Adsmanager Started", "Initialization of All ads",
+                                                 "splash deactive"}));
+  // The listener is looked up only for an enabled Vexel Ads.
+  EXPECT_EQ(AdsManager::instance->VexelAdEventListener(), nullptr);
+}
+
+TEST_F(AdsManagerStart, EachNetworkStepAndConsentWaitsForItsOwnSwitch) {
+  Load("first_run.json");
+  engine.Frame(1.0 / 60);
+  AdsManager::instance->SetGDPRActivation(true);
+  for (const char* line :
+       {"Adsmanager Started", "Initialization of All ads",
+        "InitializeGoogleMobileAds At Adsmanager", "Create Chartboost At Adsmanager",
+        "InitVexelAd At AdsManager", "Chartboost consent true At Adsmanager",
+        "AppLovin consent true At Adsmanager", "Vexel Ads gdpr consent true At Adsmanager"})
+    EXPECT_TRUE(log.Contains(line)) << line;
+}
+
+TEST_F(AdsManagerStart, WithTheDebugLogOffTheAdLayerWritesNothing) {
+  Load("quiet.json");
+  engine.Frame(1.0 / 60);
+  AdsManager::instance->SetGDPRActivation(true);
+  RunSeconds(engine, 3.5);
+  EXPECT_EQ(Scene(), "Next");
+  EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+}
+
+TEST_F(AdsManagerStart, DefaultsCarryNoCredentialsAndTheNetworksOwnPlacements) {
+  Load("quiet.json");  // sets only the splash picture and the dialog
+  AdsManager& m = *AdsManager::instance;
+  EXPECT_TRUE(m.applovinAndroidKey.empty());
+  EXPECT_TRUE(m.applovinIOSKey.empty());
+  EXPECT_FLOAT_EQ(m.splashDeactiveTime, 3.0f);
+  EXPECT_EQ(m.Vexel_Android_Video_PlacementId, "video");
+  EXPECT_EQ(m.Vexel_IOS_RewardVideo_PlacementId, "rewardedVideo");
+  EXPECT_EQ(m.vexel_BannerPosition, "top centre");
+  EXPECT_TRUE(m.Enable_ChartboostAdNetwork && m.EnableVexel_Banner);
+  EXPECT_FALSE(m.debugLogEnable || m.TestAdsEnable || m.RewardedVideoActive);
+  EXPECT_FALSE(m.CheckRewardedVideoIsAvailable());
+  EXPECT_TRUE(log.lines.empty()) << log.lines.front();  // the default positions are valid ones
+}
+
+}  // namespace
