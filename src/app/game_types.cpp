@@ -1,8 +1,15 @@
 #include "app/game_types.h"
 
 #include "ads/ads_manager.h"
+#include "controls/aeroplane_user_control_4axis.h"
+#include "controls/game_control.h"
 #include "level/aeroplane_controller.h"
+#include "level/air_craft_working.h"
+#include "level/game_complete_script.h"
 #include "level/level_manager.h"
+#include "level/level_set_for_mode.h"
+#include "level/timeer_script.h"
+#include "level/vehicle_manager.h"
 #include "menus/level_selection_script.h"
 #include "menus/main_menu_scipt.h"
 #include "menus/mode_selection.h"
@@ -35,4 +42,11 @@ void RegisterGameTypes() {
   r.Register<ShowInModes>("ShowInModes");
   r.Register<Turntable>("Turntable");
   r.Register<PressFeedback>("PressFeedback");
+  r.Register<GameCompleteScript>("GameCompleteScript");
+  r.Register<TimeerScript>("TimeerScript");
+  r.Register<AirCraftWorking>("AirCraftWorking");
+  r.Register<AeroplaneUserControl4Axis>("AeroplaneUserControl4Axis");
+  r.Register<GameControl>("GameControl");
+  r.Register<VehicleManager>("VehicleManager");
+  r.Register<LevelSetForMode>("LevelSetForMode");
 }
