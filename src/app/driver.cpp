@@ -108,7 +108,7 @@ void PrintComponentTypes(std::ostream& out) {
   for (const tw::ComponentType* type : tw::TypeRegistry::Global().All()) {
     out << type->Name() << "\n";
     for (const tw::FieldInfo& f : type->Fields())
-      out << "  " << f.name << ": " << f.typeName << "\n";
+      out << "  " << f.name << ": " << f.typeName() << "\n";
     for (const tw::OperationInfo& op : type->Operations())
       out << "  " << op.name << "(" << (op.arg == tw::ArgKind::None ? "" : tw::ArgKindName(op.arg))
           << ")\n";

@@ -1,8 +1,15 @@
 #include "app/game_types.h"
 
 #include "ads/ads_manager.h"
+#include "controls/aeroplane_user_control_4axis.h"
+#include "controls/game_control.h"
 #include "level/aeroplane_controller.h"
+#include "level/air_craft_working.h"
+#include "level/game_complete_script.h"
 #include "level/level_manager.h"
+#include "level/level_set_for_mode.h"
+#include "level/timeer_script.h"
+#include "level/vehicle_manager.h"
 #include "platform/ui.h"
 #include "presentation/camera_controller.h"
 #include "presentation/smooth_follow1.h"
@@ -21,4 +28,11 @@ void RegisterGameTypes() {
   r.Register<SmoothFollow1>("SmoothFollow1");
   r.Register<CameraController>("CameraController");
   r.Register<SoundManager>("SoundManager");
+  r.Register<GameCompleteScript>("GameCompleteScript");
+  r.Register<TimeerScript>("TimeerScript");
+  r.Register<AirCraftWorking>("AirCraftWorking");
+  r.Register<AeroplaneUserControl4Axis>("AeroplaneUserControl4Axis");
+  r.Register<GameControl>("GameControl");
+  r.Register<VehicleManager>("VehicleManager");
+  r.Register<LevelSetForMode>("LevelSetForMode");
 }

@@ -28,7 +28,9 @@ namespace tw {
 
 struct FieldInfo {
   std::string name;
-  std::string typeName;  // for error messages: "int", "path to an object with Text", ...
+  // For error messages: "int", "path to an object with Text", ... Asked for only when shown, so
+  // two components may refer to each other whichever is registered first.
+  std::function<std::string()> typeName;
   // Reads the value into the component; returns an error text, empty on success.
   std::function<std::string(Component&, const nlohmann::json&, LoadContext&)> read;
 };
@@ -71,7 +73,7 @@ class TypeBuilder {
   template <class F>
   TypeBuilder& Field(const char* name, F T::*member) {
     type_.fields_.push_back(
-        FieldInfo{name, FieldTraits<F>::Name(),
+        FieldInfo{name, [] { return FieldTraits<F>::Name(); },
                   [member](Component& c, const nlohmann::json& v, LoadContext& ctx) {
                     return FieldTraits<F>::Read(v, static_cast<T&>(c).*member, ctx);
                   }});

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/action_controls.h"
+#include "platform/animation.h"
 #include "platform/audio_source.h"
 #include "platform/camera.h"
 #include "platform/collider.h"
@@ -65,6 +66,7 @@ void RegisterPlatformTypes() {
   r.Register<Camera>("Camera");
   r.Register<Mesh>("Mesh");
   r.Register<DirectionalLight>("DirectionalLight");
+  r.Register<Animation>("Animation");
 }
 
 }  // namespace tw

@@ -1,0 +1,45 @@
+#pragma once
+// The aircraft's control input: every physics step the calibrated device tilt becomes bank and
+// pitch demands, and with the throttle slider and the yaw and air-brake buttons goes to the flight
+// model.
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/type_registry.h"
+#include "platform/ui.h"
+
+class AeroplaneController;
+
+class AeroplaneUserControl4Axis : public tw::Behaviour {
+ public:
+  static void Declare(tw::TypeBuilder<AeroplaneUserControl4Axis>& t);
+
+  // The tilt calibration, shared by every aircraft for the whole run; the identity until the
+  // player first calibrates.
+  static glm::mat4 baseMatrix;
+  // Makes the pose that reads `reading` the neutral one. A zero or broken reading is ignored.
+  static void Calibrate(const glm::vec3& reading);
+  // `reading` as the calibrated pose sees it.
+  static glm::vec3 AdjustedAccelerometer(const glm::vec3& reading);
+
+  float maxRollAngle = 80.0f;   // degrees of bank for an adjusted reading of x = 1
+  float maxPitchAngle = 80.0f;  // degrees of pitch for an adjusted reading of y = 1
+  tw::Ref<tw::Slider> throtleInput;
+  bool m_AirBrakes = false;
+  float m_Yaw = 0.0f;  // -1 left, 0 none, +1 right
+
+  void AirBrake(bool temp) { m_AirBrakes = temp; }
+
+  void FixedUpdate() override;
+
+ protected:
+  void OnCreate() override;
+
+ private:
+  float m_Throttle = 0.0f;
+  float roll = 0.0f;
+  float pitch = 0.0f;
+  AeroplaneController* model_ = nullptr;
+  bool reportedNoModel_ = false;
+};

@@ -1,0 +1,88 @@
+#pragma once
+// The control panel of a level: pausing and resuming (also by the Back key and when the game
+// loses focus), restarting, going on or back to the menus, the result dialogs' buttons, the
+// control set-up before play, and the on-screen flight controls of the bound aircraft.
+
+#include "platform/type_registry.h"
+#include "platform/ui.h"
+
+class SoundManager;
+class GameCompleteScript;
+class AeroplaneUserControl4Axis;
+
+class GameControl : public tw::Behaviour {
+ public:
+  static void Declare(tw::TypeBuilder<GameControl>& t);
+
+  tw::Ref<SoundManager> sound;
+  tw::Ref<tw::GameObject> pauseDialoge;
+  tw::Ref<tw::GameObject> CrashedDialoge;
+  tw::Ref<GameCompleteScript> gamecond;
+  tw::Ref<tw::GameObject> HeliSound;
+  tw::Ref<tw::GameObject> ObjectiveDialoge;
+  tw::Ref<tw::GameObject> controldialoge;
+  tw::Ref<tw::GameObject> steercontrols;
+  tw::Ref<tw::Slider> heliControls;
+  tw::Ref<tw::GameObject> gearDrive;
+  tw::Ref<tw::GameObject> gearReverse;
+  tw::Ref<tw::GameObject> carsignals;  // child 0 the right light, child 1 the left
+  tw::Ref<tw::GameObject> leftSignalActiveBtn;
+  tw::Ref<tw::GameObject> rightSignalActiveBtn;
+  tw::Ref<tw::GameObject> parkingSignalActiveBtn;
+
+  // Pause, restart and level navigation.
+  void PauseButtonClicked(tw::GameObject* obj);
+  void ResumeButtonClicked(tw::GameObject* obj);
+  void RestartButtonClicked(tw::GameObject* obj);
+  void LevelCompleteRestartButtonClicked(tw::GameObject* obj);
+  void MainMenuClicked(tw::GameObject* obj);
+  void NextLevelButtonClicked(tw::GameObject* obj);
+  void WatchVideo();
+  void Cancel();
+  void RateUsIlikeIt(tw::GameObject* temp);
+  void RateUsNotNow(tw::GameObject* temp);
+  void ConratsOk(tw::GameObject* obj);
+
+  // Control set-up and the flight controls.
+  void objectiveok();
+  void TiltControl(tw::GameObject* obj);
+  void ButtonControl(tw::GameObject* obj);
+  void VerticalTiltAdjustment(tw::GameObject* temp);
+  void TiltAdjustmentDialoge(tw::GameObject* temp);
+  void setDefaultControls(tw::GameObject* obj);
+  void GearPress();
+  void LiftUp(bool) {}
+  void LiftUnPressed();
+  void BreakButtonPressed();
+  void BreakButtonReleased();
+  void LeftButtonPressed(tw::GameObject* obj);
+  void LeftButtonReleased(tw::GameObject* obj);
+  void RightButtonPressed(tw::GameObject* obj);
+  void RightButtonReleased(tw::GameObject* obj);
+  void CameraSwitchPressed(tw::GameObject* obj);
+  void CameraSwitchReleased(tw::GameObject* obj);
+  void ButtonReleased(tw::GameObject* obj);
+  void RaceButtonPressed() {}
+  void RaceButtonReleased() {}
+  void NosButtonPressed() {}
+  void NosButtonReleased() {}
+
+  AeroplaneUserControl4Axis* AirControls() const { return airControls.get(); }
+  int GearNo() const { return gearNo; }
+
+  void Start() override;
+  void Update() override;
+  void OnApplicationFocus(bool hasFocus) override;
+
+ private:
+  void Click();
+  void ChooseSteering(tw::GameObject* obj, bool showSteerButtons);
+  void SetYaw(float yaw);
+  void SetAirBrakes(bool on);
+  void LeaveLevelTo(int buildIndex);
+  bool Paused() const;
+
+  int gearNo = 0;
+  tw::Ref<AeroplaneUserControl4Axis> airControls;
+  bool isactive = false;
+};

@@ -1,0 +1,66 @@
+#pragma once
+// Ends a level: the lesson-passed, level-complete, failed, timed-out and crashed dialogs, the
+// freeze behind them, the lesson bonus and rank, unlocking and advancing levels, the one-time
+// announcements, the rate-us count and the interstitial after a result.
+
+#include <string>
+#include <vector>
+
+#include "platform/routine.h"
+#include "platform/type_registry.h"
+#include "platform/ui.h"
+
+class TimeerScript;
+
+class GameCompleteScript : public tw::Behaviour {
+ public:
+  static void Declare(tw::TypeBuilder<GameCompleteScript>& t);
+
+  tw::Ref<tw::GameObject> LevelCompDialog;
+  tw::Ref<tw::GameObject> LevelFailDialog;
+  tw::Ref<tw::GameObject> TimeUpDialog;
+  tw::Ref<tw::GameObject> RateUsDialoge;
+  tw::Ref<tw::GameObject> CrashedDialoge;
+  tw::Ref<tw::GameObject> CongratsDialoge;
+  tw::Ref<tw::GameObject> ClassicModeUnlocked;
+  tw::Ref<tw::Text> totalCash;
+  tw::Ref<tw::Text> levelCash;
+  tw::Ref<tw::Text> Rank;
+  tw::Ref<tw::Text> congratsText;
+  tw::Ref<tw::GameObject> planeUiControls;
+  std::vector<std::string> totalRanks;  // entry i is the title of rank i
+  tw::Ref<tw::Text> flightTime;
+  tw::Ref<TimeerScript> timer;
+
+  void RankUp();
+  void LevelComplete();
+  void LevelFail();
+  void TimeUp();
+  void Crashed();
+  void gameFail();  // fails the level 1.2 s from now
+
+  // Whether the level may still end in a result: nothing has completed, failed or timed it out.
+  bool OutcomeOpen() const { return !decided_; }
+
+  void Start() override;
+
+ private:
+  void CheckRateUs();
+  void DelayPause();
+  tw::Routine FailAfter(double seconds);
+
+  void WriteMissingKeys();
+  void ShowFigures();
+  void ShowFlightTime();
+  void UnlockAndAdvance();
+  void Decide();  // the level's outcome is settled
+  std::string RankTitle(int rank) const;
+
+  bool done = false;
+  bool decided_ = false;
+  bool lessonPassed_ = false;
+  bool challengeAnnounced_ = false;  // the congratulations for Challenge showed in this level
+  int totalTime = 0;
+  int min = 0;
+  int sec = 0;
+};
