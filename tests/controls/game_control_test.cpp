@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "controls/aeroplane_user_control_4axis.h"
 #include "level/aeroplane_controller.h"
 #include "level/level_manager.h"
@@ -20,18 +17,13 @@ namespace {
 
 using tw::GameObject;
 
-// The first scenes of the build list as empty files, the level scene active, so the panel's
+// The first scenes of the build list, all empty, with the level scene active, so the panel's
 // scene loads can be seen to happen.
 void LoadLevelScene(tw::Engine& engine) {
-  const auto dir = std::filesystem::temp_directory_path() / "tiltwing_game_control_test";
-  std::filesystem::create_directories(dir / "scenes");
   std::vector<tw::SceneEntry> scenes;
-  for (const char* name : {"Splash", "MainMenu", "ModeSelection", "Level"}) {
-    const std::string file = std::string("scenes/") + name + ".json";
-    std::ofstream(dir / file) << "{\"objects\": []}";
-    scenes.push_back({name, file});
-  }
-  engine.Scenes().SetBuildList(scenes, dir.string());
+  for (const char* name : {"Splash", "MainMenu", "ModeSelection", "Level"})
+    scenes.push_back({name, "empty.json"});
+  engine.Scenes().SetBuildList(scenes, TILTWING_TEST_DATA "/scenes");
   engine.Scenes().LoadNow(engine, 3);
 }
 
