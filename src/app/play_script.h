@@ -40,6 +40,8 @@ class ScriptRunner {
   Result Expect(const ScriptCommand& c);
   Result Print(const ScriptCommand& c);
   Result PrintBody(const ScriptCommand& c);
+  Result SwitchAutopilot(const ScriptCommand& c);
+  Result WaitActive(const ScriptCommand& c);
   Result Fail(const ScriptCommand& c, const std::string& what);
 
   tw::Engine& engine_;

@@ -1,0 +1,195 @@
+#include "app/autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/autopilot_goal.h"
+#include "controls/aeroplane_user_control_4axis.h"
+#include "level/aeroplane_controller.h"
+#include "platform/collider.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/rigid_body.h"
+#include "platform/transform.h"
+#include "platform/ui.h"
+
+namespace {
+
+constexpr const char* kObjectName = "Autopilot";
+// A player reads a dialog before tapping it: about a third of a second at 50 to 60 frames.
+constexpr int kReadingFrames = 18;
+constexpr float kDegrees = 0.017453292f;
+constexpr glm::vec3 kFlat{0.0f, 0.0f, -1.0f};
+
+// The dialogs of the control set-up and the lesson's end, and the button a player picks.
+struct Answer {
+  std::string_view dialog;
+  std::string_view button;
+};
+constexpr Answer kAnswers[] = {
+    {"Canvas/ObjectiveDialog", "Canvas/ObjectiveDialog/OkButton"},
+    {"Canvas/ControlDialog", "Canvas/ControlDialog/ButtonsButton"},
+    {"Canvas/CalibrationDialog", "Canvas/CalibrationDialog/OkButton"},
+    {"Canvas/ClassicUnlockedDialog", "Canvas/ClassicUnlockedDialog/OkButton"},
+    {"Canvas/CongratsDialog", "Canvas/CongratsDialog/OkButton"},
+    {"Canvas/CrashedDialog", "Canvas/CrashedDialog/CancelButton"},
+};
+
+bool Shown(const tw::Engine& engine, std::string_view path) {
+  const tw::GameObject* o = engine.Find(path);
+  return o && o->ActiveInHierarchy();
+}
+
+template <class T>
+T* ComponentAt(const tw::Engine& engine, std::string_view path) {
+  tw::GameObject* o = engine.Find(path);
+  return o ? o->GetComponent<T>() : nullptr;
+}
+
+}  // namespace
+
+void Autopilot::SetFlying(bool on) {
+  flying_ = on;
+  if (!on) LetGo();
+}
+
+void Autopilot::Update() {
+  if (!panel_.aircraft || panel_.level != FindActiveLevel(GetEngine())) Bind();
+  AnswerDialogs();
+}
+
+bool Autopilot::Bind() {
+  panel_ = Panel{};
+  director_ = FlightDirector{};
+  outcome_ = LevelOutcome::None;
+  yawLeftHeld_ = yawRightHeld_ = airBrakeHeld_ = false;
+  tw::Engine& engine = GetEngine();
+  panel_.level = FindActiveLevel(engine);
+  tw::GameObject* fleet = engine.Find("Aircraft");
+  if (!fleet || !panel_.level) return false;
+  for (size_t i = 0; i < fleet->ChildCount(); ++i)
+    if (tw::GameObject* a = fleet->Child(i); a->ActiveInHierarchy()) panel_.aircraft = a;
+  if (!panel_.aircraft) return false;
+  tw::GameObject& a = *panel_.aircraft;
+  panel_.model = a.GetComponent<AeroplaneController>();
+  panel_.input = a.GetComponent<AeroplaneUserControl4Axis>();
+  panel_.body = a.GetComponent<tw::RigidBody>();
+  size_t wheels = 0;
+  for (size_t i = 0; i < a.ChildCount() && wheels < std::size(panel_.wheels); ++i)
+    if (auto* w = a.Child(i)->GetComponent<tw::WheelCollider>()) panel_.wheels[wheels++] = w;
+  panel_.throttle = ComponentAt<tw::Slider>(engine, "Canvas/Panel/Throttle");
+  panel_.yawLeft = ComponentAt<tw::Button>(engine, "Canvas/Panel/Steer/YawLeft");
+  panel_.yawRight = ComponentAt<tw::Button>(engine, "Canvas/Panel/Steer/YawRight");
+  panel_.airBrake = ComponentAt<tw::Button>(engine, "Canvas/Panel/AirBrake");
+  return panel_.model && panel_.body;
+}
+
+void Autopilot::AnswerDialogs() {
+  if (pressed_) {
+    pressed_->Release();
+    pressed_ = nullptr;
+    return;
+  }
+  const tw::Engine& engine = GetEngine();
+  if (Shown(engine, "Canvas/LevelCompleteDialog"))
+    outcome_ = LevelOutcome::Completed;
+  else if (Shown(engine, "Canvas/LevelFailDialog"))
+    outcome_ = LevelOutcome::Failed;
+  else if (Shown(engine, "Canvas/TimeUpDialog"))
+    outcome_ = LevelOutcome::TimedOut;
+  if (!flying_ || wait_-- > 0) return;
+  if (outcome_ != LevelOutcome::None) {
+    if (!demo) return;
+    if (PressIfShown("Canvas/RateUsDialog", "Canvas/RateUsDialog/NotNowButton")) return;
+    if (outcome_ == LevelOutcome::Completed)
+      PressIfShown("Canvas/LevelCompleteDialog", "Canvas/LevelCompleteDialog/NextButton");
+    else if (outcome_ == LevelOutcome::Failed)
+      PressIfShown("Canvas/LevelFailDialog", "Canvas/LevelFailDialog/RestartButton");
+    else
+      PressIfShown("Canvas/TimeUpDialog", "Canvas/TimeUpDialog/RestartButton");
+    return;
+  }
+  for (const Answer& a : kAnswers) {
+    // Calibrated lying flat, so a tilt reads the same as the pose it asks for.
+    if (a.dialog == "Canvas/CalibrationDialog") GetEngine().Input().SetAcceleration(kFlat);
+    if (PressIfShown(a.dialog, a.button)) return;
+  }
+}
+
+bool Autopilot::PressIfShown(std::string_view dialog, std::string_view button) {
+  const tw::Engine& engine = GetEngine();
+  if (!Shown(engine, dialog)) return false;
+  tw::GameObject* o = engine.Find(button);
+  auto* b = o && o->ActiveInHierarchy() ? o->GetComponent<tw::Button>() : nullptr;
+  if (!b) return false;
+  Press(*b);
+  return true;
+}
+
+void Autopilot::Press(tw::Button& button) {
+  wait_ = kReadingFrames;
+  pressed_ = &button;
+  button.Press();  // may load a scene; the release then finds the button gone
+}
+
+void Autopilot::FixedUpdate() {
+  if (!flying_ || outcome_ != LevelOutcome::None) return;
+  if (!panel_.aircraft || !panel_.level || !panel_.model || !panel_.body) return;
+  Apply(director_.Step(ReadState(), NextGoal(*panel_.level)));
+}
+
+FlightState Autopilot::ReadState() const {
+  FlightState s;
+  s.position = panel_.body->Position();
+  s.velocity = panel_.body->Velocity();
+  s.heading = tw::HeadingDegrees(panel_.body->Rotation());
+  s.rollAngle = panel_.model->RollAngle();
+  s.pitchAngle = panel_.model->PitchAngle();
+  s.throttle = panel_.model->Throttle();
+  for (const tw::WheelCollider* w : panel_.wheels)
+    s.onGround = s.onGround || (w && w->IsGrounded());
+  return s;
+}
+
+void Autopilot::Apply(const StickCommand& c) {
+  const float maxRoll = (panel_.input ? panel_.input->maxRollAngle : 80.0f) * kDegrees;
+  const float maxPitch = (panel_.input ? panel_.input->maxPitchAngle : 80.0f) * kDegrees;
+  // The device tips over as far as the attitude asked for; gravity still pulls 1 g along it.
+  const float x = std::clamp(c.bank / maxRoll, -0.7f, 0.7f);
+  const float y = std::clamp(c.pitch / maxPitch, -0.7f, 0.7f);
+  GetEngine().Input().SetAcceleration({x, y, -std::sqrt(std::max(0.0f, 1.0f - x * x - y * y))});
+  if (panel_.throttle) panel_.throttle->SetValue(c.throttleSlider);
+  Hold(panel_.yawLeft, yawLeftHeld_, c.yaw < 0);
+  Hold(panel_.yawRight, yawRightHeld_, c.yaw > 0);
+  Hold(panel_.airBrake, airBrakeHeld_, c.airBrake);
+}
+
+// Presses and releases only on a change, as a thumb rests on a button while it is needed.
+void Autopilot::Hold(tw::Ref<tw::Button>& button, bool& held, bool want) {
+  if (held == want || !button || !button->Object().ActiveInHierarchy()) return;
+  held = want;
+  if (want)
+    button->Press();
+  else
+    button->Release();
+}
+
+void Autopilot::LetGo() {
+  Hold(panel_.yawLeft, yawLeftHeld_, false);
+  Hold(panel_.yawRight, yawRightHeld_, false);
+  Hold(panel_.airBrake, airBrakeHeld_, false);
+  if (panel_.throttle) panel_.throttle->SetValue(0.0f);
+  GetEngine().Input().SetAcceleration(kFlat);
+}
+
+Autopilot& EnsureAutopilot(tw::Engine& engine) {
+  if (Autopilot* pilot = FindAutopilot(engine)) return *pilot;
+  tw::GameObject& root = engine.CreateObject(kObjectName);
+  engine.DontDestroyOnLoad(root);
+  return root.AddComponent<Autopilot>();
+}
+
+Autopilot* FindAutopilot(const tw::Engine& engine) {
+  tw::GameObject* root = engine.Find(kObjectName);
+  return root ? root->GetComponent<Autopilot>() : nullptr;
+}
