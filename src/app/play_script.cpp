@@ -2,16 +2,21 @@
 
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "app/autopilot.h"
 #include "level/aeroplane_controller.h"
+#include "level/air_craft_working.h"
+#include "level/level_manager.h"
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/game_object.h"
 #include "platform/rigid_body.h"
 #include "platform/ui.h"
+#include "state/constants.h"
 
 namespace {
 
@@ -80,6 +85,7 @@ const std::map<std::string, Shape>& Shapes() {
       {"expect scene", {3, 3, "expect scene NAME"}},
       {"expect log", {3, 3, "expect log \"TEXT\""}},
       {"expect near", {7, 7, "expect near PATH X Y Z TOLERANCE"}},
+      {"expect static", {4, 4, "expect static CLASS.FIELD VALUE"}},
       {"print prefs", {2, 2, "print prefs"}},
       {"print tree", {2, 3, "print tree [PATH]"}},
       {"print body", {3, 3, "print body PATH"}},
@@ -87,6 +93,34 @@ const std::map<std::string, Shape>& Shapes() {
       {"wait active", {5, 5, "wait active PATH true|false SECONDS"}},
   };
   return shapes;
+}
+
+// The flags a level's behaviours share, as `expect static` names them, read as text.
+const std::map<std::string, std::function<std::string()>>& SharedFlags() {
+  auto flag = [](const bool& b) { return [&b] { return std::string(b ? "true" : "false"); }; };
+  auto number = [](const int& n) { return [&n] { return std::to_string(n); }; };
+  static const std::map<std::string, std::function<std::string()>> flags = {
+      {"Constants.gameOver", flag(Constants::gameOver)},
+      {"Constants.starttime", flag(Constants::starttime)},
+      {"LevelManager.TotalRings", number(LevelManager::TotalRings)},
+      {"LevelManager.currentlevelNumber", number(LevelManager::currentlevelNumber)},
+      {"AirCraftWorking.TotalLevelCash", number(AirCraftWorking::TotalLevelCash)},
+  };
+  return flags;
+}
+
+std::string CheckSharedFlag(const std::string& name) {
+  if (SharedFlags().contains(name)) return "";
+  std::string known;
+  for (const auto& [n, read] : SharedFlags()) known += " " + n;
+  return "no shared flag " + std::string("\"") + name + "\" (known:" + known + ")";
+}
+
+// What `expect static NAME VALUE` saw when it differs, or nothing.
+std::optional<std::string> SharedFlagMismatch(const std::vector<std::string>& w) {
+  const std::string seen = SharedFlags().at(w[2])();
+  if (seen == w[3]) return std::nullopt;
+  return "saw " + seen;
 }
 
 std::string ShapeKey(const std::vector<std::string>& words) {
@@ -137,6 +171,7 @@ std::string CheckNumbers(const ScriptCommand& c) {
     if (w[3] != "true" && w[3] != "false") return "wait active takes true or false";
     return ToDouble(w[4], d) && d >= 0 ? "" : "wait active takes a number of seconds >= 0";
   }
+  if (key == "expect static") return CheckSharedFlag(w[2]);
   return "";
 }
 
@@ -335,6 +370,10 @@ ScriptRunner::Result ScriptRunner::Expect(const ScriptCommand& c) {
     for (const std::string& line : logLines_)
       if (line.find(w[2]) != std::string::npos) return kPassed;
     return Fail(c, "no debug-log line contains it");
+  }
+  if (what == "static") {
+    auto mismatch = SharedFlagMismatch(w);
+    return mismatch ? Fail(c, *mismatch) : kPassed;
   }
   if (what == "pref") {
     tw::Prefs& prefs = engine_.GetPrefs();

@@ -1,8 +1,21 @@
 #include "controls/aeroplane_user_control_4axis.h"
 
+#define GLM_ENABLE_EXPERIMENTAL
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/constants.hpp>
+#include <glm/gtx/quaternion.hpp>
+
 #include "level/aeroplane_controller.h"
+#include "platform/engine.h"
+#include "platform/log.h"
 
 glm::mat4 AeroplaneUserControl4Axis::baseMatrix{1.0f};
+
+namespace {
+// A device lying flat and face up reads this: the neutral pose before any calibration.
+constexpr glm::vec3 kFaceUp{0.0f, 0.0f, -1.0f};
+}  // namespace
 
 void AeroplaneUserControl4Axis::Declare(tw::TypeBuilder<AeroplaneUserControl4Axis>& t) {
   t.Field("maxRollAngle", &AeroplaneUserControl4Axis::maxRollAngle)
@@ -11,9 +24,36 @@ void AeroplaneUserControl4Axis::Declare(tw::TypeBuilder<AeroplaneUserControl4Axi
       .Operation("AirBrake", &AeroplaneUserControl4Axis::AirBrake);
 }
 
-void AeroplaneUserControl4Axis::Calibrate(const glm::vec3&) {}
-glm::vec3 AeroplaneUserControl4Axis::AdjustedAccelerometer(const glm::vec3& reading) {
-  return reading;
+void AeroplaneUserControl4Axis::Calibrate(const glm::vec3& reading) {
+  const float length = glm::length(reading);
+  // A reading of nothing (no sensor yet) names no pose: keep the calibration there is.
+  if (!std::isfinite(length) || length < 1e-6f) return;
+  // glm turns a reading opposite to face-up about a fixed perpendicular axis.
+  const glm::quat q = glm::rotation(kFaceUp, reading / length);
+  baseMatrix = glm::transpose(glm::mat4_cast(q));  // the inverse of a pure rotation
 }
-void AeroplaneUserControl4Axis::OnCreate() {}
-void AeroplaneUserControl4Axis::FixedUpdate() {}
+
+glm::vec3 AeroplaneUserControl4Axis::AdjustedAccelerometer(const glm::vec3& reading) {
+  return glm::vec3(baseMatrix * glm::vec4(reading, 0.0f));
+}
+
+void AeroplaneUserControl4Axis::OnCreate() {
+  model_ = Object().GetComponent<AeroplaneController>();
+}
+
+void AeroplaneUserControl4Axis::FixedUpdate() {
+  if (!model_) {
+    tw::LogErrorOnce(reportedNoModel_, "data error: " + Object().Path() +
+                                           ": AeroplaneUserControl4Axis needs an "
+                                           "AeroplaneController on the same object");
+    return;
+  }
+  const glm::vec3 tilt = AdjustedAccelerometer(GetEngine().Input().Acceleration());
+  roll = tilt.x;
+  pitch = tilt.y;
+  m_Throttle = throtleInput ? throtleInput->Value() : 0.0f;
+  constexpr float kDegree = glm::pi<float>() / 180.0f;
+  roll = std::clamp(roll * maxRollAngle * kDegree - model_->RollAngle(), -1.0f, 1.0f);
+  pitch = std::clamp(pitch * maxPitchAngle * kDegree - model_->PitchAngle(), -1.0f, 1.0f);
+  model_->Move(roll, pitch, m_Yaw, m_Throttle, m_AirBrakes);
+}

@@ -1,10 +1,37 @@
 #include "controls/game_control.h"
 
 #include "controls/aeroplane_user_control_4axis.h"
+#include "level/ad_calls.h"
 #include "level/game_complete_script.h"
+#include "level/level_manager.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/screen.h"
 #include "presentation/sound_manager.h"
+#include "state/constants.h"
+#include "state/progress_keys.h"
 
 using tw::GameObject;
+
+namespace {
+
+constexpr int kMainMenuScene = 1;
+constexpr const char* kModeSelectionScene = "ModeSelection";
+constexpr int kLastLesson = 6;
+
+void Press(GameObject* button) {
+  if (button) button->GetTransform().SetLocalScale(glm::vec3(0.8f));
+}
+
+void Unpress(GameObject* button) {
+  if (button) button->GetTransform().SetLocalScale(glm::vec3(1.0f));
+}
+
+void SetActive(const tw::Ref<GameObject>& object, bool active) {
+  if (object) object->SetActive(active);
+}
+
+}  // namespace
 
 void GameControl::Declare(tw::TypeBuilder<GameControl>& t) {
   t.Field("sound", &GameControl::sound)
@@ -58,34 +85,224 @@ void GameControl::Declare(tw::TypeBuilder<GameControl>& t) {
       .Operation("NosButtonReleased", &GameControl::NosButtonReleased);
 }
 
-void GameControl::Start() {}
-void GameControl::Update() {}
-void GameControl::OnApplicationFocus(bool) {}
-void GameControl::PauseButtonClicked(GameObject*) {}
-void GameControl::ResumeButtonClicked(GameObject*) {}
-void GameControl::RestartButtonClicked(GameObject*) {}
-void GameControl::LevelCompleteRestartButtonClicked(GameObject*) {}
-void GameControl::MainMenuClicked(GameObject*) {}
-void GameControl::NextLevelButtonClicked(GameObject*) {}
-void GameControl::WatchVideo() {}
-void GameControl::Cancel() {}
-void GameControl::RateUsIlikeIt(GameObject*) {}
-void GameControl::RateUsNotNow(GameObject*) {}
-void GameControl::ConratsOk(GameObject*) {}
-void GameControl::objectiveok() {}
-void GameControl::TiltControl(GameObject*) {}
-void GameControl::ButtonControl(GameObject*) {}
-void GameControl::VerticalTiltAdjustment(GameObject*) {}
-void GameControl::TiltAdjustmentDialoge(GameObject*) {}
-void GameControl::setDefaultControls(GameObject*) {}
-void GameControl::GearPress() {}
-void GameControl::LiftUnPressed() {}
-void GameControl::BreakButtonPressed() {}
-void GameControl::BreakButtonReleased() {}
-void GameControl::LeftButtonPressed(GameObject*) {}
-void GameControl::LeftButtonReleased(GameObject*) {}
-void GameControl::RightButtonPressed(GameObject*) {}
-void GameControl::RightButtonReleased(GameObject*) {}
-void GameControl::CameraSwitchPressed(GameObject*) {}
-void GameControl::CameraSwitchReleased(GameObject*) {}
-void GameControl::ButtonReleased(GameObject*) {}
+void GameControl::Start() {
+  WithAds([](AdsManager& ads) { ads.HideBanner(); });
+  tw::SetSleepTimeout(tw::kNeverSleep);
+}
+
+void GameControl::Update() {
+  if (!GetEngine().Input().BackKeyDown() || Constants::gameOver) return;
+  if (Paused())
+    ResumeButtonClicked(nullptr);
+  else
+    PauseButtonClicked(nullptr);
+}
+
+void GameControl::OnApplicationFocus(bool hasFocus) {
+  // Coming back to a level that ran on unseen would be unfair: it waits, paused.
+  if (!hasFocus && !Constants::gameOver && !Paused()) PauseButtonClicked(nullptr);
+}
+
+bool GameControl::Paused() const {
+  return pauseDialoge && pauseDialoge->ActiveSelf();
+}
+
+void GameControl::Click() {
+  if (sound) sound->ButtonClickSound();
+}
+
+// Pause, restart and level navigation.
+
+void GameControl::PauseButtonClicked(GameObject*) {
+  Click();
+  SetActive(pauseDialoge, true);
+  WithAds([](AdsManager& ads) { ads.ShowChartBoost(); });
+  GetEngine().GetTime().timeScale = 0.0;
+}
+
+void GameControl::ResumeButtonClicked(GameObject*) {
+  Click();
+  GetEngine().GetTime().timeScale = 1.0;
+  SetActive(pauseDialoge, false);
+}
+
+void GameControl::RestartButtonClicked(GameObject* obj) {
+  Press(obj);
+  Click();
+  LeaveLevelTo(GetEngine().Scenes().ActiveIndex());
+}
+
+void GameControl::LevelCompleteRestartButtonClicked(GameObject* obj) {
+  Press(obj);
+  Click();
+  // Completing the level already moved "levelno" on: replay the one set up here.
+  GetEngine().GetPrefs().SetInt(keys::kLevelNo, LevelManager::currentlevelNumber);
+  LeaveLevelTo(GetEngine().Scenes().ActiveIndex());
+}
+
+void GameControl::MainMenuClicked(GameObject* obj) {
+  Press(obj);
+  Click();
+  LeaveLevelTo(kMainMenuScene);
+}
+
+void GameControl::NextLevelButtonClicked(GameObject* obj) {
+  Press(obj);
+  Click();
+  GetEngine().GetTime().timeScale = 1.0;
+  const bool trainingDone = LevelManager::currentlevelNumber == kLastLesson &&
+                            GetEngine().GetPrefs().GetInt(keys::kMode) == keys::kTraining;
+  if (trainingDone)
+    GetEngine().Scenes().LoadScene(kModeSelectionScene);
+  else
+    GetEngine().Scenes().LoadScene(GetEngine().Scenes().ActiveIndex());
+}
+
+void GameControl::LeaveLevelTo(int buildIndex) {
+  // The time scale outlives the scene: the next one must not start frozen.
+  GetEngine().GetTime().timeScale = 1.0;
+  GetEngine().Scenes().LoadScene(buildIndex);
+}
+
+void GameControl::WatchVideo() {
+  Click();
+  if (!RewardedVideoAvailable()) {
+    SetActive(CrashedDialoge, false);
+    if (gamecond) gamecond->LevelFail();
+    return;
+  }
+  WithAds([](AdsManager& ads) { ads.ShowRewardedVideo(); });
+  SetActive(HeliSound, true);
+  SetActive(CrashedDialoge, false);
+  GetEngine().GetTime().timeScale = 1.0;
+}
+
+void GameControl::Cancel() {
+  Click();
+  SetActive(CrashedDialoge, false);
+  if (gamecond) gamecond->LevelFail();
+}
+
+void GameControl::RateUsIlikeIt(GameObject* temp) {
+  Click();
+  if (temp) temp->SetActive(false);
+  GetEngine().GetPrefs().SetInt(keys::kRateUsCount, -1);
+  WithAds([](AdsManager& ads) { ads.RateUs(); });
+}
+
+void GameControl::RateUsNotNow(GameObject* temp) {
+  Click();
+  if (temp) temp->SetActive(false);
+}
+
+void GameControl::ConratsOk(GameObject* obj) {
+  Click();
+  if (obj) obj->SetActive(false);
+  if (gamecond) gamecond->LevelComplete();
+}
+
+// Control set-up and the flight controls.
+
+void GameControl::objectiveok() {
+  Click();
+  SetActive(ObjectiveDialoge, false);
+  SetActive(controldialoge, true);
+}
+
+void GameControl::TiltControl(GameObject* obj) {
+  ChooseSteering(obj, false);
+}
+
+void GameControl::ButtonControl(GameObject* obj) {
+  ChooseSteering(obj, true);
+}
+
+void GameControl::ChooseSteering(GameObject* obj, bool showSteerButtons) {
+  Press(obj);
+  Click();
+  Click();
+  Constants::starttime = true;
+  SetActive(controldialoge, false);
+  SetActive(steercontrols, showSteerButtons);
+}
+
+void GameControl::VerticalTiltAdjustment(GameObject* temp) {
+  if (temp) temp->SetActive(false);
+  GetEngine().GetTime().timeScale = 1.0;
+  Constants::starttime = true;
+  AeroplaneUserControl4Axis::Calibrate(GetEngine().Input().Acceleration());
+}
+
+void GameControl::TiltAdjustmentDialoge(GameObject* temp) {
+  Click();
+  if (temp) temp->SetActive(true);
+  SetActive(pauseDialoge, false);
+}
+
+void GameControl::setDefaultControls(GameObject* obj) {
+  airControls = obj ? obj->GetComponent<AeroplaneUserControl4Axis>() : nullptr;
+  if (!airControls)
+    tw::LogError("data error: " + (obj ? "\"" + obj->Path() + "\"" : std::string("no aircraft")) +
+                 ": no AeroplaneUserControl4Axis for the control panel to drive");
+}
+
+void GameControl::GearPress() {
+  Click();
+  gearNo = gearNo == 1 ? 0 : gearNo + 1;
+  const bool reverse = gearNo == 1;
+  if (reverse) tw::Log("1");
+  SetActive(gearDrive, !reverse);
+  SetActive(gearReverse, reverse);
+}
+
+void GameControl::LiftUnPressed() {
+  if (heliControls) heliControls->SetValue(0.0f);
+}
+
+void GameControl::BreakButtonPressed() {
+  SetAirBrakes(true);
+}
+
+void GameControl::BreakButtonReleased() {
+  SetAirBrakes(false);
+}
+
+void GameControl::LeftButtonPressed(GameObject* obj) {
+  Press(obj);
+  SetYaw(-1.0f);
+}
+
+void GameControl::LeftButtonReleased(GameObject* obj) {
+  Unpress(obj);
+  SetYaw(0.0f);
+}
+
+void GameControl::RightButtonPressed(GameObject* obj) {
+  Press(obj);
+  SetYaw(1.0f);
+}
+
+void GameControl::RightButtonReleased(GameObject* obj) {
+  Unpress(obj);
+  SetYaw(0.0f);
+}
+
+void GameControl::CameraSwitchPressed(GameObject* obj) {
+  Press(obj);
+}
+
+void GameControl::CameraSwitchReleased(GameObject* obj) {
+  Unpress(obj);
+}
+
+void GameControl::ButtonReleased(GameObject* obj) {
+  Unpress(obj);
+}
+
+void GameControl::SetYaw(float yaw) {
+  if (airControls) airControls->m_Yaw = yaw;
+}
+
+void GameControl::SetAirBrakes(bool on) {
+  if (airControls) airControls->m_AirBrakes = on;
+}

@@ -1,9 +1,35 @@
 #include "level/air_craft_working.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "level/aeroplane_controller.h"
 #include "level/game_complete_script.h"
+#include "level/level_manager.h"
+#include "platform/animation.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/rigid_body.h"
 #include "presentation/sound_manager.h"
+#include "state/event_manager.h"
+#include "state/progress_keys.h"
+
+using tw::GameObject;
 
 int AirCraftWorking::TotalLevelCash = 0;
+
+namespace {
+
+constexpr int kCheckPointCash = 500;
+constexpr int kParkingCashPerLevel = 3300;
+constexpr const char* kHandled = "Untagged";
+
+void SetLabel(const tw::Ref<GameObject>& object, std::string text) {
+  if (!object) return;
+  if (auto* label = object->GetComponent<tw::Text>()) label->text = std::move(text);
+}
+
+}  // namespace
 
 void AirCraftWorking::Declare(tw::TypeBuilder<AirCraftWorking>& t) {
   t.Field("gamecond", &AirCraftWorking::gamecond)
@@ -15,7 +41,120 @@ void AirCraftWorking::Declare(tw::TypeBuilder<AirCraftWorking>& t) {
       .Field("RewardText", &AirCraftWorking::RewardText);
 }
 
-void AirCraftWorking::Start() {}
-void AirCraftWorking::OnCollisionEnter(tw::GameObject&) {}
-void AirCraftWorking::OnTriggerEnter(tw::GameObject&) {}
-void AirCraftWorking::OnTriggerStay(tw::GameObject&) {}
+void AirCraftWorking::Start() {
+  RunwayCheckCount = 0;
+  TotalLevelCash = 0;
+  levelOver = false;
+  model_ = Object().GetComponent<AeroplaneController>();
+  body_ = Object().GetComponent<tw::RigidBody>();
+  if (!model_ || !body_)
+    tw::LogError("data error: " + Object().Path() +
+                 ": AirCraftWorking needs an AeroplaneController and a RigidBody beside it; it "
+                 "cannot land");
+}
+
+void AirCraftWorking::OnCollisionEnter(GameObject& other) {
+  if (!other.CompareTag("building")) return;
+  other.SetTag(kHandled);
+  Crash();
+}
+
+void AirCraftWorking::OnTriggerEnter(GameObject& other) {
+  if (other.CompareTag("checkpoint")) {
+    other.SetTag(kHandled);
+    PassCheckPoint(other);
+  } else if (other.CompareTag("runwayahead")) {
+    other.SetTag(kHandled);
+    PassRunwayMarker();
+  } else if (other.CompareTag("building")) {
+    other.SetTag(kHandled);
+    Crash();
+  } else if (other.CompareTag("takeoff")) {
+    other.SetTag(kHandled);
+    PassLesson();
+  } else if (other.CompareTag("takeofffail")) {
+    other.SetTag(kHandled);
+    if (gamecond) gamecond->LevelFail();
+  }
+}
+
+void AirCraftWorking::OnTriggerStay(GameObject& other) {
+  if (levelOver || !AtRest()) return;
+  if (other.CompareTag("parking")) {
+    // A parking area reached after the level was lost pays nothing.
+    if (gamecond && !gamecond->OutcomeOpen()) return;
+    other.SetActive(false);
+    UpdateCash(GetEngine().GetPrefs().GetInt(keys::kLevelNo) * kParkingCashPerLevel);
+    if (gamecond) gamecond->LevelComplete();
+  } else if (other.CompareTag("runwaypark")) {
+    other.SetActive(false);
+    PassLesson();
+  }
+}
+
+void AirCraftWorking::PassCheckPoint(GameObject& checkpoint) {
+  UpdateCash(kCheckPointCash);
+  GetEngine().Destroy(checkpoint);
+  Invoke([this] { ActiveCheckPoint(); }, 0.5);
+  if (sound) sound->signalBlinkSounds();
+  count += 1;
+  if (cointext)
+    cointext->text = std::to_string(count) + " / " + std::to_string(LevelManager::TotalRings);
+  if (count == LevelManager::TotalRings &&
+      GetEngine().GetPrefs().GetInt(keys::kMode) == keys::kTraining)
+    PassLesson();
+}
+
+void AirCraftWorking::PassRunwayMarker() {
+  RunwayCheckCount += 1;
+  if (RunwayCheckCount < 2) return;  // the first marker only says a runway is ahead
+  if (warningText) warningText->SetActive(true);
+  SetLabel(warningText, "Reduce Speed");
+  Invoke([this] { DisableWarning(); }, 2.0);
+}
+
+void AirCraftWorking::Crash() {
+  levelOver = true;
+  if (particles) particles->SetActive(true);
+  if (sound) sound->CrashSound();
+  StartRoutine(GameFailDelay());
+}
+
+void AirCraftWorking::PassLesson() {
+  // A wrecked aircraft passes nothing, even before its fail dialog shows.
+  if (levelOver) return;
+  if (gamecond) gamecond->RankUp();
+}
+
+void AirCraftWorking::UpdateCash(int cash) {
+  SetLabel(RewardText, "+ " + std::to_string(cash));
+  if (RewardText)
+    if (auto* pop = RewardText->GetComponent<tw::Animation>()) pop->Play();
+  TotalLevelCash += cash;
+  tw::Prefs& prefs = GetEngine().GetPrefs();
+  prefs.SetInt(keys::kCash, prefs.GetInt(keys::kCash) + cash);
+  SetLabel(CashText, std::to_string(TotalLevelCash));
+}
+
+void AirCraftWorking::DisableWarning() {
+  if (warningText) warningText->SetActive(false);
+  SetLabel(warningText, "");
+}
+
+void AirCraftWorking::ActiveCheckPoint() {
+  EventManager::NextCheckPoint.Raise();
+}
+
+tw::Routine AirCraftWorking::GameFailDelay() {
+  co_await tw::WaitSeconds{2.3};
+  if (gamecond) gamecond->LevelFail();
+}
+
+bool AirCraftWorking::AtRest() const {
+  return model_ && body_ && model_->Altitude() <= 0.0f && Speed() == 0;
+}
+
+int AirCraftWorking::Speed() const {
+  // Toward zero; far beyond any aircraft's speed the figure would not fit an int.
+  return static_cast<int>(std::min(glm::length(body_->Velocity()), 1e9f));
+}

@@ -1,6 +1,29 @@
 #include "level/game_complete_script.h"
 
+#include "level/ad_calls.h"
+#include "level/air_craft_working.h"
 #include "level/timeer_script.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "state/constants.h"
+#include "state/progress_keys.h"
+
+namespace {
+
+constexpr int kLastLesson = 6;
+constexpr int kLastLevel = 15;
+constexpr int kChallengeOpensAfter = 5;  // the Classic level whose first completion opens it
+constexpr int kLessonBonus = 500;        // per lesson number
+
+void Show(const tw::Ref<tw::GameObject>& dialog) {
+  if (dialog) dialog->SetActive(true);
+}
+
+void SetText(const tw::Ref<tw::Text>& label, std::string text) {
+  if (label) label->text = std::move(text);
+}
+
+}  // namespace
 
 void GameCompleteScript::Declare(tw::TypeBuilder<GameCompleteScript>& t) {
   t.Field("LevelCompDialog", &GameCompleteScript::LevelCompDialog)
@@ -26,10 +49,176 @@ void GameCompleteScript::Declare(tw::TypeBuilder<GameCompleteScript>& t) {
       .Operation("gameFail", &GameCompleteScript::gameFail);
 }
 
-void GameCompleteScript::Start() {}
-void GameCompleteScript::RankUp() {}
-void GameCompleteScript::LevelComplete() {}
-void GameCompleteScript::LevelFail() {}
-void GameCompleteScript::TimeUp() {}
-void GameCompleteScript::Crashed() {}
-void GameCompleteScript::gameFail() {}
+void GameCompleteScript::Start() {
+  done = false;
+  WriteMissingKeys();
+}
+
+void GameCompleteScript::WriteMissingKeys() {
+  tw::Prefs& prefs = GetEngine().GetPrefs();
+  const std::pair<const char*, int> firstValues[] = {{keys::kRateUsCount, 0},
+                                                     {keys::kRank, -1},
+                                                     {keys::kUnlockClassic, 0},
+                                                     {keys::kUnlockChallenge, 0}};
+  for (const auto& [key, value] : firstValues)
+    if (!prefs.HasKey(key)) prefs.SetInt(key, value);
+}
+
+void GameCompleteScript::RankUp() {
+  // One lesson, one pass: a second take-off marker or a pass after the level was lost pays nothing.
+  if (lessonPassed_ || decided_) return;
+  lessonPassed_ = true;
+  tw::Prefs& prefs = GetEngine().GetPrefs();
+  Show(CongratsDialoge);
+  const int levelno = prefs.GetInt(keys::kLevelNo);
+  const int bonus = levelno * kLessonBonus;
+  AirCraftWorking::TotalLevelCash += bonus;
+  // The checkpoint awards of the lesson went into the stored cash when they were earned.
+  prefs.SetInt(keys::kCash, prefs.GetInt(keys::kCash) + bonus);
+  // The rank rises only for lessons passed in order.
+  if (levelno == prefs.GetInt(keys::kRank) + 2) prefs.SetInt(keys::kRank, levelno - 1);
+  SetText(congratsText, RankTitle(prefs.GetInt(keys::kRank)));
+  SetText(Rank, RankTitle(levelno - 1));
+  Invoke([this] { DelayPause(); }, 1.0);
+  if (levelno == kLastLesson && prefs.GetInt(keys::kMode) == keys::kTraining &&
+      prefs.GetInt(keys::kUnlockClassic) == 0) {
+    prefs.SetInt(keys::kUnlockClassic, 1);
+    Show(ClassicModeUnlocked);
+  }
+}
+
+void GameCompleteScript::LevelComplete() {
+  if (done) return;
+  if (challengeAnnounced_) {
+    // The confirm of the Challenge announcement: the level was already counted and advanced.
+    Show(LevelCompDialog);
+    done = true;
+    ShowFigures();
+    return;
+  }
+  Constants::starttime = false;
+  Constants::gameOver = true;
+  Decide();
+  tw::Prefs& prefs = GetEngine().GetPrefs();
+  const int mode = prefs.GetInt(keys::kMode);
+  if (prefs.GetInt(keys::kLevelNo) == kChallengeOpensAfter && mode == keys::kClassic &&
+      prefs.GetInt(keys::kUnlockChallenge) == 0) {
+    prefs.SetInt(keys::kUnlockChallenge, 1);
+    Show(CongratsDialoge);
+    challengeAnnounced_ = true;
+  } else {
+    Show(LevelCompDialog);
+    done = true;
+  }
+  ShowFigures();
+  if (mode == keys::kChallenge) ShowFlightTime();
+  UnlockAndAdvance();
+  CheckRateUs();
+  if (planeUiControls) planeUiControls->SetActive(false);
+  Invoke([this] { DelayPause(); }, 3.0);
+  const int next = prefs.GetInt(keys::kLevelNo);
+  if (mode != keys::kTraining || next == 4 || next == 5)
+    WithAds([](AdsManager& ads) { ads.ShowVexelAd(); });
+}
+
+void GameCompleteScript::ShowFigures() {
+  tw::Prefs& prefs = GetEngine().GetPrefs();
+  SetText(levelCash, std::to_string(AirCraftWorking::TotalLevelCash));
+  SetText(totalCash, std::to_string(prefs.GetInt(keys::kCash)));
+  SetText(Rank, RankTitle(prefs.GetInt(keys::kRank)));
+}
+
+void GameCompleteScript::ShowFlightTime() {
+  if (!timer) {
+    tw::LogError("data error: " + Object().Path() + ": GameCompleteScript.timer is not set");
+    return;
+  }
+  const auto allowed = timer->Allowance(GetEngine().GetPrefs().GetInt(keys::kLevelNo));
+  if (!allowed) return;
+  totalTime = static_cast<int>(allowed->second) - static_cast<int>(timer->sec) +
+              60 * (allowed->first - timer->min);
+  min = totalTime / 60;
+  sec = totalTime % 60;
+  SetText(flightTime, "0" + std::to_string(min) + (sec > 9 ? " : " : " : 0") + std::to_string(sec));
+}
+
+void GameCompleteScript::UnlockAndAdvance() {
+  tw::Prefs& prefs = GetEngine().GetPrefs();
+  const int level = prefs.GetInt(keys::kLevelNo);
+  const int mode = prefs.GetInt(keys::kMode);
+  const int last = mode == keys::kTraining ? kLastLesson : kLastLevel;
+  if (level == last) {
+    // Training stays on its last lesson; the other modes start over at level 1.
+    if (mode != keys::kTraining) prefs.SetInt(keys::kLevelNo, 1);
+    return;
+  }
+  const std::string unlockKey = keys::UnlockKey(mode);
+  if (prefs.GetInt(unlockKey) == level) prefs.SetInt(unlockKey, level + 1);
+  prefs.SetInt(keys::kLevelNo, level + 1);
+}
+
+void GameCompleteScript::CheckRateUs() {
+  tw::Prefs& prefs = GetEngine().GetPrefs();
+  const int count = prefs.GetInt(keys::kRateUsCount);
+  if (count == -1) return;  // the player has rated
+  if (count + 1 >= 2) {
+    prefs.SetInt(keys::kRateUsCount, 0);
+    Show(RateUsDialoge);
+  } else {
+    prefs.SetInt(keys::kRateUsCount, count + 1);
+  }
+}
+
+void GameCompleteScript::LevelFail() {
+  // Not after a completion either, even the one still showing the Challenge announcement.
+  if (done || decided_) return;
+  Show(LevelFailDialog);
+  GetEngine().GetTime().timeScale = 0.0;
+  Constants::gameOver = true;
+  Decide();
+  tw::Prefs& prefs = GetEngine().GetPrefs();
+  const int levelno = prefs.GetInt(keys::kLevelNo);
+  if (prefs.GetInt(keys::kMode) != keys::kTraining || levelno == 3 || levelno == 6)
+    WithAds([](AdsManager& ads) { ads.ShowVexelAd(); });
+  done = true;
+}
+
+void GameCompleteScript::TimeUp() {
+  if (done || decided_) return;
+  Show(TimeUpDialog);
+  Invoke([this] { DelayPause(); }, 3.0);
+  Constants::gameOver = true;
+  Decide();
+  WithAds([](AdsManager& ads) { ads.ShowVexelAd(); });
+  done = true;
+}
+
+void GameCompleteScript::Crashed() {
+  Show(CrashedDialoge);
+  GetEngine().GetTime().timeScale = 0.0;
+}
+
+void GameCompleteScript::gameFail() {
+  StartRoutine(FailAfter(1.2));
+}
+
+tw::Routine GameCompleteScript::FailAfter(double seconds) {
+  co_await tw::WaitSeconds{seconds};
+  LevelFail();
+}
+
+void GameCompleteScript::DelayPause() {
+  GetEngine().GetTime().timeScale = 0.0;
+}
+
+void GameCompleteScript::Decide() {
+  decided_ = true;
+}
+
+std::string GameCompleteScript::RankTitle(int rank) const {
+  if (rank >= 0 && static_cast<size_t>(rank) < totalRanks.size()) return totalRanks[rank];
+  tw::LogError("data error: " + Object().Path() + ": rank " + std::to_string(rank) +
+               " has no title in GameCompleteScript.totalRanks (it has " +
+               std::to_string(totalRanks.size()) + ")");
+  return "";
+}

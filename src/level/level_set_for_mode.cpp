@@ -1,6 +1,9 @@
 #include "level/level_set_for_mode.h"
 
 #include "level/vehicle_manager.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "state/progress_keys.h"
 
 void LevelSetForMode::Declare(tw::TypeBuilder<LevelSetForMode>& t) {
   t.Field("training", &LevelSetForMode::training)
@@ -8,4 +11,15 @@ void LevelSetForMode::Declare(tw::TypeBuilder<LevelSetForMode>& t) {
       .Field("vehicles", &LevelSetForMode::vehicles);
 }
 
-void LevelSetForMode::OnCreate() {}
+void LevelSetForMode::OnCreate() {
+  const bool wantTraining = GetEngine().GetPrefs().GetInt(keys::kMode) == keys::kTraining;
+  tw::GameObject* levels = wantTraining ? training.get() : other.get();
+  if (!levels) {
+    tw::LogError(std::string("data error: ") + Object().Path() + ": LevelSetForMode." +
+                 (wantTraining ? "training" : "other") + " is not set");
+    levels = wantTraining ? other.get() : nullptr;
+    if (!levels) return;
+  }
+  levels->SetActive(true);
+  if (vehicles) vehicles->LevelManagerParent = levels;
+}

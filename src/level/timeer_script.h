@@ -35,6 +35,7 @@ class TimeerScript : public tw::Behaviour {
   void ShowTime();
   void RunOut();
 
+  double left_ = 0.0;  // seconds of play left
   bool armed_ = false;
   bool timedOut_ = false;
 };
