@@ -43,7 +43,9 @@ void ActionButton::Update() {
 void ActionSlider::Declare(TypeBuilder<ActionSlider>& t) {
   t.Field("up", &ActionSlider::up)
       .Field("down", &ActionSlider::down)
-      .Field("rate", &ActionSlider::rate);
+      .Field("rate", &ActionSlider::rate)
+      .Field("springBack", &ActionSlider::springBack)
+      .Field("rest", &ActionSlider::rest);
 }
 
 void ActionSlider::OnCreate() {
@@ -52,10 +54,15 @@ void ActionSlider::OnCreate() {
 }
 
 void ActionSlider::Update() {
-  const int direction = (Held(GetEngine(), up) ? 1 : 0) - (Held(GetEngine(), down) ? 1 : 0);
-  if (direction == 0) return;
+  const bool upHeld = Held(GetEngine(), up);
+  const bool downHeld = Held(GetEngine(), down);
+  const bool letGo = held_ && !upHeld && !downHeld;
+  held_ = upHeld || downHeld;
   Slider* slider = Object().GetComponent<Slider>();
   if (!slider) return;
+  if (letGo && springBack) slider->SetValue(rest);
+  const int direction = (upHeld ? 1 : 0) - (downHeld ? 1 : 0);
+  if (direction == 0) return;
   const double step = rate * GetTime().realDelta * direction;
   slider->SetValue(slider->Value() + static_cast<float>(step));
 }

@@ -4,6 +4,9 @@
 //   {"type": "ActionButton", "action": "yawLeft"}         on an object with a Button
 //   {"type": "ActionSlider", "up": "throttleUp", "down": "throttleDown", "rate": 0.5}
 //                                                         on an object with a Slider
+// A spring-loaded lever ("springBack": true) goes back to `rest` when its keys are let go: the
+// throttle is a rate whose rest is 0 (hold), which keys could not find by feel. Only the letting
+// go moves it, so a value set by the game or a finger stays until a key is used.
 // Action names are those of actions.h ("throttleUp", "airBrake", "pause", ...).
 
 #include <optional>
@@ -35,11 +38,15 @@ class ActionSlider : public Behaviour {
   std::string up;
   std::string down;
   float rate = 0.5f;
+  bool springBack = false;
+  float rest = 0.0f;
 
   void Update() override;
+  void OnDisable() override { held_ = false; }
 
  private:
   void OnCreate() override;
+  bool held_ = false;
 };
 
 }  // namespace tw

@@ -30,7 +30,9 @@ void FollowCamera::Declare(TypeBuilder<FollowCamera>& t) {
       .Field("height", &FollowCamera::height)
       .Field("positionDamping", &FollowCamera::positionDamping)
       .Field("lookDamping", &FollowCamera::lookDamping)
-      .Operation("SetTarget", &FollowCamera::SetTarget);
+      .Field("views", &FollowCamera::views)
+      .Operation("SetTarget", &FollowCamera::SetTarget)
+      .Operation("NextView", &FollowCamera::NextView);
 }
 
 void FollowCamera::SetTarget(GameObject* target) {
@@ -42,6 +44,14 @@ void FollowCamera::SnapToTarget() {
   if (!target_) return;
   bearing_ = WantedBearing();
   Place(1.0f, 1.0f);
+}
+
+void FollowCamera::NextView() {
+  if (views.empty()) return;
+  view_ = (view_ + 1) % views.size();
+  distance = views[view_].x;
+  height = views[view_].y;
+  SnapToTarget();
 }
 
 void FollowCamera::Update() {

@@ -11,6 +11,12 @@
 //
 // A new target is a cut: the camera jumps to its place behind it at once, so a level that starts
 // frozen already shows its aircraft.
+//
+// `views` are [distance, height] pairs that NextView (the camera-switch button) steps through,
+// wrapping round; the first is normally the starting distance and height. A switch is a cut too.
+
+#include <glm/vec2.hpp>
+#include <vector>
 
 #include "platform/type_registry.h"
 
@@ -24,10 +30,12 @@ class FollowCamera : public Behaviour {
   float height = 4.0f;           // height above the target
   float positionDamping = 4.0f;  // swing round behind the target when it turns
   float lookDamping = 12.0f;     // turn of the view towards the target
+  std::vector<glm::vec2> views;
 
   void SetTarget(GameObject* target);  // null stops the rig where it is
   GameObject* Target() const { return target_.get(); }
   void SnapToTarget();  // puts the camera at its wanted pose now
+  void NextView();
 
   void Update() override;
 
@@ -40,6 +48,7 @@ class FollowCamera : public Behaviour {
 
   Ref<GameObject> target_;
   float bearing_ = 180.0f;
+  size_t view_ = 0;
 };
 
 }  // namespace tw

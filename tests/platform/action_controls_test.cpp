@@ -85,6 +85,39 @@ TEST(ActionSlider, MovesAtItsRateInRealTimeAndStopsAtTheEnds) {
   EXPECT_NEAR(slider.Value(), 0.75f, 0.02f);
 }
 
+// The throttle lever: keys push it at its rate and it springs back to its rest (hold) when let go,
+// but a value the game set (a lesson opens the throttle) stays until a key is used.
+TEST(ActionSlider, SpringsBackToRestOnlyWhenItsKeysAreLetGo) {
+  tw::Engine engine;
+  GameObject& lever = engine.CreateObject("Throttle");
+  auto& slider = lever.AddComponent<tw::Slider>();
+  slider.minValue = -1.0f;
+  auto& drive = lever.AddComponent<tw::ActionSlider>();
+  drive.up = "throttleUp";
+  drive.down = "throttleDown";
+  drive.rate = 4.0f;
+  drive.springBack = true;
+
+  slider.SetValue(1.0f);
+  RunSeconds(engine, 1.0);
+  EXPECT_FLOAT_EQ(slider.Value(), 1.0f);  // no key touched yet
+
+  engine.Input().SetActionHeld(Action::ThrottleDown, true);
+  RunSeconds(engine, 1.0);
+  EXPECT_FLOAT_EQ(slider.Value(), -1.0f);
+  engine.Input().SetActionHeld(Action::ThrottleUp, true);  // both held: still held, no spring
+  RunSeconds(engine, 0.2);
+  EXPECT_FLOAT_EQ(slider.Value(), -1.0f);
+  engine.Input().SetActionHeld(Action::ThrottleDown, false);
+  engine.Input().SetActionHeld(Action::ThrottleUp, false);
+  engine.Frame(1.0 / 60);
+  EXPECT_FLOAT_EQ(slider.Value(), 0.0f);
+
+  slider.SetValue(0.5f);  // a finger drag
+  RunSeconds(engine, 0.5);
+  EXPECT_FLOAT_EQ(slider.Value(), 0.5f);
+}
+
 TEST(ActionControls, ReportAnActionNameThatIsNoAction) {
   LogCapture log;
   tw::Engine engine;

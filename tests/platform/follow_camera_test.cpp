@@ -165,3 +165,26 @@ TEST(FollowCamera, SceneDataSetsTheTargetAndTheRigPlacesItselfWhenTheSceneWakes)
 }
 
 }  // namespace
+
+namespace {
+
+// The camera-switch button steps through the views and wraps round; each switch is a cut, even
+// while the game is frozen (a paused player can still pick a view).
+TEST(FollowCamera, NextViewStepsThroughTheViewsAndWrapsRound) {
+  RigFixture f;
+  f.engine.GetTime().timeScale = 0.0;
+  f.rig->NextView();  // no views: nothing changes
+  EXPECT_FLOAT_EQ(f.rig->distance, 14.0f);
+  f.rig->views = {{14, 4}, {30, 10}, {8, 2}};
+  f.rig->SetTarget(f.target);
+
+  const float expected[][2] = {{30, 10}, {8, 2}, {14, 4}, {30, 10}};
+  for (const auto& view : expected) {
+    f.rig->NextView();
+    EXPECT_FLOAT_EQ(f.rig->distance, view[0]);
+    EXPECT_FLOAT_EQ(f.rig->height, view[1]);
+    ExpectNear(f.CameraPosition(), {5 - view[0], 2 + view[1], -3});
+  }
+}
+
+}  // namespace
