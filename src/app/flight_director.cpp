@@ -18,6 +18,7 @@ constexpr float kApproachHeight = 45.0f;  // where the final approach begins
 constexpr float kFinalLength = 650.0f;    // from there to the touchdown point
 constexpr float kRolloutLength = 170.0f;  // touchdown to standstill with the air brake
 constexpr float kFlareHeight = 3.0f;
+constexpr float kTurnRadius = 200.0f;            // at cruise speed and full bank
 
 float Wrap180(float degrees) {
   degrees = std::fmod(degrees + 180.0f, 360.0f);
@@ -87,11 +88,14 @@ StickCommand FlightDirector::FlyTo(const FlightState& s, const glm::vec3& point,
   const glm::vec3 to = point - s.position;
   const float ground = std::max(std::hypot(to.x, to.z), 1.0f);
   const float headingError = Wrap180(HeadingOf(to) - s.heading);
+  // A point inside the turning circle is only ever circled: fly on straight, then come back.
+  if (ground < 1.6f * kTurnRadius && std::abs(headingError) > 75.0f) extending_ = true;
+  if (ground > 2.6f * kTurnRadius || std::abs(headingError) < 30.0f) extending_ = false;
   StickCommand c;
   // Near the ground, bank less and never dive: a steep turn sinks.
   const float low = std::clamp((s.position.y - 5.0f) / 25.0f, 0.3f, 1.0f);
-  c.bank = BankFor(headingError) * low;
-  c.yaw = RudderFor(headingError);
+  c.bank = extending_ ? 0.0f : BankFor(headingError) * low;
+  c.yaw = extending_ ? 0 : RudderFor(headingError);
   float path = std::clamp(std::atan2(to.y, ground), -kMaxClimb, kMaxClimb);
   if (s.position.y < 12.0f) path = std::max(path, 0.05f);
   c.pitch = PitchFor(s, path);

@@ -48,4 +48,5 @@ class FlightDirector {
 
   bool established_ = false;  // on the final approach of the current landing
   bool landed_ = false;       // wheels down on the current landing
+  bool extending_ = false;    // flying away from a goal too close to turn onto
 };

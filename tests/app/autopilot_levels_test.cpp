@@ -1,0 +1,83 @@
+// Every shipped level layout is flown by the autopilot on a bare range: the level's own template
+// under a LevelManager, the trainer with its real input behaviour and contact rules, and the
+// panel's throttle, yaw and air-brake controls. No dialogs: time simply runs.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "app/autopilot.h"
+#include "app/game_types.h"
+#include "platform/files.h"
+#include "platform/game_object.h"
+#include "platform/rigid_body.h"
+#include "platform/scene_loader.h"
+#include "test_support.h"
+
+namespace {
+
+struct LevelCase {
+  const char* level;  // template under assets/templates/levels
+  int mode;
+  int number;         // its place among its container's levels
+};
+
+class AutopilotLevels : public ::testing::TestWithParam<LevelCase> {};
+
+TEST_P(AutopilotLevels, FliesItToTheEnd) {
+  const LevelCase& c = GetParam();
+  RegisterGameTypes();
+  LogCapture quiet;
+  tw::Engine engine;
+  engine.GetPrefs().SetInt("Mode", c.mode);
+  engine.GetPrefs().SetInt("levelno", c.number);
+  nlohmann::json scene;
+  std::string error;
+  ASSERT_TRUE(tw::ReadJsonFile(TILTWING_TEST_DATA "/scenes/autopilot_range.json", scene, error));
+  auto& levels = scene["objects"][1]["children"][0]["children"];
+  for (int i = 1; i < c.number; ++i) levels.push_back({{"name", "Filler"}, {"active", false}, {"children", {{{"name", "CheckPoints"}}}}});
+  levels.push_back({{"template", std::string("levels/") + c.level}});
+  tw::LoadResult result = tw::StageScene(engine, scene, "range", TILTWING_ASSETS_DIR "/templates");
+  ASSERT_TRUE(result.ok) << (result.errors.empty() ? "" : result.errors[0]);
+  engine.CommitStaged();
+  Autopilot& pilot = EnsureAutopilot(engine);
+  engine.Frame(0.02);
+  engine.GetTime().timeScale = 1.0;
+  tw::GameObject& level = *engine.Find("Levels/Container")->Child(c.number - 1);
+  tw::GameObject& plane = *engine.Find("Aircraft/Trainer");
+  // Classic and Challenge end with the parking award; a lesson with its marker or area used up
+  // and, where it has them, every pole passed.
+  auto done = [&] {
+    if (c.mode != 1) return engine.GetPrefs().GetInt("cash") >= c.number * 3300;
+    if (c.number >= 3 && c.number <= 5 && level.Child(0)->ChildCount() > 0) return false;
+    for (size_t i = 0; i < level.ChildCount(); ++i) {
+      const tw::GameObject& o = *level.Child(i);
+      if (o.ActiveInHierarchy() && (o.CompareTag("takeoff") || o.CompareTag("runwaypark")))
+        return false;
+    }
+    return true;
+  };
+  long frames = 0;
+  for (; frames < 50 * 400 && !done(); ++frames) {
+    engine.Frame(0.02);
+    if (frames % 100 == 0 && getenv("AUTOPILOT_TRACE")) {
+      auto p = plane.GetTransform().Position();
+      printf("%s t=%.0f (%.0f %.1f %.0f) v=%.1f left=%zu\n", c.level, frames * 0.02, p.x, p.y, p.z,
+             glm::length(plane.GetComponent<tw::RigidBody>()->Velocity()), level.Child(0)->ChildCount());
+    }
+  }
+  printf("%s: %.1f s\n", c.level, frames * 0.02);
+  EXPECT_TRUE(done()) << c.level << " after " << frames * 0.02 << " s";
+  (void)pilot;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, AutopilotLevels,
+                         ::testing::Values(LevelCase{"classic1", 2, 1}, LevelCase{"classic2", 2, 2},
+                                           LevelCase{"classic3", 2, 3}, LevelCase{"challenge1", 3, 1},
+                                           LevelCase{"challenge2", 3, 2}, LevelCase{"challenge3", 3, 3},
+                                           LevelCase{"lesson1", 1, 1}, LevelCase{"lesson2", 1, 2},
+                                           LevelCase{"lesson3", 1, 3}, LevelCase{"lesson4", 1, 4},
+                                           LevelCase{"lesson5", 1, 5}, LevelCase{"lesson6", 1, 6}),
+                         [](const auto& info) { return std::string(info.param.level); });
+
+}  // namespace
