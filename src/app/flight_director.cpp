@@ -19,6 +19,9 @@ constexpr float kFinalLength = 650.0f;    // from there to the touchdown point
 constexpr float kRolloutLength = 170.0f;  // touchdown to standstill with the air brake
 constexpr float kFlareHeight = 3.0f;
 constexpr float kTurnRadius = 200.0f;            // at cruise speed and full bank
+constexpr float kTurnPerBank = 0.73f;            // turn rate in radians/s per sine of the bank
+constexpr float kTurnLead = 0.8f;                // seconds
+constexpr float kInterceptLead = 3.0f;           // seconds
 
 float Wrap180(float degrees) {
   degrees = std::fmod(degrees + 180.0f, 360.0f);
@@ -52,8 +55,11 @@ float PitchFor(const FlightState& s, float wantedPathAngle) {
   return -std::clamp(noseUp, -0.4f, 0.4f);
 }
 
-float BankFor(float headingError) {
-  return std::clamp(headingError * kBankPerDegree, -kMaxBank, kMaxBank);
+// Banks for the heading error that will be left once the present turn has run on a while, so
+// the wings come level before the nose reaches the goal instead of after.
+float BankFor(const FlightState& s, float headingError) {
+  const float turnRate = kTurnPerBank * std::sin(s.rollAngle) * 180.0f / kPi;  // degrees/s
+  return std::clamp((headingError - turnRate * kTurnLead) * kBankPerDegree, -kMaxBank, kMaxBank);
 }
 
 int RudderFor(float headingError) {
@@ -94,7 +100,7 @@ StickCommand FlightDirector::FlyTo(const FlightState& s, const glm::vec3& point,
   StickCommand c;
   // Near the ground, bank less and never dive: a steep turn sinks.
   const float low = std::clamp((s.position.y - 5.0f) / 25.0f, 0.3f, 1.0f);
-  c.bank = extending_ ? 0.0f : BankFor(headingError) * low;
+  c.bank = extending_ ? 0.0f : BankFor(s, headingError) * low;
   c.yaw = extending_ ? 0 : RudderFor(headingError);
   float path = std::clamp(std::atan2(to.y, ground), -kMaxClimb, kMaxClimb);
   if (s.position.y < 12.0f) path = std::max(path, 0.05f);
@@ -129,7 +135,8 @@ StickCommand FlightDirector::Approach(const FlightState& s, const FlightGoal& go
   if (!established_) {
     // Far enough out and facing the runway: intercept the centre line. Otherwise fly out past
     // where a straight final begins and turn back in.
-    established_ = headingOff < 90.0f &&
+    // Only once flying: a level that starts on the runway takes off first.
+    established_ = height > 10.0f && headingOff < 90.0f &&
                    (toTouchdown > 0.8f * kFinalLength ||
                     (toTouchdown > 300.0f && std::abs(crossTrack) < 30.0f && headingOff < 20.0f));
     if (!established_) {
@@ -138,7 +145,10 @@ StickCommand FlightDirector::Approach(const FlightState& s, const FlightGoal& go
       return FlyTo(s, fix, kCruiseSpeed);
     }
   }
-  const float wantedHeading = runwayHeading + std::clamp(-crossTrack * 0.8f, -60.0f, 60.0f);
+  // Where the drift across the line will have taken the aircraft a few seconds from now.
+  const glm::vec3 right = glm::cross(glm::vec3(0, 1, 0), along);
+  const float drift = crossTrack + glm::dot(s.velocity, right) * kInterceptLead;
+  const float wantedHeading = runwayHeading + std::clamp(-drift * 0.5f, -60.0f, 60.0f);
   const float headingError = Wrap180(wantedHeading - s.heading);
   const bool lined = std::abs(crossTrack) < 25.0f && std::abs(headingError) < 20.0f;
   if (toTouchdown < 120.0f && !lined && height > kFlareHeight) {
@@ -146,7 +156,7 @@ StickCommand FlightDirector::Approach(const FlightState& s, const FlightGoal& go
     return FlyTo(s, s.position + along * 200.0f + glm::vec3(0, 20, 0), kCruiseSpeed);
   }
   StickCommand c;
-  c.bank = BankFor(headingError) * (lined ? 0.5f : 0.7f);
+  c.bank = BankFor(s, headingError) * (lined ? 0.5f : 0.7f);
   c.yaw = RudderFor(headingError);
   if (height < kFlareHeight && lined) {
     c.pitch = PitchFor(s, -0.015f);

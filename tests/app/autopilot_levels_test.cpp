@@ -57,9 +57,27 @@ TEST_P(AutopilotLevels, FliesItToTheEnd) {
     }
     return true;
   };
+  // Tracing: the closest approach to each ring, to see why one was missed.
+  tw::GameObject* tracked = nullptr;
+  float closest = 1e9f;
+  glm::vec3 miss{0.0f};
   long frames = 0;
   for (; frames < 50 * 400 && !done(); ++frames) {
     engine.Frame(0.02);
+    if (getenv("AUTOPILOT_TRACE") && level.Child(0)->ChildCount() > 0) {
+      tw::GameObject* ring = level.Child(0)->Child(0);
+      if (ring != tracked) {
+        if (tracked) printf("  passed after closest %.1f\n", closest);
+        tracked = ring;
+        closest = 1e9f;
+      }
+      glm::vec3 d = plane.GetTransform().Position() - ring->GetTransform().Position();
+      if (glm::length(d) < closest) closest = glm::length(d), miss = d;
+      else if (closest < 80 && glm::length(d) > closest + 20) {
+        printf("  MISS %s t=%.0f by (%.1f %.1f %.1f)\n", ring->Name().c_str(), frames * 0.02, miss.x, miss.y, miss.z);
+        closest = 1e9f;
+      }
+    }
     if (frames % 100 == 0 && getenv("AUTOPILOT_TRACE")) {
       auto p = plane.GetTransform().Position();
       printf("%s t=%.0f (%.0f %.1f %.0f) v=%.1f left=%zu\n", c.level, frames * 0.02, p.x, p.y, p.z,
