@@ -98,27 +98,32 @@ void GameCompleteScript::LevelComplete() {
   }
   Constants::starttime = false;
   Constants::gameOver = true;
-  Decide();
-  tw::Prefs& prefs = GetEngine().GetPrefs();
-  const int mode = prefs.GetInt(keys::kMode);
-  if (prefs.GetInt(keys::kLevelNo) == kChallengeOpensAfter && mode == keys::kClassic &&
-      prefs.GetInt(keys::kUnlockChallenge) == 0) {
-    prefs.SetInt(keys::kUnlockChallenge, 1);
-    Show(CongratsDialoge);
-    challengeAnnounced_ = true;
-  } else {
-    Show(LevelCompDialog);
-    done = true;
-  }
+  decided_ = true;
+  const int mode = GetEngine().GetPrefs().GetInt(keys::kMode);
+  ShowResultOrChallengeNews(mode);
   ShowFigures();
   if (mode == keys::kChallenge) ShowFlightTime();
   UnlockAndAdvance();
   CheckRateUs();
   if (planeUiControls) planeUiControls->SetActive(false);
   Invoke([this] { DelayPause(); }, 3.0);
-  const int next = prefs.GetInt(keys::kLevelNo);
+  // Training spares its first lessons the interstitial; "levelno" has moved on already.
+  const int next = GetEngine().GetPrefs().GetInt(keys::kLevelNo);
   if (mode != keys::kTraining || next == 4 || next == 5)
     WithAds([](AdsManager& ads) { ads.ShowVexelAd(); });
+}
+
+void GameCompleteScript::ShowResultOrChallengeNews(int mode) {
+  tw::Prefs& prefs = GetEngine().GetPrefs();
+  if (prefs.GetInt(keys::kLevelNo) == kChallengeOpensAfter && mode == keys::kClassic &&
+      prefs.GetInt(keys::kUnlockChallenge) == 0) {
+    prefs.SetInt(keys::kUnlockChallenge, 1);
+    Show(CongratsDialoge);
+    challengeAnnounced_ = true;  // its confirm comes back here for the result dialog
+  } else {
+    Show(LevelCompDialog);
+    done = true;
+  }
 }
 
 void GameCompleteScript::ShowFigures() {
@@ -175,7 +180,7 @@ void GameCompleteScript::LevelFail() {
   Show(LevelFailDialog);
   GetEngine().GetTime().timeScale = 0.0;
   Constants::gameOver = true;
-  Decide();
+  decided_ = true;
   tw::Prefs& prefs = GetEngine().GetPrefs();
   const int levelno = prefs.GetInt(keys::kLevelNo);
   if (prefs.GetInt(keys::kMode) != keys::kTraining || levelno == 3 || levelno == 6)
@@ -188,7 +193,7 @@ void GameCompleteScript::TimeUp() {
   Show(TimeUpDialog);
   Invoke([this] { DelayPause(); }, 3.0);
   Constants::gameOver = true;
-  Decide();
+  decided_ = true;
   WithAds([](AdsManager& ads) { ads.ShowVexelAd(); });
   done = true;
 }
@@ -209,10 +214,6 @@ tw::Routine GameCompleteScript::FailAfter(double seconds) {
 
 void GameCompleteScript::DelayPause() {
   GetEngine().GetTime().timeScale = 0.0;
-}
-
-void GameCompleteScript::Decide() {
-  decided_ = true;
 }
 
 std::string GameCompleteScript::RankTitle(int rank) const {

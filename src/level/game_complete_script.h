@@ -50,14 +50,14 @@ class GameCompleteScript : public tw::Behaviour {
   tw::Routine FailAfter(double seconds);
 
   void WriteMissingKeys();
+  void ShowResultOrChallengeNews(int mode);
   void ShowFigures();
   void ShowFlightTime();
   void UnlockAndAdvance();
-  void Decide();  // the level's outcome is settled
   std::string RankTitle(int rank) const;
 
-  bool done = false;
-  bool decided_ = false;
+  bool done = false;      // a result dialog has been shown
+  bool decided_ = false;  // completed, failed or timed out, whichever dialog shows
   bool lessonPassed_ = false;
   bool challengeAnnounced_ = false;  // the congratulations for Challenge showed in this level
   int totalTime = 0;

@@ -2,6 +2,7 @@
 // A level's outcome behaviour on a code-built scene: every dialog and label it drives, and the
 // countdown it reads the flight time from.
 
+#include <functional>
 #include <string>
 
 #include "level/air_craft_working.h"
@@ -12,7 +13,9 @@
 #include "state/progress_keys.h"
 
 struct OutcomeFixture {
-  OutcomeFixture(int mode, int levelno) {
+  // `before` runs first, for a scene the level is to be built into.
+  OutcomeFixture(int mode, int levelno, const std::function<void(tw::Engine&)>& before = {}) {
+    if (before) before(engine);
     Constants::gameOver = false;
     Constants::starttime = false;
     AirCraftWorking::TotalLevelCash = 0;

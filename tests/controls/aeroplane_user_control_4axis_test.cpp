@@ -1,0 +1,97 @@
+#include "controls/aeroplane_user_control_4axis.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "level/aeroplane_controller.h"
+#include "platform/engine.h"
+#include "platform/rigid_body.h"
+#include "test_support.h"
+
+namespace {
+
+using Input = AeroplaneUserControl4Axis;
+
+class Calibration : public ::testing::TestWithParam<glm::vec3> {
+ protected:
+  void TearDown() override { Input::baseMatrix = glm::mat4(1.0f); }
+};
+
+TEST_P(Calibration, MakesThePoseHeldTheNeutralOne) {
+  const glm::vec3 held = GetParam();
+  Input::Calibrate(held);
+  const glm::vec3 seen = Input::AdjustedAccelerometer(held);
+  EXPECT_NEAR(seen.x, 0.0f, 1e-4f);
+  EXPECT_NEAR(seen.y, 0.0f, 1e-4f);
+  EXPECT_NEAR(seen.z, -glm::length(held), 1e-4f);
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r) EXPECT_TRUE(std::isfinite(Input::baseMatrix[c][r]));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Calibration,
+                         ::testing::Values(glm::vec3(0, 0, -1),  // flat, face up
+                                           glm::vec3(0.3f, 0.2f, -0.9f),
+                                           glm::vec3(0, -1, 0),     // upright
+                                           glm::vec3(0, 0, 1),      // face down: opposite
+                                           glm::vec3(0, 1e-4f, 1),  // nearly opposite
+                                           glm::vec3(0.5f, 0, -0.3f)));
+
+TEST_F(Calibration, AReadingOfNothingKeepsTheCalibration) {
+  Input::Calibrate({0, -1, 0});
+  const glm::mat4 before = Input::baseMatrix;
+  Input::Calibrate({0, 0, 0});
+  Input::Calibrate({NAN, 0, -1});
+  EXPECT_EQ(Input::baseMatrix, before);
+}
+
+// An aircraft at rest and level, its input behaviour feeding the flight model each step.
+class TiltInput : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine.SetPhysicsStep([](double) {});
+    tw::GameObject& aircraft = engine.CreateObject("Aircraft");
+    aircraft.AddComponent<tw::RigidBody>();
+    model = &aircraft.AddComponent<AeroplaneController>();
+    input = &aircraft.AddComponent<Input>();
+    throttle = &engine.CreateObject("Throttle").AddComponent<tw::Slider>();
+    throttle->minValue = -1.0f;
+    input->throtleInput = throttle;
+  }
+  void TearDown() override { Input::baseMatrix = glm::mat4(1.0f); }
+  void Step(const glm::vec3& reading) {
+    engine.Input().SetAcceleration(reading);
+    engine.Frame(tw::Time::kFixedDelta);
+  }
+  tw::Engine engine;
+  AeroplaneController* model;
+  Input* input;
+  tw::Slider* throttle;
+};
+
+TEST_F(TiltInput, TiltBecomesBankAndPitchDemandsWithTheButtonInputs) {
+  throttle->SetValue(0.7f);
+  input->m_Yaw = -1.0f;
+  input->AirBrake(true);
+  Step({0.5f, 0.25f, -0.8f});
+  EXPECT_NEAR(model->RollInput(), 0.5f * 80.0f * 0.017453292f, 1e-5f);  // 40 degrees
+  EXPECT_NEAR(model->PitchInput(), 0.25f * 80.0f * 0.017453292f, 1e-5f);
+  EXPECT_FLOAT_EQ(model->ThrottleInput(), 0.7f);
+  EXPECT_FLOAT_EQ(model->YawInput(), -1.0f);
+  EXPECT_TRUE(model->AirBrakes());
+  Step({2.0f, -2.0f, 0.0f});  // beyond the demand range
+  EXPECT_FLOAT_EQ(model->RollInput(), 1.0f);
+  EXPECT_FLOAT_EQ(model->PitchInput(), -1.0f);
+}
+
+TEST_F(TiltInput, FlatBeforeCalibrationAndThePoseHeldAfterItDemandNothing) {
+  Step({0, 0, -1});
+  EXPECT_FLOAT_EQ(model->RollInput(), 0.0f);
+  EXPECT_FLOAT_EQ(model->PitchInput(), 0.0f);
+  Input::Calibrate({0, -0.7f, -0.7f});
+  Step({0, -0.7f, -0.7f});
+  EXPECT_NEAR(model->RollInput(), 0.0f, 1e-5f);
+  EXPECT_NEAR(model->PitchInput(), 0.0f, 1e-5f);
+}
+
+}  // namespace
