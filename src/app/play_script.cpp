@@ -85,6 +85,7 @@ const std::map<std::string, Shape>& Shapes() {
       {"expect scene", {3, 3, "expect scene NAME"}},
       {"expect log", {3, 3, "expect log \"TEXT\""}},
       {"expect near", {7, 7, "expect near PATH X Y Z TOLERANCE"}},
+      {"expect at", {5, 5, "expect at PATH OTHER TOLERANCE"}},
       {"expect static", {4, 4, "expect static CLASS.FIELD VALUE"}},
       {"print prefs", {2, 2, "print prefs"}},
       {"print tree", {2, 3, "print tree [PATH]"}},
@@ -171,6 +172,7 @@ std::string CheckNumbers(const ScriptCommand& c) {
     if (w[3] != "true" && w[3] != "false") return "wait active takes true or false";
     return ToDouble(w[4], d) && d >= 0 ? "" : "wait active takes a number of seconds >= 0";
   }
+  if (key == "expect at") return number(4);
   if (key == "expect static") return CheckSharedFlag(w[2]);
   return "";
 }
@@ -375,6 +377,7 @@ ScriptRunner::Result ScriptRunner::Expect(const ScriptCommand& c) {
     auto mismatch = SharedFlagMismatch(w);
     return mismatch ? Fail(c, *mismatch) : kPassed;
   }
+  if (what == "at") return ExpectAt(c);
   if (what == "pref") {
     tw::Prefs& prefs = engine_.GetPrefs();
     std::string seen = prefs.HasKey(w[2]) ? std::to_string(prefs.GetInt(w[2])) : "missing";
@@ -412,6 +415,22 @@ ScriptRunner::Result ScriptRunner::Expect(const ScriptCommand& c) {
   auto* text = object->GetComponent<tw::Text>();  // expect text
   if (!text) return Fail(c, "the object has no Text");
   return text->text == w[3] ? kPassed : Fail(c, "saw " + Quote(text->text));
+}
+
+// Where one object stands against another: an aircraft placed at its level's start, whatever
+// the level's layout says the start is.
+ScriptRunner::Result ScriptRunner::ExpectAt(const ScriptCommand& c) {
+  const tw::GameObject* object = engine_.Find(c.words[2]);
+  if (!object) return Fail(c, "no object at this path");
+  const tw::GameObject* other = engine_.Find(c.words[3]);
+  if (!other) return Fail(c, "no object at " + Quote(c.words[3]));
+  double tolerance = 0;
+  ToDouble(c.words[4], tolerance);
+  const glm::vec3 seen = object->GetTransform().Position();
+  const double off = glm::length(seen - other->GetTransform().Position());
+  return off <= tolerance
+             ? kPassed
+             : Fail(c, "saw " + FormatVector(seen) + ", " + FormatNumber(off) + " away");
 }
 
 ScriptRunner::Result ScriptRunner::Print(const ScriptCommand& c) {

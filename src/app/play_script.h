@@ -42,6 +42,7 @@ class ScriptRunner {
   Result PrintBody(const ScriptCommand& c);
   Result SwitchAutopilot(const ScriptCommand& c);
   Result WaitActive(const ScriptCommand& c);
+  Result ExpectAt(const ScriptCommand& c);
   Result Fail(const ScriptCommand& c, const std::string& what);
 
   tw::Engine& engine_;
