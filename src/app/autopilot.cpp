@@ -35,6 +35,15 @@ constexpr Answer kAnswers[] = {
     {"Canvas/CrashedDialog", "Canvas/CrashedDialog/CancelButton"},
 };
 
+constexpr Answer kRateUs{"Canvas/RateUsDialog", "Canvas/RateUsDialog/NotNowButton"};
+// The demo goes on after each result: indexed by LevelOutcome.
+constexpr Answer kCarryOn[] = {
+    {"", ""},
+    {"Canvas/LevelCompleteDialog", "Canvas/LevelCompleteDialog/NextButton"},
+    {"Canvas/LevelFailDialog", "Canvas/LevelFailDialog/RestartButton"},
+    {"Canvas/TimeUpDialog", "Canvas/TimeUpDialog/RestartButton"},
+};
+
 bool Shown(const tw::Engine& engine, std::string_view path) {
   const tw::GameObject* o = engine.Find(path);
   return o && o->ActiveInHierarchy();
@@ -97,23 +106,26 @@ void Autopilot::AnswerDialogs() {
     outcome_ = LevelOutcome::Failed;
   else if (Shown(engine, "Canvas/TimeUpDialog"))
     outcome_ = LevelOutcome::TimedOut;
-  if (!flying_ || wait_-- > 0) return;
-  if (outcome_ != LevelOutcome::None) {
-    if (!demo) return;
-    if (PressIfShown("Canvas/RateUsDialog", "Canvas/RateUsDialog/NotNowButton")) return;
-    if (outcome_ == LevelOutcome::Completed)
-      PressIfShown("Canvas/LevelCompleteDialog", "Canvas/LevelCompleteDialog/NextButton");
-    else if (outcome_ == LevelOutcome::Failed)
-      PressIfShown("Canvas/LevelFailDialog", "Canvas/LevelFailDialog/RestartButton");
-    else
-      PressIfShown("Canvas/TimeUpDialog", "Canvas/TimeUpDialog/RestartButton");
+  if (!flying_) return;
+  const Answer* answer = nullptr;
+  if (outcome_ == LevelOutcome::None) {
+    for (const Answer& a : kAnswers)
+      if (Shown(engine, a.dialog)) {
+        answer = &a;
+        break;
+      }
+  } else if (demo) {
+    answer = Shown(engine, kRateUs.dialog) ? &kRateUs : &kCarryOn[static_cast<int>(outcome_)];
+  }
+  // A player reads what has just come up before tapping it.
+  if (!answer) {
+    wait_ = kReadingFrames;
     return;
   }
-  for (const Answer& a : kAnswers) {
-    // Calibrated lying flat, so a tilt reads the same as the pose it asks for.
-    if (a.dialog == "Canvas/CalibrationDialog") GetEngine().Input().SetAcceleration(kFlat);
-    if (PressIfShown(a.dialog, a.button)) return;
-  }
+  if (wait_-- > 0) return;
+  // Calibrated lying flat, so a tilt reads the same as the pose it asks for.
+  if (answer->dialog == "Canvas/CalibrationDialog") GetEngine().Input().SetAcceleration(kFlat);
+  PressIfShown(answer->dialog, answer->button);
 }
 
 bool Autopilot::PressIfShown(std::string_view dialog, std::string_view button) {
@@ -127,7 +139,7 @@ bool Autopilot::PressIfShown(std::string_view dialog, std::string_view button) {
 }
 
 void Autopilot::Press(tw::Button& button) {
-  wait_ = kReadingFrames;
+  wait_ = kReadingFrames;  // the next dialog is read too
   pressed_ = &button;
   button.Press();  // may load a scene; the release then finds the button gone
 }

@@ -18,10 +18,10 @@ constexpr float kApproachHeight = 45.0f;  // where the final approach begins
 constexpr float kFinalLength = 650.0f;    // from there to the touchdown point
 constexpr float kRolloutLength = 170.0f;  // touchdown to standstill with the air brake
 constexpr float kFlareHeight = 3.0f;
-constexpr float kTurnRadius = 200.0f;            // at cruise speed and full bank
-constexpr float kTurnPerBank = 0.73f;            // turn rate in radians/s per sine of the bank
-constexpr float kTurnLead = 0.8f;                // seconds
-constexpr float kInterceptLead = 3.0f;           // seconds
+constexpr float kTurnRadius = 200.0f;   // at cruise speed and full bank
+constexpr float kTurnPerBank = 0.73f;   // turn rate in radians/s per sine of the bank
+constexpr float kTurnLead = 0.8f;       // seconds
+constexpr float kInterceptLead = 3.0f;  // seconds
 
 float Wrap180(float degrees) {
   degrees = std::fmod(degrees + 180.0f, 360.0f);

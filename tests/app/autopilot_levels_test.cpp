@@ -19,7 +19,7 @@ namespace {
 struct LevelCase {
   const char* level;  // template under assets/templates/levels
   int mode;
-  int number;         // its place among its container's levels
+  int number;  // its place among its container's levels
 };
 
 class AutopilotLevels : public ::testing::TestWithParam<LevelCase> {};
@@ -35,7 +35,9 @@ TEST_P(AutopilotLevels, FliesItToTheEnd) {
   std::string error;
   ASSERT_TRUE(tw::ReadJsonFile(TILTWING_TEST_DATA "/scenes/autopilot_range.json", scene, error));
   auto& levels = scene["objects"][1]["children"][0]["children"];
-  for (int i = 1; i < c.number; ++i) levels.push_back({{"name", "Filler"}, {"active", false}, {"children", {{{"name", "CheckPoints"}}}}});
+  for (int i = 1; i < c.number; ++i)
+    levels.push_back(
+        {{"name", "Filler"}, {"active", false}, {"children", {{{"name", "CheckPoints"}}}}});
   levels.push_back({{"template", std::string("levels/") + c.level}});
   tw::LoadResult result = tw::StageScene(engine, scene, "range", TILTWING_ASSETS_DIR "/templates");
   ASSERT_TRUE(result.ok) << (result.errors.empty() ? "" : result.errors[0]);
@@ -72,16 +74,19 @@ TEST_P(AutopilotLevels, FliesItToTheEnd) {
         closest = 1e9f;
       }
       glm::vec3 d = plane.GetTransform().Position() - ring->GetTransform().Position();
-      if (glm::length(d) < closest) closest = glm::length(d), miss = d;
+      if (glm::length(d) < closest)
+        closest = glm::length(d), miss = d;
       else if (closest < 80 && glm::length(d) > closest + 20) {
-        printf("  MISS %s t=%.0f by (%.1f %.1f %.1f)\n", ring->Name().c_str(), frames * 0.02, miss.x, miss.y, miss.z);
+        printf("  MISS %s t=%.0f by (%.1f %.1f %.1f)\n", ring->Name().c_str(), frames * 0.02,
+               miss.x, miss.y, miss.z);
         closest = 1e9f;
       }
     }
     if (frames % 100 == 0 && getenv("AUTOPILOT_TRACE")) {
       auto p = plane.GetTransform().Position();
       printf("%s t=%.0f (%.0f %.1f %.0f) v=%.1f left=%zu\n", c.level, frames * 0.02, p.x, p.y, p.z,
-             glm::length(plane.GetComponent<tw::RigidBody>()->Velocity()), level.Child(0)->ChildCount());
+             glm::length(plane.GetComponent<tw::RigidBody>()->Velocity()),
+             level.Child(0)->ChildCount());
     }
   }
   printf("%s: %.1f s\n", c.level, frames * 0.02);
@@ -91,8 +96,10 @@ TEST_P(AutopilotLevels, FliesItToTheEnd) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, AutopilotLevels,
                          ::testing::Values(LevelCase{"classic1", 2, 1}, LevelCase{"classic2", 2, 2},
-                                           LevelCase{"classic3", 2, 3}, LevelCase{"challenge1", 3, 1},
-                                           LevelCase{"challenge2", 3, 2}, LevelCase{"challenge3", 3, 3},
+                                           LevelCase{"classic3", 2, 3},
+                                           LevelCase{"challenge1", 3, 1},
+                                           LevelCase{"challenge2", 3, 2},
+                                           LevelCase{"challenge3", 3, 3},
                                            LevelCase{"lesson1", 1, 1}, LevelCase{"lesson2", 1, 2},
                                            LevelCase{"lesson3", 1, 3}, LevelCase{"lesson4", 1, 4},
                                            LevelCase{"lesson5", 1, 5}, LevelCase{"lesson6", 1, 6}),
