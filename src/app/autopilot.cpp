@@ -21,7 +21,8 @@ constexpr int kReadingFrames = 18;
 constexpr float kDegrees = 0.017453292f;
 constexpr glm::vec3 kFlat{0.0f, 0.0f, -1.0f};
 
-// The dialogs of the control set-up and the lesson's end, and the button a player picks.
+// Every dialog of a level scene and the button a player picks in it; after a result only the
+// demo goes on, to the next level or another try.
 struct Answer {
   std::string_view dialog;
   std::string_view button;
@@ -33,21 +34,11 @@ constexpr Answer kAnswers[] = {
     {"Canvas/ClassicUnlockedDialog", "Canvas/ClassicUnlockedDialog/OkButton"},
     {"Canvas/CongratsDialog", "Canvas/CongratsDialog/OkButton"},
     {"Canvas/CrashedDialog", "Canvas/CrashedDialog/CancelButton"},
-};
-
-constexpr Answer kRateUs{"Canvas/RateUsDialog", "Canvas/RateUsDialog/NotNowButton"};
-// The demo goes on after each result: indexed by LevelOutcome.
-constexpr Answer kCarryOn[] = {
-    {"", ""},
+    {"Canvas/RateUsDialog", "Canvas/RateUsDialog/NotNowButton"},
     {"Canvas/LevelCompleteDialog", "Canvas/LevelCompleteDialog/NextButton"},
     {"Canvas/LevelFailDialog", "Canvas/LevelFailDialog/RestartButton"},
     {"Canvas/TimeUpDialog", "Canvas/TimeUpDialog/RestartButton"},
 };
-
-bool Shown(const tw::Engine& engine, std::string_view path) {
-  const tw::GameObject* o = engine.Find(path);
-  return o && o->ActiveInHierarchy();
-}
 
 template <class T>
 T* ComponentAt(const tw::Engine& engine, std::string_view path) {
@@ -63,7 +54,8 @@ void Autopilot::SetFlying(bool on) {
 }
 
 void Autopilot::Update() {
-  if (!panel_.aircraft || panel_.level != FindActiveLevel(GetEngine())) Bind();
+  // A scene load (a restart too) takes the bound objects away.
+  if (!panel_.aircraft || !panel_.level) Bind();
   AnswerDialogs();
 }
 
@@ -90,7 +82,16 @@ bool Autopilot::Bind() {
   panel_.yawLeft = ComponentAt<tw::Button>(engine, "Canvas/Panel/Steer/YawLeft");
   panel_.yawRight = ComponentAt<tw::Button>(engine, "Canvas/Panel/Steer/YawRight");
   panel_.airBrake = ComponentAt<tw::Button>(engine, "Canvas/Panel/AirBrake");
+  static_assert(std::size(kAnswers) == kDialogCount);
+  for (int d = 0; d < kDialogCount; ++d) {
+    panel_.dialogs[d] = engine.Find(kAnswers[d].dialog);
+    panel_.answers[d] = ComponentAt<tw::Button>(engine, kAnswers[d].button);
+  }
   return panel_.model && panel_.body;
+}
+
+bool Autopilot::Shown(Dialog d) const {
+  return panel_.dialogs[d] && panel_.dialogs[d]->ActiveInHierarchy();
 }
 
 void Autopilot::AnswerDialogs() {
@@ -99,43 +100,31 @@ void Autopilot::AnswerDialogs() {
     pressed_ = nullptr;
     return;
   }
-  const tw::Engine& engine = GetEngine();
-  if (Shown(engine, "Canvas/LevelCompleteDialog"))
+  if (Shown(kLevelComplete))
     outcome_ = LevelOutcome::Completed;
-  else if (Shown(engine, "Canvas/LevelFailDialog"))
+  else if (Shown(kLevelFail))
     outcome_ = LevelOutcome::Failed;
-  else if (Shown(engine, "Canvas/TimeUpDialog"))
+  else if (Shown(kTimeUp))
     outcome_ = LevelOutcome::TimedOut;
   if (!flying_) return;
-  const Answer* answer = nullptr;
+  int answer = kDialogCount;
   if (outcome_ == LevelOutcome::None) {
-    for (const Answer& a : kAnswers)
-      if (Shown(engine, a.dialog)) {
-        answer = &a;
-        break;
-      }
+    for (int d = kObjective; d <= kCrashed && answer == kDialogCount; ++d)
+      if (Shown(Dialog(d))) answer = d;
   } else if (demo) {
-    answer = Shown(engine, kRateUs.dialog) ? &kRateUs : &kCarryOn[static_cast<int>(outcome_)];
+    constexpr Dialog kResult[] = {kDialogCount, kLevelComplete, kLevelFail, kTimeUp};
+    answer = Shown(kRateUs) ? kRateUs : kResult[static_cast<int>(outcome_)];
   }
   // A player reads what has just come up before tapping it.
-  if (!answer) {
+  if (answer == kDialogCount) {
     wait_ = kReadingFrames;
     return;
   }
   if (wait_-- > 0) return;
   // Calibrated lying flat, so a tilt reads the same as the pose it asks for.
-  if (answer->dialog == "Canvas/CalibrationDialog") GetEngine().Input().SetAcceleration(kFlat);
-  PressIfShown(answer->dialog, answer->button);
-}
-
-bool Autopilot::PressIfShown(std::string_view dialog, std::string_view button) {
-  const tw::Engine& engine = GetEngine();
-  if (!Shown(engine, dialog)) return false;
-  tw::GameObject* o = engine.Find(button);
-  auto* b = o && o->ActiveInHierarchy() ? o->GetComponent<tw::Button>() : nullptr;
-  if (!b) return false;
-  Press(*b);
-  return true;
+  if (answer == kCalibration) GetEngine().Input().SetAcceleration(kFlat);
+  tw::Button* button = panel_.answers[answer].get();
+  if (button && button->Object().ActiveInHierarchy()) Press(*button);
 }
 
 void Autopilot::Press(tw::Button& button) {

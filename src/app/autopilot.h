@@ -38,7 +38,22 @@ class Autopilot : public tw::Behaviour {
   void FixedUpdate() override;
 
  private:
+  // The dialogs a player answers, in the order they are looked at, then the three results.
+  enum Dialog {
+    kObjective,
+    kSteering,
+    kCalibration,
+    kClassicUnlocked,
+    kCongrats,
+    kCrashed,
+    kRateUs,
+    kLevelComplete,
+    kLevelFail,
+    kTimeUp,
+    kDialogCount
+  };
   struct Panel {
+    tw::Ref<tw::GameObject> level;
     tw::Ref<tw::GameObject> aircraft;
     AeroplaneController* model = nullptr;
     AeroplaneUserControl4Axis* input = nullptr;
@@ -46,12 +61,13 @@ class Autopilot : public tw::Behaviour {
     tw::WheelCollider* wheels[4] = {};
     tw::Ref<tw::Slider> throttle;
     tw::Ref<tw::Button> yawLeft, yawRight, airBrake;
-    tw::Ref<tw::GameObject> level;
+    tw::Ref<tw::GameObject> dialogs[kDialogCount];
+    tw::Ref<tw::Button> answers[kDialogCount];  // the button a player picks in each
   };
 
   bool Bind();
+  bool Shown(Dialog d) const;
   void AnswerDialogs();
-  bool PressIfShown(std::string_view dialog, std::string_view button);
   void Press(tw::Button& button);
   FlightState ReadState() const;
   void Apply(const StickCommand& c);

@@ -1,6 +1,7 @@
 #include "app/driver.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <iostream>
 #include <optional>
@@ -35,15 +36,17 @@ constexpr double kAutopilotGameSeconds = 900.0;
 int FlyToResult(tw::Engine& engine, Autopilot& pilot) {
   const long limit = std::lround(kAutopilotGameSeconds / tw::Time::kFixedDelta);
   long frames = 0;
+  const auto start = std::chrono::steady_clock::now();
   while (pilot.Outcome() == LevelOutcome::None && frames < limit) {
     engine.Frame(tw::Time::kFixedDelta);
     ++frames;
   }
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const double seconds = engine.GetTime().time;
   switch (pilot.Outcome()) {
     case LevelOutcome::Completed:
       std::cout << "tiltwing: autopilot completed the level in " << seconds << " s of game time ("
-                << frames << " frames)\n";
+                << frames << " frames, " << wall * 1000.0 << " ms of wall time)\n";
       return 0;
     case LevelOutcome::Failed:
       std::cout << "tiltwing: autopilot failed the level after " << seconds << " s\n";
