@@ -22,6 +22,10 @@ struct LevelCase {
   int number;  // its place among its container's levels
 };
 
+void PrintTo(const LevelCase& c, std::ostream* os) {
+  *os << c.level;
+}
+
 class AutopilotLevels : public ::testing::TestWithParam<LevelCase> {};
 
 TEST_P(AutopilotLevels, FliesItToTheEnd) {
@@ -89,7 +93,7 @@ TEST_P(AutopilotLevels, FliesItToTheEnd) {
              level.Child(0)->ChildCount());
     }
   }
-  printf("%s: %.1f s\n", c.level, frames * 0.02);
+  if (getenv("AUTOPILOT_TRACE")) printf("%s: %.1f s\n", c.level, frames * 0.02);
   EXPECT_TRUE(done()) << c.level << " after " << frames * 0.02 << " s";
   (void)pilot;
 }
