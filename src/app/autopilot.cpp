@@ -146,7 +146,6 @@ FlightState Autopilot::ReadState() const {
   s.heading = tw::HeadingDegrees(panel_.body->Rotation());
   s.rollAngle = panel_.model->RollAngle();
   s.pitchAngle = panel_.model->PitchAngle();
-  s.throttle = panel_.model->Throttle();
   for (const tw::WheelCollider* w : panel_.wheels)
     s.onGround = s.onGround || (w && w->IsGrounded());
   return s;

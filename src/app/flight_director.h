@@ -11,7 +11,6 @@ struct FlightState {
   float heading = 0.0f;     // degrees, 0 along +z, 90 along +x
   float rollAngle = 0.0f;   // radians, as the flight model reports them: right wing down > 0
   float pitchAngle = 0.0f;  // radians, nose down > 0
-  float throttle = 0.0f;    // 0 to 1
   bool onGround = false;    // a wheel touches
 };
 

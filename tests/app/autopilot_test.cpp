@@ -64,7 +64,6 @@ FlightState Flying(glm::vec3 at, float speed, float heading = 0) {
   const float h = glm::radians(heading);
   s.velocity = glm::vec3(std::sin(h), 0, std::cos(h)) * speed;
   s.heading = heading;
-  s.throttle = 0.5f;
   return s;
 }
 
