@@ -51,10 +51,11 @@ TEST_P(AutopilotLevels, FliesItToTheEnd) {
   engine.GetTime().timeScale = 1.0;
   tw::GameObject& level = *engine.Find("Levels/Container")->Child(c.number - 1);
   tw::GameObject& plane = *engine.Find("Aircraft/Trainer");
+  const int rings = static_cast<int>(level.Child(0)->ChildCount()) - 1;
   // Classic and Challenge end with the parking award; a lesson with its marker or area used up
   // and, where it has them, every pole passed.
   auto done = [&] {
-    if (c.mode != 1) return engine.GetPrefs().GetInt("cash") >= c.number * 3300;
+    if (c.mode != 1) return engine.GetPrefs().GetInt("cash") >= rings * 500 + c.number * 3300;
     if (c.number >= 3 && c.number <= 5 && level.Child(0)->ChildCount() > 0) return false;
     for (size_t i = 0; i < level.ChildCount(); ++i) {
       const tw::GameObject& o = *level.Child(i);
