@@ -59,7 +59,7 @@ void Autopilot::Update() {
   AnswerDialogs();
 }
 
-bool Autopilot::Bind() {
+void Autopilot::Bind() {
   panel_ = Panel{};
   director_ = FlightDirector{};
   outcome_ = LevelOutcome::None;
@@ -67,10 +67,10 @@ bool Autopilot::Bind() {
   tw::Engine& engine = GetEngine();
   panel_.level = FindActiveLevel(engine);
   tw::GameObject* fleet = engine.Find("Aircraft");
-  if (!fleet || !panel_.level) return false;
+  if (!fleet || !panel_.level) return;
   for (size_t i = 0; i < fleet->ChildCount(); ++i)
     if (tw::GameObject* a = fleet->Child(i); a->ActiveInHierarchy()) panel_.aircraft = a;
-  if (!panel_.aircraft) return false;
+  if (!panel_.aircraft) return;
   tw::GameObject& a = *panel_.aircraft;
   panel_.model = a.GetComponent<AeroplaneController>();
   panel_.input = a.GetComponent<AeroplaneUserControl4Axis>();
@@ -87,7 +87,6 @@ bool Autopilot::Bind() {
     panel_.dialogs[d] = engine.Find(kAnswers[d].dialog);
     panel_.answers[d] = ComponentAt<tw::Button>(engine, kAnswers[d].button);
   }
-  return panel_.model && panel_.body;
 }
 
 bool Autopilot::Shown(Dialog d) const {

@@ -65,7 +65,7 @@ class Autopilot : public tw::Behaviour {
     tw::Ref<tw::Button> answers[kDialogCount];  // the button a player picks in each
   };
 
-  bool Bind();
+  void Bind();
   bool Shown(Dialog d) const;
   void AnswerDialogs();
   void Press(tw::Button& button);
