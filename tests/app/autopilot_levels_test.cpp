@@ -111,3 +111,29 @@ INSTANTIATE_TEST_SUITE_P(Shipped, AutopilotLevels,
                          [](const auto& info) { return std::string(info.param.level); });
 
 }  // namespace
+
+namespace {
+
+// The window's demo goes on by the next button after each completed level, declining the
+// rate-us prompt that comes with every second one.
+TEST(AutopilotDemo, GoesOnToTheNextLevelAfterEachResult) {
+  RegisterGameTypes();
+  LogCapture quiet;
+  tw::Engine engine;
+  engine.GetPrefs().SetInt("Mode", 2);
+  engine.GetPrefs().SetInt("levelno", 1);
+  ASSERT_TRUE(engine.Scenes().LoadBuildList(TILTWING_ASSETS_DIR));
+  ASSERT_TRUE(engine.Scenes().LoadNow(engine, engine.Scenes().IndexOf("Level")));
+  EnsureAutopilot(engine).demo = true;
+  auto flying = [&](const char* level) {
+    const tw::GameObject* o = engine.Find(level);
+    return o && o->ActiveInHierarchy();
+  };
+  long frames = 0;
+  for (; frames < 50 * 600 && !flying("Levels/Classic/Level3"); ++frames) engine.Frame(0.02);
+  EXPECT_TRUE(flying("Levels/Classic/Level3")) << "after " << frames << " frames";
+  EXPECT_EQ(engine.GetPrefs().GetInt("levelno"), 3);
+  EXPECT_EQ(engine.GetPrefs().GetInt("rateuscount"), 0) << "the prompt came and was declined";
+}
+
+}  // namespace
