@@ -1,9 +1,12 @@
 #include "app/driver.h"
 
 #include <charconv>
+#include <chrono>
+#include <cmath>
 #include <iostream>
 #include <optional>
 
+#include "app/autopilot.h"
 #include "app/game_types.h"
 #include "app/play_script.h"
 #include "app/window_loop.h"
@@ -25,6 +28,38 @@ int ResolveScene(const tw::SceneManager& scenes, const std::string& scene) {
   if (ec == std::errc() && end == scene.data() + scene.size())
     return index >= 0 && index < static_cast<int>(scenes.BuildList().size()) ? index : -1;
   return scenes.IndexOf(scene);
+}
+
+// Longer than any level takes; set-up dialogs count too, since frames run while time is frozen.
+constexpr double kAutopilotGameSeconds = 900.0;
+
+// Headless frames of one physics step each: nothing in between is drawn, so nothing is lost.
+int FlyToResult(tw::Engine& engine, Autopilot& pilot) {
+  const long limit = std::lround(kAutopilotGameSeconds / tw::Time::kFixedDelta);
+  long frames = 0;
+  const auto start = std::chrono::steady_clock::now();
+  while (pilot.Outcome() == LevelOutcome::None && frames < limit) {
+    engine.Frame(tw::Time::kFixedDelta);
+    ++frames;
+  }
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double seconds = engine.GetTime().time;
+  switch (pilot.Outcome()) {
+    case LevelOutcome::Completed:
+      std::cout << "tiltwing: autopilot completed the level in " << seconds << " s of game time ("
+                << frames << " frames, " << wall * 1000.0 << " ms of wall time)\n";
+      return 0;
+    case LevelOutcome::Failed:
+      std::cout << "tiltwing: autopilot failed the level after " << seconds << " s\n";
+      return 1;
+    case LevelOutcome::TimedOut:
+      std::cout << "tiltwing: autopilot ran out of time after " << seconds << " s\n";
+      return 1;
+    case LevelOutcome::None:
+      break;
+  }
+  std::cout << "tiltwing: autopilot saw no result in " << frames << " frames\n";
+  return 1;
 }
 
 void ReportNoWindow(const std::string& why) {
@@ -82,6 +117,12 @@ int RunGame(const Options& options) {
   }
   if (!engine.Scenes().LoadNow(engine, first)) return 2;
 
+  if (options.autopilot) {
+    Autopilot& pilot = EnsureAutopilot(engine);
+    pilot.demo = !options.headless;
+    if (options.headless && options.script.empty() && options.frames < 0)
+      return FlyToResult(engine, pilot);
+  }
   ScriptRunner runner(engine, 1.0 / options.fps, logLines, std::cout);
   if (!options.script.empty()) {
     ScriptRunner::Result result = runner.Run(script);

@@ -29,6 +29,9 @@ const char* UsageText() {
          "                      offscreen, with no display needed\n"
          "  --bench-frames N    then draw N more frames and print their cost and the peak\n"
          "                      memory (offscreen with --headless)\n"
+         "  --autopilot         the autopilot plays the level: headless, until its result\n"
+         "                      dialog (exit 0 when completed, 1 when failed or too long);\n"
+         "                      in a window, on and on as a demo\n"
          "  --assets DIR        game data folder\n"
          "  --types             list the components scene data can use, with their fields\n"
          "                      and bindable operations, then exit\n";
@@ -50,6 +53,8 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
       out.headless = true;
     } else if (arg == "--help" || arg == "-h") {
       out.help = true;
+    } else if (arg == "--autopilot") {
+      out.autopilot = true;
     } else if (arg == "--types") {
       out.listTypes = true;
     } else if (arg == "--scene") {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <sstream>
 
+#include "app/autopilot.h"
 #include "level/aeroplane_controller.h"
 #include "level/air_craft_working.h"
 #include "level/level_manager.h"
@@ -92,6 +93,8 @@ const std::map<std::string, Shape>& Shapes() {
       {"print prefs", {2, 2, "print prefs"}},
       {"print tree", {2, 3, "print tree [PATH]"}},
       {"print body", {3, 3, "print body PATH"}},
+      {"autopilot", {2, 2, "autopilot on|off"}},
+      {"wait active", {5, 5, "wait active PATH true|false SECONDS"}},
   };
   return shapes;
 }
@@ -125,7 +128,7 @@ std::optional<std::string> SharedFlagMismatch(const std::vector<std::string>& w)
 }
 
 std::string ShapeKey(const std::vector<std::string>& words) {
-  if ((words[0] == "expect" || words[0] == "print") && words.size() > 1)
+  if ((words[0] == "expect" || words[0] == "print" || words[0] == "wait") && words.size() > 1)
     return words[0] + " " + words[1];
   return words[0];
 }
@@ -167,6 +170,11 @@ std::string CheckNumbers(const ScriptCommand& c) {
     return ToLong(w[3], n) || w[3] == "missing" ? ""
                                                 : "expect pref takes a whole number or missing";
   if (key == "expect timescale") return number(2);
+  if (key == "autopilot") return w[1] == "on" || w[1] == "off" ? "" : "autopilot takes on or off";
+  if (key == "wait active") {
+    if (w[3] != "true" && w[3] != "false") return "wait active takes true or false";
+    return ToDouble(w[4], d) && d >= 0 ? "" : "wait active takes a number of seconds >= 0";
+  }
   if (key == "expect at") return number(4);
   if (key == "expect static") return CheckSharedFlag(w[2]);
   return "";
@@ -281,6 +289,8 @@ ScriptRunner::Result ScriptRunner::Execute(const ScriptCommand& c) {
   if (verb == "expect") return Expect(c);
   if (verb == "print") return Print(c);
   if (engine_.QuitRequested()) return AfterQuit(c);
+  if (verb == "autopilot") return SwitchAutopilot(c);
+  if (verb == "wait") return WaitActive(c);
   if (verb == "frames") {
     long n = 0;
     ToLong(w[1], n);
@@ -473,5 +483,31 @@ ScriptRunner::Result ScriptRunner::PrintBody(const ScriptCommand& c) {
     out_ << " altitude " << FormatNumber(model->Altitude()) << " throttle "
          << FormatNumber(model->Throttle());
   out_ << "\n";
+  return kPassed;
+}
+
+ScriptRunner::Result ScriptRunner::SwitchAutopilot(const ScriptCommand& c) {
+  const bool on = c.words[1] == "on";
+  if (on)
+    EnsureAutopilot(engine_).SetFlying(true);
+  else if (Autopilot* pilot = FindAutopilot(engine_))
+    pilot->SetFlying(false);
+  return kPassed;
+}
+
+ScriptRunner::Result ScriptRunner::WaitActive(const ScriptCommand& c) {
+  const bool want = c.words[3] == "true";
+  double seconds = 0;
+  ToDouble(c.words[4], seconds);
+  const long limit = std::lround(seconds / frameSeconds_);
+  // Looked up again every frame: a scene load in between replaces the object.
+  auto active = [&] {
+    const tw::GameObject* object = engine_.Find(c.words[2]);
+    return object && object->ActiveInHierarchy();
+  };
+  for (long i = 0; active() != want; ++i) {
+    if (i >= limit) return Fail(c, want ? "still not active" : "still active");
+    RunFrames(1);
+  }
   return kPassed;
 }

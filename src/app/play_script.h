@@ -43,6 +43,8 @@ class ScriptRunner {
   Result ExpectUrl(const ScriptCommand& c);
   Result ExpectQuit(const ScriptCommand& c);
   Result AfterQuit(const ScriptCommand& c);
+  Result SwitchAutopilot(const ScriptCommand& c);
+  Result WaitActive(const ScriptCommand& c);
   Result ExpectAt(const ScriptCommand& c);
   Result Fail(const ScriptCommand& c, const std::string& what);
 

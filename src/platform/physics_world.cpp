@@ -71,6 +71,11 @@ class WheelRaycaster : public btVehicleRaycaster {
     struct NotChassis : btCollisionWorld::ClosestRayResultCallback {
       using ClosestRayResultCallback::ClosestRayResultCallback;
       const btCollisionObject* chassis = nullptr;
+      // Every wheel ray starts inside its own chassis: leave it out before the costly narrow
+      // phase, not after (that was a quarter of every frame of a flight).
+      bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return proxy->m_clientObject != chassis && ClosestRayResultCallback::needsCollision(proxy);
+      }
       btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         if (r.m_collisionObject == chassis) return 1.0f;
         return ClosestRayResultCallback::addSingleResult(r, normalInWorld);

@@ -1,5 +1,7 @@
 #include "app/play_script.h"
 
+#include "app/autopilot.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -41,7 +43,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"print tree A B", "s.play:1: usage: print tree [PATH]"},
         BadScript{"expect near A 1 2 3", "s.play:1: usage: expect near PATH X Y Z TOLERANCE"},
         BadScript{"expect near A 1 up 3 0.5", "s.play:1: \"up\" is not a number"},
-        BadScript{"print body", "s.play:1: usage: print body PATH"}));
+        BadScript{"print body", "s.play:1: usage: print body PATH"},
+        BadScript{"autopilot", "s.play:1: usage: autopilot on|off"},
+        BadScript{"autopilot yes", "s.play:1: autopilot takes on or off"},
+        BadScript{"wait active A true", "s.play:1: usage: wait active PATH true|false SECONDS"},
+        BadScript{"wait active A shown 3", "s.play:1: wait active takes true or false"},
+        BadScript{"wait active A true -1",
+                  "s.play:1: wait active takes a number of seconds >= 0"}));
 
 TEST(ParseScript, KeepsQuotedWordsAndSkipsComments) {
   Script script;
@@ -142,6 +150,44 @@ TEST_F(ScriptRunnerTest, FailuresNameTheLineAndWhatWasSeen) {
     EXPECT_EQ(out.str(), c.report);
   }
   EXPECT_EQ(Run("expect log broke\nset cash 5\nexpect pref cash 5"), ScriptRunner::kPassed);
+}
+
+TEST_F(ScriptRunnerTest, WaitActiveRunsFramesUntilTheObjectIsAsAskedOrItsSecondsRunOut) {
+  struct Case {
+    const char* script;
+    ScriptRunner::Result result;
+    long frames;  // run by the wait
+    const char* report;
+  };
+  const Case cases[] = {
+      {"wait active Canvas/Label true 5", ScriptRunner::kPassed, 0, ""},
+      {"wait active Canvas/Hidden false 0", ScriptRunner::kPassed, 0, ""},
+      {"wait active Canvas/Hidden true 0.5", ScriptRunner::kFailed, 30,
+       "s.play:1: wait active Canvas/Hidden true 0.5: still not active\n"},
+      {"wait active Canvas/Label false 0.1", ScriptRunner::kFailed, 6,
+       "s.play:1: wait active Canvas/Label false 0.1: still active\n"},
+      {"wait active Canvas/Nope true 0.05", ScriptRunner::kFailed, 3,
+       "s.play:1: wait active Canvas/Nope true 0.05: still not active\n"},
+  };
+  for (const Case& c : cases) {
+    out.str("");
+    const long before = engine.GetTime().frameCount;
+    EXPECT_EQ(Run(c.script), c.result) << c.script;
+    EXPECT_EQ(engine.GetTime().frameCount - before, c.frames) << c.script;
+    EXPECT_EQ(out.str(), c.report);
+  }
+}
+
+TEST_F(ScriptRunnerTest, AutopilotOnSurvivesSceneLoadsAndOffLetsGo) {
+  EXPECT_EQ(Run("autopilot off"), ScriptRunner::kPassed);
+  EXPECT_EQ(FindAutopilot(engine), nullptr) << "off makes no autopilot";
+  EXPECT_EQ(Run("autopilot on\nclick Canvas/Reload\nframes 1"), ScriptRunner::kPassed);
+  Autopilot* pilot = FindAutopilot(engine);
+  ASSERT_NE(pilot, nullptr);
+  EXPECT_TRUE(pilot->Flying());
+  EXPECT_EQ(Run("tilt 0.3 0.2 -0.9\nautopilot off"), ScriptRunner::kPassed);
+  EXPECT_FALSE(pilot->Flying());
+  EXPECT_EQ(engine.Input().Acceleration(), glm::vec3(0.0f, 0.0f, -1.0f)) << "the device lies flat";
 }
 
 }  // namespace
