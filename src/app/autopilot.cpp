@@ -121,7 +121,7 @@ void Autopilot::AnswerDialogs() {
   }
   if (wait_-- > 0) return;
   // Calibrated lying flat, so a tilt reads the same as the pose it asks for.
-  if (answer == kCalibration) GetEngine().Input().SetAcceleration(kFlat);
+  if (answer == kCalibration) GetEngine().Input().HoldAcceleration(kFlat);
   tw::Button* button = panel_.answers[answer].get();
   if (button && button->Object().ActiveInHierarchy()) Press(*button);
 }
@@ -156,7 +156,7 @@ void Autopilot::Apply(const StickCommand& c) {
   // The device tips over as far as the attitude asked for; gravity still pulls 1 g along it.
   const float x = std::clamp(c.bank / maxRoll, -0.7f, 0.7f);
   const float y = std::clamp(c.pitch / maxPitch, -0.7f, 0.7f);
-  GetEngine().Input().SetAcceleration({x, y, -std::sqrt(std::max(0.0f, 1.0f - x * x - y * y))});
+  GetEngine().Input().HoldAcceleration({x, y, -std::sqrt(std::max(0.0f, 1.0f - x * x - y * y))});
   if (panel_.throttle) panel_.throttle->SetValue(c.throttleSlider);
   Hold(panel_.yawLeft, yawLeftHeld_, c.yaw < 0);
   Hold(panel_.yawRight, yawRightHeld_, c.yaw > 0);
@@ -178,7 +178,7 @@ void Autopilot::LetGo() {
   Hold(panel_.yawRight, yawRightHeld_, false);
   Hold(panel_.airBrake, airBrakeHeld_, false);
   if (panel_.throttle) panel_.throttle->SetValue(0.0f);
-  GetEngine().Input().SetAcceleration(kFlat);
+  GetEngine().Input().ReleaseAcceleration();  // the player's own tilt again
 }
 
 Autopilot& EnsureAutopilot(tw::Engine& engine) {

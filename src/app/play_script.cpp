@@ -311,7 +311,7 @@ ScriptRunner::Result ScriptRunner::Execute(const ScriptCommand& c) {
   if (verb == "tilt") {
     double x = 0, y = 0, z = 0;
     ToDouble(w[1], x), ToDouble(w[2], y), ToDouble(w[3], z);
-    engine_.Input().SetAcceleration({x, y, z});
+    engine_.Input().HoldAcceleration({x, y, z});
     return kPassed;
   }
   if (verb == "set") {
