@@ -62,8 +62,8 @@ float BankFor(const FlightState& s, float headingError) {
   return std::clamp((headingError - turnRate * kTurnLead) * kBankPerDegree, -kMaxBank, kMaxBank);
 }
 
-int RudderFor(float headingError) {
-  return std::abs(headingError) > 4.0f ? static_cast<int>(Sign(headingError)) : 0;
+int RudderFor(float headingError, float deadBand = 4.0f) {
+  return std::abs(headingError) > deadBand ? static_cast<int>(Sign(headingError)) : 0;
 }
 
 }  // namespace
@@ -74,7 +74,7 @@ StickCommand FlightDirector::Step(const FlightState& s, const FlightGoal& goal) 
     case GoalKind::Hold:
       return HoldStill(s);
     case GoalKind::PassThrough:
-      if (s.onGround) return TakeOffRoll(s, s.heading);
+      if (s.onGround) return TakeOffRoll(s);
       return FlyTo(s, goal.point, kCruiseSpeed);
     case GoalKind::Land:
       return Land(s, goal);
@@ -82,10 +82,9 @@ StickCommand FlightDirector::Step(const FlightState& s, const FlightGoal& goal) 
   return {};
 }
 
-StickCommand FlightDirector::TakeOffRoll(const FlightState& s, float heading) {
+StickCommand FlightDirector::TakeOffRoll(const FlightState& s) {
   StickCommand c;
   c.throttleSlider = 1.0f;
-  c.yaw = RudderFor(Wrap180(heading - s.heading));
   c.pitch = glm::length(s.velocity) > kRotateSpeed ? -0.15f : 0.0f;
   return c;
 }
@@ -114,22 +113,22 @@ StickCommand FlightDirector::Land(const FlightState& s, const FlightGoal& goal) 
   along = glm::dot(along, along) > 0 ? glm::normalize(along) : glm::vec3(0, 0, 1);
   const glm::vec3 right = glm::cross(glm::vec3(0, 1, 0), along);
   const glm::vec3 rel = s.position - goal.point;
-  const float alongTrack = glm::dot(rel, along);
-  const float crossTrack = glm::dot(rel, right);
+  const Track track{along, right, glm::dot(rel, along), glm::dot(rel, right)};
   if (landed_ || (s.onGround && established_)) {
     landed_ = true;
-    return Rollout(s, goal, alongTrack, crossTrack);
+    return Rollout(s, goal, track);
   }
-  if (s.onGround) return TakeOffRoll(s, s.heading);
-  return Approach(s, goal, alongTrack, crossTrack);
+  if (s.onGround) return TakeOffRoll(s);
+  return Approach(s, goal, track);
 }
 
 StickCommand FlightDirector::Approach(const FlightState& s, const FlightGoal& goal,
-                                      float alongTrack, float crossTrack) {
-  const glm::vec3 along = glm::normalize(glm::vec3(goal.along.x, 0.0f, goal.along.z));
+                                      const Track& track) {
+  const glm::vec3& along = track.along;
+  const float crossTrack = track.crossTrack;
   const float runwayHeading = HeadingOf(along);
   const float touchdown = -goal.halfLength - kRolloutLength;  // along the track
-  const float toTouchdown = touchdown - alongTrack;
+  const float toTouchdown = touchdown - track.alongTrack;
   const float height = s.position.y - goal.point.y;
   const float headingOff = std::abs(Wrap180(runwayHeading - s.heading));
   if (!established_) {
@@ -146,8 +145,7 @@ StickCommand FlightDirector::Approach(const FlightState& s, const FlightGoal& go
     }
   }
   // Where the drift across the line will have taken the aircraft a few seconds from now.
-  const glm::vec3 right = glm::cross(glm::vec3(0, 1, 0), along);
-  const float drift = crossTrack + glm::dot(s.velocity, right) * kInterceptLead;
+  const float drift = crossTrack + glm::dot(s.velocity, track.right) * kInterceptLead;
   const float wantedHeading = runwayHeading + std::clamp(-drift * 0.5f, -60.0f, 60.0f);
   const float headingError = Wrap180(wantedHeading - s.heading);
   const bool lined = std::abs(crossTrack) < 25.0f && std::abs(headingError) < 20.0f;
@@ -172,15 +170,15 @@ StickCommand FlightDirector::Approach(const FlightState& s, const FlightGoal& go
   return c;
 }
 
-StickCommand FlightDirector::Rollout(const FlightState& s, const FlightGoal& goal, float alongTrack,
-                                     float crossTrack) {
-  const glm::vec3 along = glm::normalize(glm::vec3(goal.along.x, 0.0f, goal.along.z));
-  const float wantedHeading = HeadingOf(along) + std::clamp(-crossTrack * 2.0f, -20.0f, 20.0f);
+StickCommand FlightDirector::Rollout(const FlightState& s, const FlightGoal& goal,
+                                     const Track& track) {
+  const float wantedHeading =
+      HeadingOf(track.along) + std::clamp(-track.crossTrack * 2.0f, -20.0f, 20.0f);
   const float headingError = Wrap180(wantedHeading - s.heading);
   const float speed = glm::length(s.velocity);
-  const float toCentre = -alongTrack;
+  const float toCentre = -track.alongTrack;
   StickCommand c;
-  c.yaw = std::abs(headingError) > 1.0f ? static_cast<int>(Sign(headingError)) : 0;
+  c.yaw = RudderFor(headingError, 1.0f);
   if (toCentre > goal.halfLength * 0.3f && speed < 12.0f) {
     // Stopped short: taxi on, slower as the centre comes near.
     c.throttleSlider = ThrottleFor(std::clamp(toCentre * 0.2f, 3.0f, 12.0f), speed) * 4.0f;

@@ -36,13 +36,19 @@ class FlightDirector {
   StickCommand Step(const FlightState& s, const FlightGoal& goal);
 
  private:
-  StickCommand TakeOffRoll(const FlightState& s, float heading);
+  // Where the aircraft is against a landing area's centre line.
+  struct Track {
+    glm::vec3 along;   // level and of unit length: the direction to roll out in
+    glm::vec3 right;   // level, across the line
+    float alongTrack;  // from the area's centre, along `along`
+    float crossTrack;  // from the centre line, along `right`
+  };
+
+  StickCommand TakeOffRoll(const FlightState& s);
   StickCommand FlyTo(const FlightState& s, const glm::vec3& point, float cruiseSpeed);
   StickCommand Land(const FlightState& s, const FlightGoal& goal);
-  StickCommand Approach(const FlightState& s, const FlightGoal& goal, float alongTrack,
-                        float crossTrack);
-  StickCommand Rollout(const FlightState& s, const FlightGoal& goal, float alongTrack,
-                       float crossTrack);
+  StickCommand Approach(const FlightState& s, const FlightGoal& goal, const Track& track);
+  StickCommand Rollout(const FlightState& s, const FlightGoal& goal, const Track& track);
   StickCommand HoldStill(const FlightState& s);
 
   bool established_ = false;  // on the final approach of the current landing
