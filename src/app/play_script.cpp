@@ -4,7 +4,6 @@
 #include <cmath>
 #include <functional>
 #include <map>
-#include <optional>
 #include <sstream>
 
 #include "app/autopilot.h"
@@ -99,6 +98,10 @@ const std::map<std::string, Shape>& Shapes() {
   return shapes;
 }
 
+std::string Quote(const std::string& s) {
+  return "\"" + s + "\"";
+}
+
 // The flags a level's behaviours share, as `expect static` names them, read as text.
 const std::map<std::string, std::function<std::string()>>& SharedFlags() {
   auto flag = [](const bool& b) { return [&b] { return std::string(b ? "true" : "false"); }; };
@@ -117,14 +120,7 @@ std::string CheckSharedFlag(const std::string& name) {
   if (SharedFlags().contains(name)) return "";
   std::string known;
   for (const auto& [n, read] : SharedFlags()) known += " " + n;
-  return "no shared flag " + std::string("\"") + name + "\" (known:" + known + ")";
-}
-
-// What `expect static NAME VALUE` saw when it differs, or nothing.
-std::optional<std::string> SharedFlagMismatch(const std::vector<std::string>& w) {
-  const std::string seen = SharedFlags().at(w[2])();
-  if (seen == w[3]) return std::nullopt;
-  return "saw " + seen;
+  return "no shared flag " + Quote(name) + " (known:" + known + ")";
 }
 
 std::string ShapeKey(const std::vector<std::string>& words) {
@@ -178,10 +174,6 @@ std::string CheckNumbers(const ScriptCommand& c) {
   if (key == "expect at") return number(4);
   if (key == "expect static") return CheckSharedFlag(w[2]);
   return "";
-}
-
-std::string Quote(const std::string& s) {
-  return "\"" + s + "\"";
 }
 
 std::string FormatNumber(double v) {
@@ -288,7 +280,8 @@ ScriptRunner::Result ScriptRunner::Execute(const ScriptCommand& c) {
   const std::string& verb = w[0];
   if (verb == "expect") return Expect(c);
   if (verb == "print") return Print(c);
-  if (engine_.QuitRequested()) return AfterQuit(c);
+  // Once the game has asked to quit nothing more is played; only expectations and prints run.
+  if (engine_.QuitRequested()) return Fail(c, "the game has already quit");
   if (verb == "autopilot") return SwitchAutopilot(c);
   if (verb == "wait") return WaitActive(c);
   if (verb == "frames") {
@@ -359,27 +352,9 @@ ScriptRunner::Result ScriptRunner::Execute(const ScriptCommand& c) {
   return kPassed;
 }
 
-// Once the game has asked to quit nothing more is played; only expectations and prints run.
-ScriptRunner::Result ScriptRunner::AfterQuit(const ScriptCommand& c) {
-  return Fail(c, "the game has already quit");
-}
-
-ScriptRunner::Result ScriptRunner::ExpectUrl(const ScriptCommand& c) {
-  const std::string& seen = tw::LastLinkAsked();
-  return seen == c.words[2]
-             ? kPassed
-             : Fail(c, seen.empty() ? "no link was asked for" : "saw " + Quote(seen));
-}
-
-ScriptRunner::Result ScriptRunner::ExpectQuit(const ScriptCommand& c) {
-  return engine_.QuitRequested() ? kPassed : Fail(c, "the game has not asked to quit");
-}
-
 ScriptRunner::Result ScriptRunner::Expect(const ScriptCommand& c) {
   const auto& w = c.words;
   const std::string& what = w[1];
-  if (what == "url") return ExpectUrl(c);
-  if (what == "quit") return ExpectQuit(c);
   if (what == "timescale") {
     double want = 0;
     ToDouble(w[2], want);
@@ -395,16 +370,22 @@ ScriptRunner::Result ScriptRunner::Expect(const ScriptCommand& c) {
       if (line.find(w[2]) != std::string::npos) return kPassed;
     return Fail(c, "no debug-log line contains it");
   }
-  if (what == "static") {
-    auto mismatch = SharedFlagMismatch(w);
-    return mismatch ? Fail(c, *mismatch) : kPassed;
-  }
-  if (what == "at") return ExpectAt(c);
   if (what == "pref") {
     tw::Prefs& prefs = engine_.GetPrefs();
     std::string seen = prefs.HasKey(w[2]) ? std::to_string(prefs.GetInt(w[2])) : "missing";
     return seen == w[3] ? kPassed : Fail(c, "saw " + seen);
   }
+  if (what == "static") {
+    const std::string seen = SharedFlags().at(w[2])();
+    return seen == w[3] ? kPassed : Fail(c, "saw " + seen);
+  }
+  if (what == "url") {
+    const std::string& seen = tw::LastLinkAsked();
+    return seen == w[2] ? kPassed
+                        : Fail(c, seen.empty() ? "no link was asked for" : "saw " + Quote(seen));
+  }
+  if (what == "quit")
+    return engine_.QuitRequested() ? kPassed : Fail(c, "the game has not asked to quit");
 
   tw::GameObject* object = engine_.Find(w[2]);
   if (!object) return Fail(c, "no object at this path");
@@ -419,11 +400,16 @@ ScriptRunner::Result ScriptRunner::Expect(const ScriptCommand& c) {
   if (what == "near") {
     double want[4] = {};
     for (int i = 0; i < 4; ++i) ToDouble(w[3 + i], want[i]);
-    const glm::vec3 seen = object->GetTransform().Position();
-    const double off = glm::length(seen - glm::vec3(want[0], want[1], want[2]));
-    return off <= want[3]
-               ? kPassed
-               : Fail(c, "saw " + FormatVector(seen) + ", " + FormatNumber(off) + " away");
+    return ExpectWithin(c, *object, glm::vec3(want[0], want[1], want[2]), want[3]);
+  }
+  if (what == "at") {
+    // Against another object: an aircraft placed at its level's start, wherever the level's
+    // layout puts the start.
+    const tw::GameObject* other = engine_.Find(w[3]);
+    if (!other) return Fail(c, "no object at " + Quote(w[3]));
+    double tolerance = 0;
+    ToDouble(w[4], tolerance);
+    return ExpectWithin(c, *object, other->GetTransform().Position(), tolerance);
   }
   if (what == "slider") {
     auto* slider = object->GetComponent<tw::Slider>();
@@ -439,17 +425,11 @@ ScriptRunner::Result ScriptRunner::Expect(const ScriptCommand& c) {
   return text->text == w[3] ? kPassed : Fail(c, "saw " + Quote(text->text));
 }
 
-// Where one object stands against another: an aircraft placed at its level's start, whatever
-// the level's layout says the start is.
-ScriptRunner::Result ScriptRunner::ExpectAt(const ScriptCommand& c) {
-  const tw::GameObject* object = engine_.Find(c.words[2]);
-  if (!object) return Fail(c, "no object at this path");
-  const tw::GameObject* other = engine_.Find(c.words[3]);
-  if (!other) return Fail(c, "no object at " + Quote(c.words[3]));
-  double tolerance = 0;
-  ToDouble(c.words[4], tolerance);
-  const glm::vec3 seen = object->GetTransform().Position();
-  const double off = glm::length(seen - other->GetTransform().Position());
+ScriptRunner::Result ScriptRunner::ExpectWithin(const ScriptCommand& c,
+                                                const tw::GameObject& object, const glm::vec3& want,
+                                                double tolerance) {
+  const glm::vec3 seen = object.GetTransform().Position();
+  const double off = glm::length(seen - want);
   return off <= tolerance
              ? kPassed
              : Fail(c, "saw " + FormatVector(seen) + ", " + FormatNumber(off) + " away");

@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 namespace tw {
 class Engine;
-}
+class GameObject;
+}  // namespace tw
 
 struct ScriptCommand {
   int line = 0;
@@ -37,15 +40,14 @@ class ScriptRunner {
 
  private:
   Result Execute(const ScriptCommand& c);
-  Result Expect(const ScriptCommand& c);
-  Result Print(const ScriptCommand& c);
-  Result PrintBody(const ScriptCommand& c);
-  Result ExpectUrl(const ScriptCommand& c);
-  Result ExpectQuit(const ScriptCommand& c);
-  Result AfterQuit(const ScriptCommand& c);
   Result SwitchAutopilot(const ScriptCommand& c);
   Result WaitActive(const ScriptCommand& c);
-  Result ExpectAt(const ScriptCommand& c);
+  Result Expect(const ScriptCommand& c);
+  // `expect near` and `expect at`: the object's position within `tolerance` of `want`.
+  Result ExpectWithin(const ScriptCommand& c, const tw::GameObject& object, const glm::vec3& want,
+                      double tolerance);
+  Result Print(const ScriptCommand& c);
+  Result PrintBody(const ScriptCommand& c);
   Result Fail(const ScriptCommand& c, const std::string& what);
 
   tw::Engine& engine_;
