@@ -102,6 +102,20 @@ std::span<const ActionBinding> ActionBindings() {
   return kBindings;
 }
 
+const ActionBinding* ActionForKey(SDL_Scancode key) {
+  if (key == kNoKey) return nullptr;
+  for (const ActionBinding& b : kBindings)
+    if (Contains(b.keys, key)) return &b;
+  return nullptr;
+}
+
+const ActionBinding* ActionForButton(SDL_GameControllerButton button) {
+  if (button == kNoButton) return nullptr;
+  for (const ActionBinding& b : kBindings)
+    if (Contains(b.buttons, button)) return &b;
+  return nullptr;
+}
+
 std::span<const FocusBinding> FocusBindings() {
   return kFocusBindings;
 }
@@ -128,18 +142,14 @@ const TiltKeys& TiltKeyBindings() {
 
 bool IsFlightKey(SDL_Scancode key) {
   if (key == kNoKey) return false;
-  for (const ActionBinding& b : kBindings)
-    if (Contains(b.keys, key)) return true;
+  if (ActionForKey(key)) return true;
   const TiltKeys& t = kTiltKeys;
   return Contains(t.rollLeft, key) || Contains(t.rollRight, key) || Contains(t.pitchDown, key) ||
          Contains(t.pitchUp, key);
 }
 
 bool IsFlightButton(SDL_GameControllerButton button) {
-  if (button == kNoButton) return false;
-  for (const ActionBinding& b : kBindings)
-    if (Contains(b.buttons, button)) return true;
-  return false;
+  return ActionForButton(button) != nullptr;
 }
 
 std::string KeyNames(const ActionBinding& binding) {

@@ -20,6 +20,9 @@ struct ActionBinding {
 };
 
 std::span<const ActionBinding> ActionBindings();
+// Null when the key or button is bound to no action.
+const ActionBinding* ActionForKey(SDL_Scancode key);
+const ActionBinding* ActionForButton(SDL_GameControllerButton button);
 
 // The keys and buttons that move the focus over the on-screen buttons and press the focused one
 // (ui_focus.h). Those the flight uses too (IsFlightKey, IsFlightButton) work the buttons only

@@ -10,20 +10,6 @@ namespace tw {
 
 namespace {
 
-const ActionBinding* ForKey(SDL_Scancode key) {
-  for (const ActionBinding& b : ActionBindings())
-    for (SDL_Scancode k : b.keys)
-      if (k == key && k != SDL_SCANCODE_UNKNOWN) return &b;
-  return nullptr;
-}
-
-const ActionBinding* ForButton(Uint8 button) {
-  for (const ActionBinding& b : ActionBindings())
-    for (SDL_GameControllerButton k : b.buttons)
-      if (k == button && k != SDL_CONTROLLER_BUTTON_INVALID) return &b;
-  return nullptr;
-}
-
 SDL_GameControllerButton ToButton(Uint8 button) {
   return static_cast<SDL_GameControllerButton>(button);
 }
@@ -66,7 +52,7 @@ void WindowInput::Handle(Engine& engine, const SDL_Event& event) {
       break;
     case SDL_KEYDOWN:
       if (FocusKeyDown(event.key)) break;
-      if (const ActionBinding* b = ForKey(event.key.keysym.scancode); b && !event.key.repeat)
+      if (const ActionBinding* b = ActionForKey(event.key.keysym.scancode); b && !event.key.repeat)
         PressAction(engine, static_cast<int>(b->action));
       break;
     case SDL_KEYUP:
@@ -76,7 +62,7 @@ void WindowInput::Handle(Engine& engine, const SDL_Event& event) {
       break;
     case SDL_CONTROLLERBUTTONDOWN:
       if (FocusButtonDown(event.cbutton.button)) break;
-      if (const ActionBinding* b = ForButton(event.cbutton.button))
+      if (const ActionBinding* b = ActionForButton(ToButton(event.cbutton.button)))
         PressAction(engine, static_cast<int>(b->action));
       break;
     case SDL_CONTROLLERBUTTONUP:
