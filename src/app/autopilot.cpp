@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "app/autopilot_goal.h"
 #include "controls/aeroplane_user_control_4axis.h"

@@ -4,8 +4,6 @@
 // aircraft and the next goal and works the same inputs a player has: the device's tilt, the
 // throttle slider, the yaw buttons and the air brake.
 
-#include <string_view>
-
 #include "app/flight_director.h"
 #include "platform/component.h"
 #include "platform/ref.h"
