@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/autopilot.h"
 #include "app/game_types.h"
@@ -46,7 +47,7 @@ TEST_P(AutopilotLevels, FliesItToTheEnd) {
   tw::LoadResult result = tw::StageScene(engine, scene, "range", TILTWING_ASSETS_DIR "/templates");
   ASSERT_TRUE(result.ok) << (result.errors.empty() ? "" : result.errors[0]);
   engine.CommitStaged();
-  Autopilot& pilot = EnsureAutopilot(engine);
+  EnsureAutopilot(engine);
   engine.Frame(0.02);
   engine.GetTime().timeScale = 1.0;
   tw::GameObject& level = *engine.Find("Levels/Container")->Child(c.number - 1);
@@ -65,13 +66,14 @@ TEST_P(AutopilotLevels, FliesItToTheEnd) {
     return true;
   };
   // Tracing: the closest approach to each ring, to see why one was missed.
+  const bool trace = std::getenv("AUTOPILOT_TRACE") != nullptr;
   tw::GameObject* tracked = nullptr;
   float closest = 1e9f;
   glm::vec3 miss{0.0f};
   long frames = 0;
   for (; frames < 50 * 400 && !done(); ++frames) {
     engine.Frame(0.02);
-    if (getenv("AUTOPILOT_TRACE") && level.Child(0)->ChildCount() > 0) {
+    if (trace && level.Child(0)->ChildCount() > 0) {
       tw::GameObject* ring = level.Child(0)->Child(0);
       if (ring != tracked) {
         if (tracked) printf("  passed after closest %.1f\n", closest);
@@ -87,16 +89,15 @@ TEST_P(AutopilotLevels, FliesItToTheEnd) {
         closest = 1e9f;
       }
     }
-    if (frames % 100 == 0 && getenv("AUTOPILOT_TRACE")) {
+    if (trace && frames % 100 == 0) {
       auto p = plane.GetTransform().Position();
       printf("%s t=%.0f (%.0f %.1f %.0f) v=%.1f left=%zu\n", c.level, frames * 0.02, p.x, p.y, p.z,
              glm::length(plane.GetComponent<tw::RigidBody>()->Velocity()),
              level.Child(0)->ChildCount());
     }
   }
-  if (getenv("AUTOPILOT_TRACE")) printf("%s: %.1f s\n", c.level, frames * 0.02);
+  if (trace) printf("%s: %.1f s\n", c.level, frames * 0.02);
   EXPECT_TRUE(done()) << c.level << " after " << frames * 0.02 << " s";
-  (void)pilot;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, AutopilotLevels,
@@ -109,10 +110,6 @@ INSTANTIATE_TEST_SUITE_P(Shipped, AutopilotLevels,
                                            LevelCase{"lesson3", 1, 3}, LevelCase{"lesson4", 1, 4},
                                            LevelCase{"lesson5", 1, 5}, LevelCase{"lesson6", 1, 6}),
                          [](const auto& info) { return std::string(info.param.level); });
-
-}  // namespace
-
-namespace {
 
 // The window's demo goes on by the next button after each completed level, declining the
 // rate-us prompt that comes with every second one.

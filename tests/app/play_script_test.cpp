@@ -1,11 +1,10 @@
 #include "app/play_script.h"
 
-#include "app/autopilot.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 
+#include "app/autopilot.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
 #include "test_support.h"
@@ -189,10 +188,6 @@ TEST_F(ScriptRunnerTest, AutopilotOnSurvivesSceneLoadsAndOffLetsGo) {
   EXPECT_FALSE(pilot->Flying());
   EXPECT_EQ(engine.Input().Acceleration(), glm::vec3(0.0f, 0.0f, -1.0f)) << "the device lies flat";
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(ScriptRunnerTest, AfterTheGameQuitsOnlyExpectationsRun) {
   EXPECT_EQ(Run("expect quit"), ScriptRunner::kFailed);

@@ -164,10 +164,6 @@ TEST(FollowCamera, SceneDataSetsTheTargetAndTheRigPlacesItselfWhenTheSceneWakes)
   ExpectNear(camera->GetTransform().Position(), {0, 9, 30});
 }
 
-}  // namespace
-
-namespace {
-
 // The camera-switch button steps through the views and wraps round; each switch is a cut, even
 // while the game is frozen (a paused player can still pick a view).
 TEST(FollowCamera, NextViewStepsThroughTheViewsAndWrapsRound) {
