@@ -42,8 +42,7 @@ void vehicleSelection::Start() {
 
 void vehicleSelection::Update() {
   if (!GetEngine().Input().BackKeyDown()) return;
-  tw::SceneManager& scenes = GetEngine().Scenes();
-  scenes.LoadScene(scenes.ActiveIndex() - 1);
+  menus::LoadSceneBeside(GetEngine(), -1);
 }
 
 int vehicleSelection::AircraftCount() const {
@@ -120,15 +119,13 @@ void vehicleSelection::Play(tw::GameObject* obj) {
     if (lockedDialoge) lockedDialoge->SetActive(true);
     return;
   }
-  tw::SceneManager& scenes = GetEngine().Scenes();
-  scenes.LoadScene(scenes.ActiveIndex() + 1);
+  menus::LoadSceneBeside(GetEngine(), 1);
 }
 
 void vehicleSelection::Back(tw::GameObject* obj) {
   menus::Click(sound);
   menus::ScaleButton(obj, menus::kPressedScale);
-  tw::SceneManager& scenes = GetEngine().Scenes();
-  scenes.LoadScene(scenes.ActiveIndex() - 1);
+  menus::LoadSceneBeside(GetEngine(), -1);
 }
 
 void vehicleSelection::Locked(tw::GameObject* obj) {
