@@ -80,8 +80,7 @@ void vehicleSelection::CheckVideo() {
 void vehicleSelection::Show(int index) {
   const int count = AircraftCount();
   if (count == 0) return;
-  if (tw::GameObject* shown = vehicle->Child(static_cast<size_t>(vehiclecount)))
-    shown->SetActive(false);
+  vehicle->Child(static_cast<size_t>(vehiclecount))->SetActive(false);
   vehiclecount = (index % count + count) % count;
   vehicle->Child(static_cast<size_t>(vehiclecount))->SetActive(true);
   GetEngine().GetPrefs().SetInt(keys::kVehicle, vehiclecount);
