@@ -89,12 +89,12 @@ class AdsManager : public tw::Behaviour {
   void CreateChartboost();
   void InitVexelAd();
   void SplashDeActive();
+  void InitializeBanner() {}  // the first banner request, scheduled once consent is settled
   tw::Routine DestroyAllAds();
 
   // What the rest of the game calls on `instance`.
   void ShowBanner() {}
   void HideBanner() {}
-  void InitializeBanner() {}
   void ShowInterstitial_FB() {}
   void ShowAppLovin() {}
   void ShowChartBoost() {}

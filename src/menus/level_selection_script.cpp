@@ -37,8 +37,7 @@ void LevelSelectionScript::ApplyLocks() {
 
 void LevelSelectionScript::Update() {
   if (!GetEngine().Input().BackKeyDown()) return;
-  tw::SceneManager& scenes = GetEngine().Scenes();
-  scenes.LoadScene(scenes.ActiveIndex() - 1);
+  menus::LoadSceneBeside(GetEngine(), -1);
 }
 
 void LevelSelectionScript::LevelSelect(int levelnum) {

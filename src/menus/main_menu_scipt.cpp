@@ -52,8 +52,7 @@ void MainMenuScipt::PlayClicked(tw::GameObject* obj) {
   menus::ScaleButton(obj, menus::kPressedScale);
   menus::Click(sound);
   if (AdsManager* ads = menus::Ads()) ads->ShowAppLovin();
-  tw::SceneManager& scenes = GetEngine().Scenes();
-  scenes.LoadScene(scenes.ActiveIndex() + 1);
+  menus::LoadSceneBeside(GetEngine(), 1);
 }
 
 void MainMenuScipt::buttonUnPress(tw::GameObject* obj) {

@@ -1,6 +1,7 @@
 #include "menus/menu_buttons.h"
 
 #include "ads/ads_manager.h"
+#include "platform/engine.h"
 
 namespace menus {
 
@@ -14,6 +15,11 @@ void ScaleButton(tw::GameObject* button, float scale) {
 
 AdsManager* Ads() {
   return AdsManager::instance;
+}
+
+void LoadSceneBeside(tw::Engine& engine, int step) {
+  tw::SceneManager& scenes = engine.Scenes();
+  scenes.LoadScene(scenes.ActiveIndex() + step);
 }
 
 }  // namespace menus

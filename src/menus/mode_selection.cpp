@@ -35,8 +35,7 @@ void ModeSelection::Start() {
 
 void ModeSelection::Update() {
   if (!GetEngine().Input().BackKeyDown()) return;
-  tw::SceneManager& scenes = GetEngine().Scenes();
-  scenes.LoadScene(scenes.ActiveIndex() - 1);
+  menus::LoadSceneBeside(GetEngine(), -1);
 }
 
 void ModeSelection::Choose(int mode, const std::string& sceneName) {

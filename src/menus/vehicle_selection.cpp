@@ -42,8 +42,7 @@ void vehicleSelection::Start() {
 
 void vehicleSelection::Update() {
   if (!GetEngine().Input().BackKeyDown()) return;
-  tw::SceneManager& scenes = GetEngine().Scenes();
-  scenes.LoadScene(scenes.ActiveIndex() - 1);
+  menus::LoadSceneBeside(GetEngine(), -1);
 }
 
 int vehicleSelection::AircraftCount() const {
@@ -81,8 +80,7 @@ void vehicleSelection::CheckVideo() {
 void vehicleSelection::Show(int index) {
   const int count = AircraftCount();
   if (count == 0) return;
-  if (tw::GameObject* shown = vehicle->Child(static_cast<size_t>(vehiclecount)))
-    shown->SetActive(false);
+  vehicle->Child(static_cast<size_t>(vehiclecount))->SetActive(false);
   vehiclecount = (index % count + count) % count;
   vehicle->Child(static_cast<size_t>(vehiclecount))->SetActive(true);
   GetEngine().GetPrefs().SetInt(keys::kVehicle, vehiclecount);
@@ -120,15 +118,13 @@ void vehicleSelection::Play(tw::GameObject* obj) {
     if (lockedDialoge) lockedDialoge->SetActive(true);
     return;
   }
-  tw::SceneManager& scenes = GetEngine().Scenes();
-  scenes.LoadScene(scenes.ActiveIndex() + 1);
+  menus::LoadSceneBeside(GetEngine(), 1);
 }
 
 void vehicleSelection::Back(tw::GameObject* obj) {
   menus::Click(sound);
   menus::ScaleButton(obj, menus::kPressedScale);
-  tw::SceneManager& scenes = GetEngine().Scenes();
-  scenes.LoadScene(scenes.ActiveIndex() - 1);
+  menus::LoadSceneBeside(GetEngine(), -1);
 }
 
 void vehicleSelection::Locked(tw::GameObject* obj) {

@@ -34,8 +34,6 @@ class vehicleSelection : public tw::Behaviour {
   void ButtonReleased(tw::GameObject* btn);
   void WatchVideo();
 
-  int ShownIndex() const { return vehiclecount; }
-
   void Start() override;
   void Update() override;
 

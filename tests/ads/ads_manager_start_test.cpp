@@ -46,23 +46,20 @@ TEST_F(AdsManagerStart, FirstRunAsksAndStaysOnTheSplashUntilAnswered) {
   EXPECT_NE(engine.Find("AdsManager"), nullptr);
 }
 
-TEST_F(AdsManagerStart, AStoredAnswerSkipsTheDialogAndLeavesAfterTheDelay) {
-  for (int stored : {0, 1}) {
-    SCOPED_TRACE(stored);
-    AdsManager::instance = nullptr;
-    tw::Engine fresh;
-    fresh.GetPrefs().SetInt(keys::kGdprPolicy, stored);
-    RegisterGameTypes();
-    fresh.Scenes().SetBuildList({{"Splash", "first_run.json"}, {"Next", "next.json"}},
-                                TILTWING_TEST_DATA "/ads");
-    ASSERT_TRUE(fresh.Scenes().LoadNow(fresh, 0));
-    fresh.Frame(1.0 / 60);
-    EXPECT_FALSE(fresh.Find("Consent")->ActiveSelf());
-    EXPECT_EQ(fresh.GetPrefs().GetInt(keys::kGdprPolicy), stored);
-    RunSeconds(fresh, 2.1);
-    EXPECT_EQ(fresh.Scenes().ActiveName(), "Next");
-  }
+// The stored answer: declined (0) or accepted (1).
+class AdsManagerStoredAnswer : public AdsManagerStart, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AdsManagerStoredAnswer, SkipsTheDialogAndLeavesAfterTheDelay) {
+  engine.GetPrefs().SetInt(keys::kGdprPolicy, GetParam());
+  Load("first_run.json");
+  engine.Frame(1.0 / 60);
+  EXPECT_FALSE(ConsentShown());
+  EXPECT_EQ(engine.GetPrefs().GetInt(keys::kGdprPolicy), GetParam());
+  RunSeconds(engine, 2.1);
+  EXPECT_EQ(Scene(), "Next");
 }
+
+INSTANTIATE_TEST_SUITE_P(DeclinedAndAccepted, AdsManagerStoredAnswer, ::testing::Values(0, 1));
 
 TEST_F(AdsManagerStart, WithEveryNetworkOffOnlyTheManagersOwnLinesAreWritten) {
   Load("networks_off.json");
