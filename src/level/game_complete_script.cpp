@@ -144,7 +144,7 @@ void GameCompleteScript::ShowFlightTime() {
               60 * (allowed->first - timer->min);
   min = totalTime / 60;
   sec = totalTime % 60;
-  SetText(flightTime, "0" + std::to_string(min) + (sec > 9 ? " : " : " : 0") + std::to_string(sec));
+  SetText(flightTime, ClockText(min, sec));
 }
 
 void GameCompleteScript::UnlockAndAdvance() {
