@@ -17,7 +17,6 @@ namespace {
 
 constexpr int kMainMenuScene = 1;
 constexpr const char* kModeSelectionScene = "ModeSelection";
-constexpr int kLastLesson = 6;
 
 void Press(GameObject* button) {
   if (button) button->GetTransform().SetLocalScale(glm::vec3(0.8f));
@@ -150,7 +149,7 @@ void GameControl::NextLevelButtonClicked(GameObject* obj) {
   Press(obj);
   Click();
   GetEngine().GetTime().timeScale = 1.0;
-  const bool trainingDone = LevelManager::currentlevelNumber == kLastLesson &&
+  const bool trainingDone = LevelManager::currentlevelNumber == keys::kLastLesson &&
                             GetEngine().GetPrefs().GetInt(keys::kMode) == keys::kTraining;
   if (trainingDone)
     GetEngine().Scenes().LoadScene(kModeSelectionScene);

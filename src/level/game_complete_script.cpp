@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int kLastLesson = 6;
-constexpr int kLastLevel = 15;
 constexpr int kChallengeOpensAfter = 5;  // the Classic level whose first completion opens it
 constexpr int kLessonBonus = 500;        // per lesson number
 
@@ -80,7 +78,7 @@ void GameCompleteScript::RankUp() {
   SetText(congratsText, RankTitle(prefs.GetInt(keys::kRank)));
   SetText(Rank, RankTitle(levelno - 1));
   Invoke([this] { DelayPause(); }, 1.0);
-  if (levelno == kLastLesson && prefs.GetInt(keys::kMode) == keys::kTraining &&
+  if (levelno == keys::kLastLesson && prefs.GetInt(keys::kMode) == keys::kTraining &&
       prefs.GetInt(keys::kUnlockClassic) == 0) {
     prefs.SetInt(keys::kUnlockClassic, 1);
     Show(ClassicModeUnlocked);
@@ -151,7 +149,7 @@ void GameCompleteScript::UnlockAndAdvance() {
   tw::Prefs& prefs = GetEngine().GetPrefs();
   const int level = prefs.GetInt(keys::kLevelNo);
   const int mode = prefs.GetInt(keys::kMode);
-  const int last = mode == keys::kTraining ? kLastLesson : kLastLevel;
+  const int last = mode == keys::kTraining ? keys::kLastLesson : keys::kLastLevel;
   if (level == last) {
     // Training stays on its last lesson; the other modes start over at level 1.
     if (mode != keys::kTraining) prefs.SetInt(keys::kLevelNo, 1);
