@@ -174,7 +174,7 @@ void GameCompleteScript::CheckRateUs() {
 
 void GameCompleteScript::LevelFail() {
   // Not after a completion either, even the one still showing the Challenge announcement.
-  if (done || decided_) return;
+  if (decided_) return;
   Show(LevelFailDialog);
   GetEngine().GetTime().timeScale = 0.0;
   Constants::gameOver = true;
@@ -187,7 +187,7 @@ void GameCompleteScript::LevelFail() {
 }
 
 void GameCompleteScript::TimeUp() {
-  if (done || decided_) return;
+  if (decided_) return;
   Show(TimeUpDialog);
   Invoke([this] { DelayPause(); }, 3.0);
   Constants::gameOver = true;
