@@ -132,11 +132,9 @@ void GameControl::RestartButtonClicked(GameObject* obj) {
 }
 
 void GameControl::LevelCompleteRestartButtonClicked(GameObject* obj) {
-  Press(obj);
-  Click();
   // Completing the level already moved "levelno" on: replay the one set up here.
   GetEngine().GetPrefs().SetInt(keys::kLevelNo, LevelManager::currentlevelNumber);
-  LeaveLevelTo(GetEngine().Scenes().ActiveIndex());
+  RestartButtonClicked(obj);
 }
 
 void GameControl::MainMenuClicked(GameObject* obj) {
