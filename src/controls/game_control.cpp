@@ -17,7 +17,6 @@ namespace {
 
 constexpr int kMainMenuScene = 1;
 constexpr const char* kModeSelectionScene = "ModeSelection";
-constexpr int kLastLesson = 6;
 
 void Press(GameObject* button) {
   if (button) button->GetTransform().SetLocalScale(glm::vec3(0.8f));
@@ -133,11 +132,9 @@ void GameControl::RestartButtonClicked(GameObject* obj) {
 }
 
 void GameControl::LevelCompleteRestartButtonClicked(GameObject* obj) {
-  Press(obj);
-  Click();
   // Completing the level already moved "levelno" on: replay the one set up here.
   GetEngine().GetPrefs().SetInt(keys::kLevelNo, LevelManager::currentlevelNumber);
-  LeaveLevelTo(GetEngine().Scenes().ActiveIndex());
+  RestartButtonClicked(obj);
 }
 
 void GameControl::MainMenuClicked(GameObject* obj) {
@@ -150,7 +147,7 @@ void GameControl::NextLevelButtonClicked(GameObject* obj) {
   Press(obj);
   Click();
   GetEngine().GetTime().timeScale = 1.0;
-  const bool trainingDone = LevelManager::currentlevelNumber == kLastLesson &&
+  const bool trainingDone = LevelManager::currentlevelNumber == keys::kLastLesson &&
                             GetEngine().GetPrefs().GetInt(keys::kMode) == keys::kTraining;
   if (trainingDone)
     GetEngine().Scenes().LoadScene(kModeSelectionScene);

@@ -1,7 +1,6 @@
 #include "level/air_craft_working.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "level/aeroplane_controller.h"
 #include "level/game_complete_script.h"
@@ -23,6 +22,14 @@ namespace {
 constexpr int kCheckPointCash = 500;
 constexpr int kParkingCashPerLevel = 3300;
 constexpr const char* kHandled = "Untagged";
+
+// Whether `other` carries `tag`; if so it is retagged, so that the contacts it goes on making
+// take effect only once.
+bool Claim(GameObject& other, const char* tag) {
+  if (!other.CompareTag(tag)) return false;
+  other.SetTag(kHandled);
+  return true;
+}
 
 void SetLabel(const tw::Ref<GameObject>& object, std::string text) {
   if (!object) return;
@@ -54,28 +61,20 @@ void AirCraftWorking::Start() {
 }
 
 void AirCraftWorking::OnCollisionEnter(GameObject& other) {
-  if (!other.CompareTag("building")) return;
-  other.SetTag(kHandled);
-  Crash();
+  if (Claim(other, "building")) Crash();
 }
 
 void AirCraftWorking::OnTriggerEnter(GameObject& other) {
-  if (other.CompareTag("checkpoint")) {
-    other.SetTag(kHandled);
+  if (Claim(other, "checkpoint"))
     PassCheckPoint(other);
-  } else if (other.CompareTag("runwayahead")) {
-    other.SetTag(kHandled);
+  else if (Claim(other, "runwayahead"))
     PassRunwayMarker();
-  } else if (other.CompareTag("building")) {
-    other.SetTag(kHandled);
+  else if (Claim(other, "building"))
     Crash();
-  } else if (other.CompareTag("takeoff")) {
-    other.SetTag(kHandled);
+  else if (Claim(other, "takeoff"))
     PassLesson();
-  } else if (other.CompareTag("takeofffail")) {
-    other.SetTag(kHandled);
-    if (gamecond) gamecond->LevelFail();
-  }
+  else if (Claim(other, "takeofffail") && gamecond)
+    gamecond->LevelFail();
 }
 
 void AirCraftWorking::OnTriggerStay(GameObject& other) {

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int kLastLesson = 6;
-constexpr int kLastLevel = 15;
 constexpr int kChallengeOpensAfter = 5;  // the Classic level whose first completion opens it
 constexpr int kLessonBonus = 500;        // per lesson number
 
@@ -80,7 +78,7 @@ void GameCompleteScript::RankUp() {
   SetText(congratsText, RankTitle(prefs.GetInt(keys::kRank)));
   SetText(Rank, RankTitle(levelno - 1));
   Invoke([this] { DelayPause(); }, 1.0);
-  if (levelno == kLastLesson && prefs.GetInt(keys::kMode) == keys::kTraining &&
+  if (levelno == keys::kLastLesson && prefs.GetInt(keys::kMode) == keys::kTraining &&
       prefs.GetInt(keys::kUnlockClassic) == 0) {
     prefs.SetInt(keys::kUnlockClassic, 1);
     Show(ClassicModeUnlocked);
@@ -144,14 +142,14 @@ void GameCompleteScript::ShowFlightTime() {
               60 * (allowed->first - timer->min);
   min = totalTime / 60;
   sec = totalTime % 60;
-  SetText(flightTime, "0" + std::to_string(min) + (sec > 9 ? " : " : " : 0") + std::to_string(sec));
+  SetText(flightTime, ClockText(min, sec));
 }
 
 void GameCompleteScript::UnlockAndAdvance() {
   tw::Prefs& prefs = GetEngine().GetPrefs();
   const int level = prefs.GetInt(keys::kLevelNo);
   const int mode = prefs.GetInt(keys::kMode);
-  const int last = mode == keys::kTraining ? kLastLesson : kLastLevel;
+  const int last = mode == keys::kTraining ? keys::kLastLesson : keys::kLastLevel;
   if (level == last) {
     // Training stays on its last lesson; the other modes start over at level 1.
     if (mode != keys::kTraining) prefs.SetInt(keys::kLevelNo, 1);
@@ -176,7 +174,7 @@ void GameCompleteScript::CheckRateUs() {
 
 void GameCompleteScript::LevelFail() {
   // Not after a completion either, even the one still showing the Challenge announcement.
-  if (done || decided_) return;
+  if (decided_) return;
   Show(LevelFailDialog);
   GetEngine().GetTime().timeScale = 0.0;
   Constants::gameOver = true;
@@ -189,7 +187,7 @@ void GameCompleteScript::LevelFail() {
 }
 
 void GameCompleteScript::TimeUp() {
-  if (done || decided_) return;
+  if (decided_) return;
   Show(TimeUpDialog);
   Invoke([this] { DelayPause(); }, 3.0);
   Constants::gameOver = true;

@@ -56,8 +56,10 @@ class GameCompleteScript : public tw::Behaviour {
   void UnlockAndAdvance();
   std::string RankTitle(int rank) const;
 
-  bool done = false;      // a result dialog has been shown
-  bool decided_ = false;  // completed, failed or timed out, whichever dialog shows
+  bool done = false;  // a result dialog has been shown
+  // Completed, failed or timed out, whichever dialog shows; set whenever `done` is, and also while
+  // the Challenge announcement waits for its confirm.
+  bool decided_ = false;
   bool lessonPassed_ = false;
   bool challengeAnnounced_ = false;  // the congratulations for Challenge showed in this level
   int totalTime = 0;

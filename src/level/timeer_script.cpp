@@ -13,6 +13,10 @@ namespace {
 constexpr double kEndTolerance = 1e-9;
 }  // namespace
 
+std::string ClockText(int minutes, int seconds) {
+  return "0" + std::to_string(minutes) + (seconds > 9 ? " : " : " : 0") + std::to_string(seconds);
+}
+
 void TimeerScript::Declare(tw::TypeBuilder<TimeerScript>& t) {
   t.Field("time", &TimeerScript::time)
       .Field("gamecond", &TimeerScript::gamecond)
@@ -71,6 +75,5 @@ void TimeerScript::RunOut() {
 void TimeerScript::ShowTime() {
   tw::Text* label = time ? time->GetComponent<tw::Text>() : nullptr;
   if (!label) return;
-  const int whole = static_cast<int>(sec);  // toward zero
-  label->text = "0" + std::to_string(min) + (whole > 9 ? " : " : " : 0") + std::to_string(whole);
+  label->text = ClockText(min, static_cast<int>(sec));  // whole seconds, toward zero
 }

@@ -4,11 +4,16 @@
 // level ends as timed out.
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/type_registry.h"
 
 class GameCompleteScript;
+
+// A clock reading as the countdown and the Challenge flight time show it: "0", the minutes, then
+// the seconds to two digits, so 12 minutes read "012 : ..".
+std::string ClockText(int minutes, int seconds);
 
 class TimeerScript : public tw::Behaviour {
  public:

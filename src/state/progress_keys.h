@@ -19,6 +19,10 @@ inline constexpr int kTraining = 1;
 inline constexpr int kClassic = 2;
 inline constexpr int kChallenge = 3;
 
+// The highest "levelno" of Training, and of each of the other modes.
+inline constexpr int kLastLesson = 6;
+inline constexpr int kLastLevel = 15;
+
 // Highest open level of a mode: "Mode1unlocklevelno" for Training.
 inline std::string UnlockKey(int mode) {
   return "Mode" + std::to_string(mode) + "unlocklevelno";
