@@ -18,14 +18,6 @@ namespace {
 constexpr int kMainMenuScene = 1;
 constexpr const char* kModeSelectionScene = "ModeSelection";
 
-void Press(GameObject* button) {
-  if (button) button->GetTransform().SetLocalScale(glm::vec3(0.8f));
-}
-
-void Unpress(GameObject* button) {
-  if (button) button->GetTransform().SetLocalScale(glm::vec3(1.0f));
-}
-
 void SetActive(const tw::Ref<GameObject>& object, bool active) {
   if (object) object->SetActive(active);
 }
@@ -126,7 +118,7 @@ void GameControl::ResumeButtonClicked(GameObject*) {
 }
 
 void GameControl::RestartButtonClicked(GameObject* obj) {
-  Press(obj);
+  tw::ShowPressed(obj);
   Click();
   LeaveLevelTo(GetEngine().Scenes().ActiveIndex());
 }
@@ -138,13 +130,13 @@ void GameControl::LevelCompleteRestartButtonClicked(GameObject* obj) {
 }
 
 void GameControl::MainMenuClicked(GameObject* obj) {
-  Press(obj);
+  tw::ShowPressed(obj);
   Click();
   LeaveLevelTo(kMainMenuScene);
 }
 
 void GameControl::NextLevelButtonClicked(GameObject* obj) {
-  Press(obj);
+  tw::ShowPressed(obj);
   Click();
   GetEngine().GetTime().timeScale = 1.0;
   const bool trainingDone = LevelManager::currentlevelNumber == keys::kLastLesson &&
@@ -215,7 +207,7 @@ void GameControl::ButtonControl(GameObject* obj) {
 }
 
 void GameControl::ChooseSteering(GameObject* obj, bool showSteerButtons) {
-  Press(obj);
+  tw::ShowPressed(obj);
   Click();
   Click();
   Constants::starttime = true;
@@ -265,35 +257,35 @@ void GameControl::BreakButtonReleased() {
 }
 
 void GameControl::LeftButtonPressed(GameObject* obj) {
-  Press(obj);
+  tw::ShowPressed(obj);
   SetYaw(-1.0f);
 }
 
 void GameControl::LeftButtonReleased(GameObject* obj) {
-  Unpress(obj);
+  tw::ShowReleased(obj);
   SetYaw(0.0f);
 }
 
 void GameControl::RightButtonPressed(GameObject* obj) {
-  Press(obj);
+  tw::ShowPressed(obj);
   SetYaw(1.0f);
 }
 
 void GameControl::RightButtonReleased(GameObject* obj) {
-  Unpress(obj);
+  tw::ShowReleased(obj);
   SetYaw(0.0f);
 }
 
 void GameControl::CameraSwitchPressed(GameObject* obj) {
-  Press(obj);
+  tw::ShowPressed(obj);
 }
 
 void GameControl::CameraSwitchReleased(GameObject* obj) {
-  Unpress(obj);
+  tw::ShowReleased(obj);
 }
 
 void GameControl::ButtonReleased(GameObject* obj) {
-  Unpress(obj);
+  tw::ShowReleased(obj);
 }
 
 void GameControl::SetYaw(float yaw) {

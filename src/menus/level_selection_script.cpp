@@ -21,7 +21,7 @@ void LevelSelectionScript::Declare(tw::TypeBuilder<LevelSelectionScript>& t) {
 
 void LevelSelectionScript::Start() {
   ApplyLocks();
-  if (AdsManager* ads = menus::Ads()) ads->ShowInterstitial_FB();
+  if (AdsManager* ads = AdsManager::instance) ads->ShowInterstitial_FB();
 }
 
 void LevelSelectionScript::ApplyLocks() {
@@ -57,13 +57,13 @@ void LevelSelectionScript::LockClicked() {
 
 void LevelSelectionScript::LockDialogeOkBtn(tw::GameObject* obj) {
   menus::Click(sound);
-  menus::ScaleButton(obj, menus::kPressedScale);
+  tw::ShowPressed(obj);
   if (lockDialog) lockDialog->SetActive(false);
 }
 
 void LevelSelectionScript::StartPress(tw::GameObject* obj) {
   menus::Click(sound);
-  menus::ScaleButton(obj, menus::kPressedScale);
+  tw::ShowPressed(obj);
 }
 
 void LevelSelectionScript::BackClicked(const std::string& sceneName) {

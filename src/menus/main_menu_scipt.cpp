@@ -35,13 +35,13 @@ void MainMenuScipt::Update() {
   menus::Click(sound);
   if (!exitAdsOnce) {
     exitAdsOnce = true;
-    if (AdsManager* ads = menus::Ads()) ads->ShowAppLovin();
+    if (AdsManager* ads = AdsManager::instance) ads->ShowAppLovin();
   }
   OpenExitDialog();
 }
 
 void MainMenuScipt::ShowBanner() {
-  if (AdsManager* ads = menus::Ads()) ads->ShowBanner();
+  if (AdsManager* ads = AdsManager::instance) ads->ShowBanner();
 }
 
 void MainMenuScipt::OpenExitDialog() {
@@ -49,19 +49,19 @@ void MainMenuScipt::OpenExitDialog() {
 }
 
 void MainMenuScipt::PlayClicked(tw::GameObject* obj) {
-  menus::ScaleButton(obj, menus::kPressedScale);
+  tw::ShowPressed(obj);
   menus::Click(sound);
-  if (AdsManager* ads = menus::Ads()) ads->ShowAppLovin();
+  if (AdsManager* ads = AdsManager::instance) ads->ShowAppLovin();
   menus::LoadSceneBeside(GetEngine(), 1);
 }
 
 void MainMenuScipt::buttonUnPress(tw::GameObject* obj) {
-  menus::ScaleButton(obj, 1.0f);
+  tw::ShowReleased(obj);
 }
 
 void MainMenuScipt::ExitBtn() {
   menus::Click(sound);
-  if (AdsManager* ads = menus::Ads()) ads->ShowAppLovin();
+  if (AdsManager* ads = AdsManager::instance) ads->ShowAppLovin();
   OpenExitDialog();
 }
 
@@ -76,14 +76,14 @@ void MainMenuScipt::ExitNo() {
 
 void MainMenuScipt::MoreApps(tw::GameObject*) {
   menus::Click(sound);
-  if (AdsManager* ads = menus::Ads()) ads->MoreApps();
+  if (AdsManager* ads = AdsManager::instance) ads->MoreApps();
 }
 
 void MainMenuScipt::feedBack(tw::GameObject*) {
   menus::Click(sound);
-  if (AdsManager* ads = menus::Ads()) ads->RateUs();
+  if (AdsManager* ads = AdsManager::instance) ads->RateUs();
 }
 
 void MainMenuScipt::PrivacyPolicy() {
-  if (AdsManager* ads = menus::Ads()) ads->PrivacyPolicy();
+  if (AdsManager* ads = AdsManager::instance) ads->PrivacyPolicy();
 }

@@ -7,5 +7,5 @@ void PressFeedback::Declare(tw::TypeBuilder<PressFeedback>& t) {
 }
 
 void PressFeedback::Restore(tw::GameObject* button) {
-  menus::ScaleButton(button, 1.0f);
+  tw::ShowReleased(button);
 }

@@ -73,7 +73,7 @@ void vehicleSelection::SetLock() {
 }
 
 void vehicleSelection::CheckVideo() {
-  AdsManager* ads = menus::Ads();
+  AdsManager* ads = AdsManager::instance;
   if (watchVideoBtn) watchVideoBtn->SetActive(ads && ads->CheckRewardedVideoIsAvailable());
 }
 
@@ -89,13 +89,13 @@ void vehicleSelection::Show(int index) {
 
 void vehicleSelection::NextVehicle(tw::GameObject* obj) {
   menus::Click(sound);
-  menus::ScaleButton(obj, menus::kPressedScale);
+  tw::ShowPressed(obj);
   Show(vehiclecount + 1);
 }
 
 void vehicleSelection::PrevVehicle(tw::GameObject* obj) {
   menus::Click(sound);
-  menus::ScaleButton(obj, menus::kPressedScale);
+  tw::ShowPressed(obj);
   Show(vehiclecount - 1);
 }
 
@@ -113,7 +113,7 @@ void vehicleSelection::BuyBtn(tw::GameObject*) {
 
 void vehicleSelection::Play(tw::GameObject* obj) {
   menus::Click(sound);
-  menus::ScaleButton(obj, menus::kPressedScale);
+  tw::ShowPressed(obj);
   if (vehiclelock && vehiclelock->ActiveSelf()) {
     if (lockedDialoge) lockedDialoge->SetActive(true);
     return;
@@ -123,29 +123,29 @@ void vehicleSelection::Play(tw::GameObject* obj) {
 
 void vehicleSelection::Back(tw::GameObject* obj) {
   menus::Click(sound);
-  menus::ScaleButton(obj, menus::kPressedScale);
+  tw::ShowPressed(obj);
   menus::LoadSceneBeside(GetEngine(), -1);
 }
 
 void vehicleSelection::Locked(tw::GameObject* obj) {
-  menus::ScaleButton(obj, menus::kPressedScale);
+  tw::ShowPressed(obj);
   if (tw::GameObject* panel =
           tw::ChildOrDataError(lockedDialoge.get(), 0, "the locked dialog's panel"))
     panel->SetActive(true);
 }
 
 void vehicleSelection::lockedOKBtn(tw::GameObject* obj) {
-  menus::ScaleButton(obj, menus::kPressedScale);
+  tw::ShowPressed(obj);
   menus::Click(sound);
   if (lockedDialoge) lockedDialoge->SetActive(false);
 }
 
 void vehicleSelection::ButtonReleased(tw::GameObject* btn) {
-  menus::ScaleButton(btn, 1.0f);
+  tw::ShowReleased(btn);
 }
 
 void vehicleSelection::WatchVideo() {
-  AdsManager* ads = menus::Ads();
+  AdsManager* ads = AdsManager::instance;
   if (!ads || !ads->CheckRewardedVideoIsAvailable() || watchVideoChecked) return;
   watchVideoChecked = true;
   tw::Prefs& prefs = GetEngine().GetPrefs();

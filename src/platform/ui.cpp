@@ -51,6 +51,14 @@ void Button::Release() {
   for (const Binding& b : bindings) b.Invoke();
 }
 
+void ShowPressed(GameObject* button) {
+  if (button) button->GetTransform().SetLocalScale(glm::vec3(0.8f));
+}
+
+void ShowReleased(GameObject* button) {
+  if (button) button->GetTransform().SetLocalScale(glm::vec3(1.0f));
+}
+
 void RegisterPlatformTypes() {
   TypeRegistry& r = TypeRegistry::Global();
   r.Register<Text>("Text");

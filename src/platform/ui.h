@@ -49,6 +49,11 @@ class Button : public Component {
   std::vector<Binding> release;
 };
 
+// Press feedback for a button whose binding passes its own object: it shrinks to 0.8 on all axes
+// while held and is full size again on release.
+void ShowPressed(GameObject* button);
+void ShowReleased(GameObject* button);
+
 void RegisterPlatformTypes();
 
 }  // namespace tw

@@ -5,11 +5,11 @@
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/time.h"
+#include "platform/ui.h"
 
 namespace {
 
 constexpr const char* kCamPosName = "campos";
-constexpr float kPressedScale = 0.8f;
 
 }  // namespace
 
@@ -31,11 +31,11 @@ void CameraController::RotateCam(tw::GameObject* obj) {
 }
 
 void CameraController::cambtnpressed(tw::GameObject* obj) {
-  if (obj) obj->GetTransform().SetLocalScale(glm::vec3(kPressedScale));
+  tw::ShowPressed(obj);
 }
 
 void CameraController::cambtnUnpressed(tw::GameObject* obj) {
-  if (obj) obj->GetTransform().SetLocalScale(glm::vec3(1.0f));
+  tw::ShowReleased(obj);
 }
 
 void CameraController::CamBtnClick() {
