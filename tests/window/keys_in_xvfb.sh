@@ -7,12 +7,9 @@ set -u
 game=$1
 assets=$2
 exec xvfb-run -a -s "-screen 0 1280x800x24" sh -c '
-  LD_PRELOAD="${TILTWING_TEST_PRELOAD:-}" "$0" --prefs :memory: --assets "$1" --scene Keys \
-    --script "$1/keys_in_window.play" &
-  pid=$!
-  window=$(timeout 60 xdotool search --sync --name "^Tiltwing$" | head -n 1)
-  if [ -z "$window" ]; then echo "no game window appeared"; kill $pid; exit 1; fi
-  sleep 2
+  . "$0"
+  start_game "$1" --prefs :memory: --assets "$2" --scene Keys \
+    --script "$2/keys_in_window.play"
   # With no window manager the keys go where the pointer is.
   xdotool mousemove --window "$window" 640 100
   xdotool windowfocus --sync "$window"
@@ -24,4 +21,4 @@ exec xvfb-run -a -s "-screen 0 1280x800x24" sh -c '
   sleep 0.5
   xdotool keyup Return
   wait $pid
-' "$game" "$assets"
+' "$(dirname "$0")/game_window.sh" "$game" "$assets"

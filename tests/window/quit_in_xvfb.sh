@@ -5,11 +5,8 @@
 set -u
 game=$1
 exec xvfb-run -a -s "-screen 0 1280x800x24" sh -c '
-  LD_PRELOAD="${TILTWING_TEST_PRELOAD:-}" "$0" --prefs :memory: --scene MainMenu &
-  pid=$!
-  window=$(timeout 60 xdotool search --sync --name "^Tiltwing$" | head -n 1)
-  if [ -z "$window" ]; then echo "no game window appeared"; kill $pid; exit 1; fi
-  sleep 2
+  . "$0"
+  start_game "$1" --prefs :memory: --scene MainMenu
   # The exit button sits bottom right of the 1280 x 720 window, yes left of the dialog centre.
   for at in "1090 660" "500 460"; do
     xdotool mousemove --window "$window" $at
@@ -24,4 +21,4 @@ exec xvfb-run -a -s "-screen 0 1280x800x24" sh -c '
     sleep 0.2
   done
   echo "the game did not quit"; kill $pid; exit 1
-' "$game"
+' "$(dirname "$0")/game_window.sh" "$game"
