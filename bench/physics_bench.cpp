@@ -10,10 +10,10 @@
 
 #include "app/game_types.h"
 #include "level/aeroplane_controller.h"
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/physics_world.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "ads/ads_manager.h"
 
-#include "platform/browser.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/os/browser.h"
 #include "state/progress_keys.h"
 
 AdsManager* AdsManager::instance = nullptr;

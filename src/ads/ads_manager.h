@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/routine.h"
-#include "platform/type_registry.h"
+#include "platform/core/routine.h"
+#include "platform/core/type_registry.h"
 
 class AdsManager : public tw::Behaviour {
  public:

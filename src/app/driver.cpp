@@ -6,16 +6,16 @@
 #include <iostream>
 #include <optional>
 
-#include "app/autopilot.h"
 #include "app/game_types.h"
-#include "app/play_script.h"
 #include "app/window_loop.h"
-#include "platform/audio_device.h"
-#include "platform/browser.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/sqlite_prefs.h"
-#include "platform/type_registry.h"
+#include "autopilot/autopilot.h"
+#include "platform/audio/audio_device.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/type_registry.h"
+#include "platform/os/browser.h"
+#include "platform/store/sqlite_prefs.h"
+#include "play/play_script.h"
 
 namespace {
 
@@ -42,7 +42,8 @@ int FlyToResult(tw::Engine& engine, Autopilot& pilot) {
     engine.Frame(tw::Time::kFixedDelta);
     ++frames;
   }
-  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double wall =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const double seconds = engine.GetTime().time;
   switch (pilot.Outcome()) {
     case LevelOutcome::Completed:

@@ -9,13 +9,13 @@
 #include <thread>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/renderer.h"
-#include "platform/screenshot.h"
-#include "platform/ui_renderer.h"
-#include "platform/window.h"
-#include "platform/window_input.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/input/backend/window_input.h"
+#include "platform/render/backend/renderer.h"
+#include "platform/render/backend/screenshot.h"
+#include "platform/render/backend/window.h"
+#include "platform/ui/backend/ui_renderer.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include "level/aeroplane_controller.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
 
 glm::mat4 AeroplaneUserControl4Axis::baseMatrix{1.0f};
 

@@ -6,8 +6,8 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
-#include "platform/type_registry.h"
-#include "platform/ui.h"
+#include "platform/core/type_registry.h"
+#include "platform/ui/ui.h"
 
 class AeroplaneController;
 

@@ -3,8 +3,8 @@
 // loses focus), restarting, going on or back to the menus, the result dialogs' buttons, the
 // control set-up before play, and the on-screen flight controls of the bound aircraft.
 
-#include "platform/type_registry.h"
-#include "platform/ui.h"
+#include "platform/core/type_registry.h"
+#include "platform/ui/ui.h"
 
 class SoundManager;
 class GameCompleteScript;

@@ -3,10 +3,10 @@
 // step by the aircraft's input behaviour, applies thrust, lift, drag, the pull of the velocity
 // into line with the nose, and the turning torques to the aircraft's rigid body.
 
-#include "platform/component.h"
-#include "platform/rigid_body.h"
-#include "platform/type_registry.h"
-#include "platform/ui.h"
+#include "platform/core/component.h"
+#include "platform/core/type_registry.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/ui/ui.h"
 
 class AeroplaneController : public tw::Behaviour {
  public:

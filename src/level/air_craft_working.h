@@ -4,9 +4,9 @@
 // coming to rest in a landing area completes the level or passes the lesson. Every award goes
 // straight into the stored cash.
 
-#include "platform/routine.h"
-#include "platform/type_registry.h"
-#include "platform/ui.h"
+#include "platform/core/routine.h"
+#include "platform/core/type_registry.h"
+#include "platform/ui/ui.h"
 
 class GameCompleteScript;
 class SoundManager;

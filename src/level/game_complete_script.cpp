@@ -1,10 +1,10 @@
 #include "level/game_complete_script.h"
 
-#include "level/ad_calls.h"
+#include "ads/ad_calls.h"
 #include "level/air_craft_working.h"
 #include "level/timeer_script.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "state/constants.h"
 #include "state/progress_keys.h"
 

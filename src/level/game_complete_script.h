@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/routine.h"
-#include "platform/type_registry.h"
-#include "platform/ui.h"
+#include "platform/core/routine.h"
+#include "platform/core/type_registry.h"
+#include "platform/ui/ui.h"
 
 class TimeerScript;
 

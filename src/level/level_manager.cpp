@@ -1,6 +1,6 @@
 #include "level/level_manager.h"
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "state/event_manager.h"
 #include "state/progress_keys.h"
 

@@ -6,10 +6,10 @@
 // The object carrying it is the level container: child n-1 is level n. Child 0 of a level is its
 // checkpoint container, whose first remaining child is always the current checkpoint.
 
-#include "platform/event.h"
-#include "platform/routine.h"
-#include "platform/type_registry.h"
-#include "platform/ui.h"
+#include "platform/core/event.h"
+#include "platform/core/routine.h"
+#include "platform/core/type_registry.h"
+#include "platform/ui/ui.h"
 
 class LevelManager : public tw::Behaviour {
  public:

@@ -1,8 +1,8 @@
 #include "level/level_set_for_mode.h"
 
 #include "level/vehicle_manager.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "state/progress_keys.h"
 
 void LevelSetForMode::Declare(tw::TypeBuilder<LevelSetForMode>& t) {

@@ -3,7 +3,7 @@
 // this switches on the level container of the stored mode and gives it to the aircraft placement,
 // before anything starts.
 
-#include "platform/type_registry.h"
+#include "platform/core/type_registry.h"
 
 class VehicleManager;
 

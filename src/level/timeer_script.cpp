@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "level/game_complete_script.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "state/constants.h"
 #include "state/progress_keys.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/type_registry.h"
+#include "platform/core/type_registry.h"
 
 class GameCompleteScript;
 

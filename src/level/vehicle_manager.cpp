@@ -1,8 +1,8 @@
 #include "level/vehicle_manager.h"
 
 #include "controls/game_control.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "state/progress_keys.h"
 
 using tw::GameObject;

@@ -4,8 +4,8 @@
 //
 // The object carrying it is the aircraft list, in the garage's order.
 
-#include "platform/follow_camera.h"
-#include "platform/type_registry.h"
+#include "platform/core/type_registry.h"
+#include "platform/render/follow_camera.h"
 
 class GameControl;
 

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "platform/type_registry.h"
+#include "platform/core/type_registry.h"
 #include "presentation/sound_manager.h"
 
 class LevelSelectionScript : public tw::Behaviour {

@@ -2,7 +2,7 @@
 
 #include "ads/ads_manager.h"
 #include "menus/menu_buttons.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace {
 constexpr double kBannerDelay = 0.5;

@@ -2,7 +2,7 @@
 // The main menu: play, leaving the game behind a confirmation dialog, and the more-apps,
 // feedback and privacy-policy pages. The Back key opens and closes the exit dialog.
 
-#include "platform/type_registry.h"
+#include "platform/core/type_registry.h"
 #include "presentation/sound_manager.h"
 
 class MainMenuScipt : public tw::Behaviour {

@@ -1,6 +1,6 @@
 #include "menus/menu_buttons.h"
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace menus {
 

@@ -3,9 +3,9 @@
 // tw::ShowPressed); and the step along the build list that the menus' Back keys and forward buttons
 // take.
 
-#include "platform/game_object.h"
-#include "platform/ref.h"
-#include "platform/ui.h"
+#include "platform/core/game_object.h"
+#include "platform/core/ref.h"
+#include "platform/ui/ui.h"
 #include "presentation/sound_manager.h"
 
 namespace tw {

@@ -1,8 +1,8 @@
 #include "menus/mode_selection.h"
 
 #include "menus/menu_buttons.h"
-#include "platform/engine.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/ui/ui.h"
 #include "state/progress_keys.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/type_registry.h"
+#include "platform/core/type_registry.h"
 #include "presentation/sound_manager.h"
 
 class ModeSelection : public tw::Behaviour {

@@ -3,7 +3,7 @@
 // no operation for it: the level selection's dialog OK, which would otherwise open shrunk the
 // next time.
 
-#include "platform/type_registry.h"
+#include "platform/core/type_registry.h"
 
 class PressFeedback : public tw::Behaviour {
  public:

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "state/progress_keys.h"
 
 void ShowInModes::Declare(tw::TypeBuilder<ShowInModes>& t) {

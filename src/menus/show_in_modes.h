@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "platform/type_registry.h"
+#include "platform/core/type_registry.h"
 
 class ShowInModes : public tw::Behaviour {
  public:

@@ -2,8 +2,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/time.h"
-#include "platform/transform.h"
+#include "platform/core/time.h"
+#include "platform/core/transform.h"
 
 void Turntable::Declare(tw::TypeBuilder<Turntable>& t) {
   t.Field("degreesPerSecond", &Turntable::degreesPerSecond);

@@ -1,7 +1,7 @@
 #pragma once
 // Turns its object slowly about the vertical axis: the garage's aircraft on show.
 
-#include "platform/type_registry.h"
+#include "platform/core/type_registry.h"
 
 class Turntable : public tw::Behaviour {
  public:

@@ -2,7 +2,7 @@
 
 #include "ads/ads_manager.h"
 #include "menus/menu_buttons.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "state/progress_keys.h"
 
 namespace {

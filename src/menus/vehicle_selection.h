@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "platform/routine.h"
-#include "platform/type_registry.h"
-#include "platform/ui.h"
+#include "platform/core/routine.h"
+#include "platform/core/type_registry.h"
+#include "platform/ui/ui.h"
 #include "presentation/sound_manager.h"
 
 class vehicleSelection : public tw::Behaviour {

@@ -2,10 +2,10 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/time.h"
-#include "platform/ui.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/ui/ui.h"
 
 namespace {
 

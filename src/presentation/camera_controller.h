@@ -8,7 +8,7 @@
 // vehicle was given are scene-data mistakes: each is reported in the log once and changes
 // nothing.
 
-#include "platform/type_registry.h"
+#include "platform/core/type_registry.h"
 
 class CameraController : public tw::Behaviour {
  public:

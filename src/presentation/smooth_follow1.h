@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "platform/type_registry.h"
+#include "platform/core/type_registry.h"
 
 class SmoothFollow1 : public tw::Behaviour {
  public:

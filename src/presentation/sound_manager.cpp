@@ -1,7 +1,7 @@
 #include "presentation/sound_manager.h"
 
-#include "platform/game_object.h"
-#include "platform/log.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
 
 void SoundManager::Declare(tw::TypeBuilder<SoundManager>& t) {
   t.Field("source1", &SoundManager::source1)

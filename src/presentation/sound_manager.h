@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio_source.h"
-#include "platform/type_registry.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/type_registry.h"
 
 class SoundManager : public tw::Behaviour {
  public:

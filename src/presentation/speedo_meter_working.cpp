@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "platform/game_object.h"
-#include "platform/log.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
 
 using namespace tw;
 

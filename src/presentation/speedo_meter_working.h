@@ -2,10 +2,10 @@
 // The speedometer: every frame the speed of the rigid body it sits on, as a needle angle and a
 // whole number of km/h.
 
-#include "platform/component.h"
-#include "platform/rigid_body.h"
-#include "platform/type_registry.h"
-#include "platform/ui.h"
+#include "platform/core/component.h"
+#include "platform/core/type_registry.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/ui/ui.h"
 
 class SpeedoMeterWorking : public tw::Behaviour {
  public:

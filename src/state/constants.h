@@ -2,7 +2,7 @@
 // Flags the behaviours of a level share. They outlive the scene, so each level resets them when
 // its Constants behaviour starts.
 
-#include "platform/type_registry.h"
+#include "platform/core/type_registry.h"
 
 class Constants : public tw::Behaviour {
  public:

@@ -1,7 +1,7 @@
 #pragma once
 // Raised when the next checkpoint of the level is to be switched on.
 
-#include "platform/event.h"
+#include "platform/core/event.h"
 
 class EventManager {
  public:

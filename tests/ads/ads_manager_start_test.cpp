@@ -2,7 +2,7 @@
 
 #include "ads/ads_manager.h"
 #include "app/game_types.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "state/progress_keys.h"
 #include "test_support.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/game_types.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "test_support.h"
 
 namespace {

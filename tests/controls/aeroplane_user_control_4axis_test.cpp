@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "level/aeroplane_controller.h"
-#include "platform/engine.h"
-#include "platform/rigid_body.h"
+#include "platform/core/engine.h"
+#include "platform/physics/rigid_body.h"
 #include "test_support.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "platform/collider.h"
-#include "platform/physics_world.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
 #include "test_support.h"
 
 namespace {

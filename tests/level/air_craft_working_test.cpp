@@ -5,8 +5,8 @@
 #include "level/aeroplane_controller.h"
 #include "level/level_manager.h"
 #include "outcome_fixture.h"
-#include "platform/animation.h"
-#include "platform/rigid_body.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/render/animation.h"
 #include "state/event_manager.h"
 #include "test_support.h"
 

@@ -8,9 +8,9 @@
 
 #include "app/game_types.h"
 #include "level/aeroplane_controller.h"
-#include "platform/collider.h"
-#include "platform/game_object.h"
-#include "platform/scene_loader.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene_loader.h"
+#include "platform/physics/collider.h"
 #include "test_support.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "state/event_manager.h"
 #include "state/progress_keys.h"
 #include "test_support.h"

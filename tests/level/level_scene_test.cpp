@@ -5,8 +5,8 @@
 
 #include "app/game_types.h"
 #include "controls/aeroplane_user_control_4axis.h"
-#include "platform/engine.h"
-#include "platform/follow_camera.h"
+#include "platform/core/engine.h"
+#include "platform/render/follow_camera.h"
 #include "state/constants.h"
 #include "state/progress_keys.h"
 #include "test_support.h"

@@ -8,7 +8,7 @@
 #include "level/air_craft_working.h"
 #include "level/game_complete_script.h"
 #include "level/timeer_script.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "state/constants.h"
 #include "state/progress_keys.h"
 

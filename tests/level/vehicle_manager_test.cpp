@@ -6,8 +6,8 @@
 #include "controls/game_control.h"
 #include "level/aeroplane_controller.h"
 #include "level/level_set_for_mode.h"
-#include "platform/engine.h"
-#include "platform/rigid_body.h"
+#include "platform/core/engine.h"
+#include "platform/physics/rigid_body.h"
 #include "state/progress_keys.h"
 #include "test_support.h"
 

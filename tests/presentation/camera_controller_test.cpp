@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "app/game_types.h"
-#include "platform/engine.h"
-#include "platform/scene_loader.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene_loader.h"
+#include "platform/ui/ui.h"
 #include "test_support.h"
 
 namespace {

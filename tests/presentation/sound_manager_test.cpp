@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app/game_types.h"
-#include "platform/engine.h"
-#include "platform/scene_loader.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene_loader.h"
+#include "platform/ui/ui.h"
 #include "test_support.h"
 
 namespace {

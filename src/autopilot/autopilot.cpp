@@ -1,0 +1,195 @@
+#include "autopilot/autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "autopilot/autopilot_goal.h"
+#include "controls/aeroplane_user_control_4axis.h"
+#include "level/aeroplane_controller.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/transform.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/ui/ui.h"
+
+namespace {
+
+constexpr const char* kObjectName = "Autopilot";
+// A player reads a dialog before tapping it: about a third of a second at 50 to 60 frames.
+constexpr int kReadingFrames = 18;
+constexpr float kDegrees = 0.017453292f;
+constexpr glm::vec3 kFlat{0.0f, 0.0f, -1.0f};
+
+// Every dialog of a level scene and the button a player picks in it; after a result only the
+// demo goes on, to the next level or another try.
+struct Answer {
+  std::string_view dialog;
+  std::string_view button;
+};
+constexpr Answer kAnswers[] = {
+    {"Canvas/ObjectiveDialog", "Canvas/ObjectiveDialog/OkButton"},
+    {"Canvas/ControlDialog", "Canvas/ControlDialog/ButtonsButton"},
+    {"Canvas/CalibrationDialog", "Canvas/CalibrationDialog/OkButton"},
+    {"Canvas/ClassicUnlockedDialog", "Canvas/ClassicUnlockedDialog/OkButton"},
+    {"Canvas/CongratsDialog", "Canvas/CongratsDialog/OkButton"},
+    {"Canvas/CrashedDialog", "Canvas/CrashedDialog/CancelButton"},
+    {"Canvas/RateUsDialog", "Canvas/RateUsDialog/NotNowButton"},
+    {"Canvas/LevelCompleteDialog", "Canvas/LevelCompleteDialog/NextButton"},
+    {"Canvas/LevelFailDialog", "Canvas/LevelFailDialog/RestartButton"},
+    {"Canvas/TimeUpDialog", "Canvas/TimeUpDialog/RestartButton"},
+};
+
+template <class T>
+T* ComponentAt(const tw::Engine& engine, std::string_view path) {
+  tw::GameObject* o = engine.Find(path);
+  return o ? o->GetComponent<T>() : nullptr;
+}
+
+}  // namespace
+
+void Autopilot::SetFlying(bool on) {
+  flying_ = on;
+  if (!on) LetGo();
+}
+
+void Autopilot::Update() {
+  // A scene load (a restart too) takes the bound objects away.
+  if (!panel_.aircraft || !panel_.level) Bind();
+  AnswerDialogs();
+}
+
+void Autopilot::Bind() {
+  panel_ = Panel{};
+  director_ = FlightDirector{};
+  outcome_ = LevelOutcome::None;
+  yawLeftHeld_ = yawRightHeld_ = airBrakeHeld_ = false;
+  tw::Engine& engine = GetEngine();
+  panel_.level = FindActiveLevel(engine);
+  tw::GameObject* fleet = engine.Find("Aircraft");
+  if (!fleet || !panel_.level) return;
+  for (size_t i = 0; i < fleet->ChildCount(); ++i)
+    if (tw::GameObject* a = fleet->Child(i); a->ActiveInHierarchy()) panel_.aircraft = a;
+  if (!panel_.aircraft) return;
+  tw::GameObject& a = *panel_.aircraft;
+  panel_.model = a.GetComponent<AeroplaneController>();
+  panel_.input = a.GetComponent<AeroplaneUserControl4Axis>();
+  panel_.body = a.GetComponent<tw::RigidBody>();
+  size_t wheels = 0;
+  for (size_t i = 0; i < a.ChildCount() && wheels < std::size(panel_.wheels); ++i)
+    if (auto* w = a.Child(i)->GetComponent<tw::WheelCollider>()) panel_.wheels[wheels++] = w;
+  panel_.throttle = ComponentAt<tw::Slider>(engine, "Canvas/Panel/Throttle");
+  panel_.yawLeft = ComponentAt<tw::Button>(engine, "Canvas/Panel/Steer/YawLeft");
+  panel_.yawRight = ComponentAt<tw::Button>(engine, "Canvas/Panel/Steer/YawRight");
+  panel_.airBrake = ComponentAt<tw::Button>(engine, "Canvas/Panel/AirBrake");
+  static_assert(std::size(kAnswers) == kDialogCount);
+  for (int d = 0; d < kDialogCount; ++d) {
+    panel_.dialogs[d] = engine.Find(kAnswers[d].dialog);
+    panel_.answers[d] = ComponentAt<tw::Button>(engine, kAnswers[d].button);
+  }
+}
+
+bool Autopilot::Shown(Dialog d) const {
+  return panel_.dialogs[d] && panel_.dialogs[d]->ActiveInHierarchy();
+}
+
+void Autopilot::AnswerDialogs() {
+  if (pressed_) {
+    pressed_->Release();
+    pressed_ = nullptr;
+    return;
+  }
+  if (Shown(kLevelComplete))
+    outcome_ = LevelOutcome::Completed;
+  else if (Shown(kLevelFail))
+    outcome_ = LevelOutcome::Failed;
+  else if (Shown(kTimeUp))
+    outcome_ = LevelOutcome::TimedOut;
+  if (!flying_) return;
+  int answer = kDialogCount;
+  if (outcome_ == LevelOutcome::None) {
+    for (int d = kObjective; d <= kCrashed && answer == kDialogCount; ++d)
+      if (Shown(Dialog(d))) answer = d;
+  } else if (demo) {
+    constexpr Dialog kResult[] = {kDialogCount, kLevelComplete, kLevelFail, kTimeUp};
+    answer = Shown(kRateUs) ? kRateUs : kResult[static_cast<int>(outcome_)];
+  }
+  // A player reads what has just come up before tapping it.
+  if (answer == kDialogCount) {
+    wait_ = kReadingFrames;
+    return;
+  }
+  if (wait_-- > 0) return;
+  // Calibrated lying flat, so a tilt reads the same as the pose it asks for.
+  if (answer == kCalibration) GetEngine().Input().HoldAcceleration(kFlat);
+  tw::Button* button = panel_.answers[answer].get();
+  if (button && button->Object().ActiveInHierarchy()) Press(*button);
+}
+
+void Autopilot::Press(tw::Button& button) {
+  wait_ = kReadingFrames;  // the next dialog is read too
+  pressed_ = &button;
+  button.Press();  // may load a scene; the release then finds the button gone
+}
+
+void Autopilot::FixedUpdate() {
+  if (!flying_ || outcome_ != LevelOutcome::None) return;
+  if (!panel_.aircraft || !panel_.level || !panel_.model || !panel_.body) return;
+  Apply(director_.Step(ReadState(), NextGoal(*panel_.level)));
+}
+
+FlightState Autopilot::ReadState() const {
+  FlightState s;
+  s.position = panel_.body->Position();
+  s.velocity = panel_.body->Velocity();
+  s.heading = tw::HeadingDegrees(panel_.body->Rotation());
+  s.rollAngle = panel_.model->RollAngle();
+  s.pitchAngle = panel_.model->PitchAngle();
+  for (const tw::WheelCollider* w : panel_.wheels)
+    s.onGround = s.onGround || (w && w->IsGrounded());
+  return s;
+}
+
+void Autopilot::Apply(const StickCommand& c) {
+  const float maxRoll = (panel_.input ? panel_.input->maxRollAngle : 80.0f) * kDegrees;
+  const float maxPitch = (panel_.input ? panel_.input->maxPitchAngle : 80.0f) * kDegrees;
+  // The device tips over as far as the attitude asked for; gravity still pulls 1 g along it.
+  const float x = std::clamp(c.bank / maxRoll, -0.7f, 0.7f);
+  const float y = std::clamp(c.pitch / maxPitch, -0.7f, 0.7f);
+  GetEngine().Input().HoldAcceleration({x, y, -std::sqrt(std::max(0.0f, 1.0f - x * x - y * y))});
+  if (panel_.throttle) panel_.throttle->SetValue(c.throttleSlider);
+  Hold(panel_.yawLeft, yawLeftHeld_, c.yaw < 0);
+  Hold(panel_.yawRight, yawRightHeld_, c.yaw > 0);
+  Hold(panel_.airBrake, airBrakeHeld_, c.airBrake);
+}
+
+// Presses and releases only on a change, as a thumb rests on a button while it is needed.
+void Autopilot::Hold(tw::Ref<tw::Button>& button, bool& held, bool want) {
+  if (held == want || !button || !button->Object().ActiveInHierarchy()) return;
+  held = want;
+  if (want)
+    button->Press();
+  else
+    button->Release();
+}
+
+void Autopilot::LetGo() {
+  Hold(panel_.yawLeft, yawLeftHeld_, false);
+  Hold(panel_.yawRight, yawRightHeld_, false);
+  Hold(panel_.airBrake, airBrakeHeld_, false);
+  if (panel_.throttle) panel_.throttle->SetValue(0.0f);
+  GetEngine().Input().ReleaseAcceleration();  // the player's own tilt again
+}
+
+Autopilot& EnsureAutopilot(tw::Engine& engine) {
+  if (Autopilot* pilot = FindAutopilot(engine)) return *pilot;
+  tw::GameObject& root = engine.CreateObject(kObjectName);
+  engine.DontDestroyOnLoad(root);
+  return root.AddComponent<Autopilot>();
+}
+
+Autopilot* FindAutopilot(const tw::Engine& engine) {
+  tw::GameObject* root = engine.Find(kObjectName);
+  return root ? root->GetComponent<Autopilot>() : nullptr;
+}

@@ -1,0 +1,86 @@
+#pragma once
+// A pilot for tests and the demo: it plays a level as a player would. Between frames it answers
+// the set-up and result dialogs by pressing their buttons; every physics step it reads the
+// aircraft and the next goal and works the same inputs a player has: the device's tilt, the
+// throttle slider, the yaw buttons and the air brake.
+
+#include "autopilot/flight_director.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+
+namespace tw {
+class Button;
+class Engine;
+class GameObject;
+class RigidBody;
+class Slider;
+class WheelCollider;
+}  // namespace tw
+class AeroplaneController;
+class AeroplaneUserControl4Axis;
+
+enum class LevelOutcome { None, Completed, Failed, TimedOut };
+
+class Autopilot : public tw::Behaviour {
+ public:
+  // On: flies from the next frame on. Off: lets go of every button and lays the device flat.
+  void SetFlying(bool on);
+  bool Flying() const { return flying_; }
+  // After a result the demo goes on to the next level, or tries a failed one again.
+  bool demo = false;
+
+  // The result dialog showing in the current scene, if any.
+  LevelOutcome Outcome() const { return outcome_; }
+
+  void Update() override;
+  void FixedUpdate() override;
+
+ private:
+  // The dialogs a player answers, in the order they are looked at, then the three results.
+  enum Dialog {
+    kObjective,
+    kSteering,
+    kCalibration,
+    kClassicUnlocked,
+    kCongrats,
+    kCrashed,
+    kRateUs,
+    kLevelComplete,
+    kLevelFail,
+    kTimeUp,
+    kDialogCount
+  };
+  struct Panel {
+    tw::Ref<tw::GameObject> level;
+    tw::Ref<tw::GameObject> aircraft;
+    AeroplaneController* model = nullptr;
+    AeroplaneUserControl4Axis* input = nullptr;
+    tw::RigidBody* body = nullptr;
+    tw::WheelCollider* wheels[4] = {};
+    tw::Ref<tw::Slider> throttle;
+    tw::Ref<tw::Button> yawLeft, yawRight, airBrake;
+    tw::Ref<tw::GameObject> dialogs[kDialogCount];
+    tw::Ref<tw::Button> answers[kDialogCount];  // the button a player picks in each
+  };
+
+  void Bind();
+  bool Shown(Dialog d) const;
+  void AnswerDialogs();
+  void Press(tw::Button& button);
+  FlightState ReadState() const;
+  void Apply(const StickCommand& c);
+  void Hold(tw::Ref<tw::Button>& button, bool& held, bool want);
+  void LetGo();
+
+  Panel panel_;
+  FlightDirector director_;
+  tw::Ref<tw::Button> pressed_;  // released on the next frame, as a finger lifts
+  int wait_ = 0;                 // frames before the next dialog is answered
+  bool flying_ = true;
+  bool yawLeftHeld_ = false, yawRightHeld_ = false, airBrakeHeld_ = false;
+  LevelOutcome outcome_ = LevelOutcome::None;
+};
+
+// The autopilot that survives scene loads, made on first use.
+Autopilot& EnsureAutopilot(tw::Engine& engine);
+Autopilot* FindAutopilot(const tw::Engine& engine);

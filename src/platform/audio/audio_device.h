@@ -1,0 +1,65 @@
+#pragma once
+// The sound output, on SDL2_mixer. One device is open at a time; audio sources find it through
+// Active() and play nothing (but keep their state) when there is none.
+//
+// Mixer channels: each source that plays its own clip gets a channel of its own for as long as it
+// lives; one-shots share a pool of the remaining channels, the oldest giving way when all are
+// busy. So a click always sounds over a held horn.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio_clip.h"
+
+struct Mix_Chunk;
+
+namespace tw {
+
+class AudioDevice {
+ public:
+  static constexpr int kSourceChannels = 16;
+  static constexpr int kOneShotChannels = 16;
+
+  // Headless runs go straight to SDL's dummy driver, which plays in real time into nothing, so
+  // tests and CI never touch a sound card. Otherwise the real device, falling back to the dummy.
+  explicit AudioDevice(bool headless);
+  // Tries SDL audio drivers in order; "" is SDL's own choice. When none opens, logs one line and
+  // the game runs silent.
+  explicit AudioDevice(const std::vector<std::string>& drivers);
+  ~AudioDevice();
+  AudioDevice(const AudioDevice&) = delete;
+  AudioDevice& operator=(const AudioDevice&) = delete;
+
+  static AudioDevice* Active();  // the open device, or null
+  bool IsOpen() const { return open_; }
+  const std::string& Driver() const { return driver_; }  // "pulseaudio", "dummy", ...
+  int PlayingChannels() const;
+
+  // For audio sources; `owner` identifies the source.
+  void Play(const void* owner, const AudioClip& clip, float volume, bool loop);
+  void Stop(const void* owner);  // the owner's own clip, not its one-shots
+  void PlayOneShot(const void* owner, const AudioClip& clip, float volume);
+  void StopAll(const void* owner);  // its clip and its one-shots
+  void Release(const void* owner);  // StopAll, and its channel goes back to the pool
+
+ private:
+  struct Chunk {
+    std::vector<unsigned char> bytes;  // in the device's format; the chunk points into it
+    Mix_Chunk* chunk = nullptr;
+  };
+
+  bool TryOpen(const std::string& driver, std::string& error);
+  void SetUpChannels();
+  Mix_Chunk* ChunkFor(const AudioClip& clip);
+  int SourceChannel(const void* owner);
+  int FreeOneShotChannel() const;
+
+  bool open_ = false;
+  std::string driver_;
+  std::map<const AudioClip*, Chunk> chunks_;
+  std::vector<const void*> channelOwners_;  // by channel: the source it was last started for
+  bool reportedFullPool_ = false;
+};
+
+}  // namespace tw

@@ -1,0 +1,187 @@
+#include "platform/audio/audio_device.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/audio/audio_clips.h"
+#include "platform/core/log.h"
+
+namespace tw {
+
+namespace {
+
+constexpr int kFrequency = 44100;
+constexpr int kBufferFrames = 1024;  // about 23 ms: short enough for a button click to feel direct
+constexpr int kOneShotGroup = 1;
+constexpr int kAllChannels = AudioDevice::kSourceChannels + AudioDevice::kOneShotChannels;
+
+AudioDevice* active = nullptr;
+
+std::vector<std::string> DriversFor(bool headless) {
+  if (headless) return {"dummy"};
+  return {"", "dummy"};
+}
+
+int MixVolume(float volume) {
+  return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+}  // namespace
+
+AudioDevice::AudioDevice(bool headless) : AudioDevice(DriversFor(headless)) {}
+
+AudioDevice::AudioDevice(const std::vector<std::string>& drivers) {
+  TW_ASSERT(!active, "only one AudioDevice may be open at a time");
+  PrepareClips();  // while the sound card opens and the first scene loads
+  std::string firstError;
+  for (const std::string& driver : drivers) {
+    std::string error;
+    if (TryOpen(driver, error)) break;
+    if (firstError.empty()) firstError = error;
+  }
+  if (open_) {
+    SetUpChannels();
+    active = this;
+    if (!firstError.empty())
+      Log("audio: no sound device (" + firstError + "); using SDL's " + driver_ + " driver");
+  } else {
+    Log("audio: no audio output (" + firstError + "); the game runs silent");
+  }
+}
+
+AudioDevice::~AudioDevice() {
+  if (!open_) return;
+  active = nullptr;
+  Mix_HaltChannel(-1);
+  for (auto& [clip, chunk] : chunks_) Mix_FreeChunk(chunk.chunk);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+AudioDevice* AudioDevice::Active() {
+  return active;
+}
+
+bool AudioDevice::TryOpen(const std::string& driver, std::string& error) {
+  // An override, so a driver asked for here wins over an SDL_AUDIODRIVER that failed.
+  if (driver.empty())
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  else
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kBufferFrames) != 0) {
+    error = Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  open_ = true;
+  const char* name = SDL_GetCurrentAudioDriver();
+  driver_ = name ? name : "";
+  return true;
+}
+
+void AudioDevice::SetUpChannels() {
+  Mix_AllocateChannels(kAllChannels);
+  // Reserved channels are never picked for "any free channel", so sources keep theirs.
+  Mix_ReserveChannels(kSourceChannels);
+  Mix_GroupChannels(kSourceChannels, kAllChannels - 1, kOneShotGroup);
+  channelOwners_.assign(kAllChannels, nullptr);
+}
+
+int AudioDevice::PlayingChannels() const {
+  return open_ ? Mix_Playing(-1) : 0;
+}
+
+Mix_Chunk* AudioDevice::ChunkFor(const AudioClip& clip) {
+  auto found = chunks_.find(&clip);
+  if (found != chunks_.end()) return found->second.chunk;
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&frequency, &format, &channels);
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, AudioClip::kSampleRate, format, channels,
+                        frequency) < 0) {
+    LogError(std::string("audio: cannot convert clip \"") + clip.name + "\": " + SDL_GetError());
+    return nullptr;
+  }
+  std::vector<unsigned char> bytes(clip.samples.size() * sizeof(int16_t) * cvt.len_mult);
+  std::memcpy(bytes.data(), clip.samples.data(), clip.samples.size() * sizeof(int16_t));
+  cvt.buf = bytes.data();
+  cvt.len = static_cast<int>(clip.samples.size() * sizeof(int16_t));
+  if (SDL_ConvertAudio(&cvt) != 0) {
+    LogError(std::string("audio: cannot convert clip \"") + clip.name + "\": " + SDL_GetError());
+    return nullptr;
+  }
+  bytes.resize(cvt.len_cvt);
+  Chunk& chunk = chunks_[&clip];
+  chunk.bytes = std::move(bytes);
+  chunk.chunk = Mix_QuickLoad_RAW(chunk.bytes.data(), static_cast<Uint32>(chunk.bytes.size()));
+  return chunk.chunk;
+}
+
+int AudioDevice::SourceChannel(const void* owner) {
+  auto owners = channelOwners_.begin();
+  auto mine = std::find(owners, owners + kSourceChannels, owner);
+  if (mine == owners + kSourceChannels) mine = std::find(owners, owners + kSourceChannels, nullptr);
+  if (mine == owners + kSourceChannels) {
+    if (!reportedFullPool_)
+      LogError("audio: more than " + std::to_string(kSourceChannels) +
+               " sources play at once; the newest stay silent");
+    reportedFullPool_ = true;
+    return -1;
+  }
+  *mine = owner;
+  return static_cast<int>(mine - owners);
+}
+
+int AudioDevice::FreeOneShotChannel() const {
+  int channel = Mix_GroupAvailable(kOneShotGroup);
+  return channel >= 0 ? channel : Mix_GroupOldest(kOneShotGroup);
+}
+
+void AudioDevice::Play(const void* owner, const AudioClip& clip, float volume, bool loop) {
+  if (!open_) return;
+  Mix_Chunk* chunk = ChunkFor(clip);
+  int channel = SourceChannel(owner);
+  if (!chunk || channel < 0) return;
+  Mix_Volume(channel, MixVolume(volume));
+  Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
+}
+
+void AudioDevice::Stop(const void* owner) {
+  if (!open_) return;
+  for (int channel = 0; channel < kSourceChannels; ++channel)
+    if (channelOwners_[channel] == owner) Mix_HaltChannel(channel);
+}
+
+void AudioDevice::PlayOneShot(const void* owner, const AudioClip& clip, float volume) {
+  if (!open_) return;
+  Mix_Chunk* chunk = ChunkFor(clip);
+  int channel = FreeOneShotChannel();
+  if (!chunk || channel < 0) return;
+  channelOwners_[channel] = owner;
+  Mix_Volume(channel, MixVolume(volume));
+  Mix_PlayChannel(channel, chunk, 0);
+}
+
+void AudioDevice::StopAll(const void* owner) {
+  if (!open_) return;
+  for (int channel = 0; channel < kAllChannels; ++channel)
+    if (channelOwners_[channel] == owner) Mix_HaltChannel(channel);
+}
+
+void AudioDevice::Release(const void* owner) {
+  if (!open_) return;
+  StopAll(owner);
+  std::replace(channelOwners_.begin(), channelOwners_.end(), owner,
+               static_cast<const void*>(nullptr));
+}
+
+}  // namespace tw

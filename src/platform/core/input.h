@@ -1,0 +1,41 @@
+#pragma once
+// Device input as the game reads it: the Back key, the accelerometer and which of the player's
+// actions (action_bindings.h) are held. The window (or the headless driver) feeds it between
+// frames.
+
+#include <bitset>
+#include <glm/vec3.hpp>
+#include <optional>
+
+#include "platform/core/actions.h"
+
+namespace tw {
+
+class DeviceInput {
+ public:
+  // True during the one frame in which the Back key went down.
+  bool BackKeyDown() const { return backDown_; }
+  // In units of standard gravity, device axes; a device lying flat and face up reads (0, 0, -1).
+  const glm::vec3& Acceleration() const {
+    return heldAcceleration_ ? *heldAcceleration_ : acceleration_;
+  }
+
+  bool ActionHeld(Action action) const { return held_[static_cast<size_t>(action)]; }
+
+  void PressBack() { backDown_ = true; }
+  void SetActionHeld(Action action, bool held) { held_[static_cast<size_t>(action)] = held; }
+  void SetAcceleration(const glm::vec3& g) { acceleration_ = g; }
+  // A reading from outside the player's hands (a play script's tilt, the autopilot) wins over the
+  // device's own until it is let go, so a script flies the same in a window as headless.
+  void HoldAcceleration(const glm::vec3& g) { heldAcceleration_ = g; }
+  void ReleaseAcceleration() { heldAcceleration_.reset(); }
+  void EndFrame() { backDown_ = false; }
+
+ private:
+  bool backDown_ = false;
+  glm::vec3 acceleration_{0.0f, 0.0f, -1.0f};
+  std::optional<glm::vec3> heldAcceleration_;
+  std::bitset<kActionCount> held_;
+};
+
+}  // namespace tw

@@ -1,0 +1,70 @@
+#include "platform/core/transform.h"
+
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/game_object.h"
+
+namespace tw {
+
+const Transform* Transform::ParentTransform() const {
+  GameObject* parent = owner_.Parent();
+  return parent ? &parent->GetTransform() : nullptr;
+}
+
+glm::mat4 Transform::LocalToWorld() const {
+  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                    glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
+  const Transform* parent = ParentTransform();
+  return parent ? parent->LocalToWorld() * local : local;
+}
+
+glm::vec3 Transform::Position() const {
+  const Transform* parent = ParentTransform();
+  return parent ? glm::vec3(parent->LocalToWorld() * glm::vec4(localPosition_, 1.0f))
+                : localPosition_;
+}
+
+glm::quat Transform::Rotation() const {
+  const Transform* parent = ParentTransform();
+  return parent ? glm::normalize(parent->Rotation() * localRotation_) : localRotation_;
+}
+
+void Transform::SetPosition(const glm::vec3& world) {
+  const Transform* parent = ParentTransform();
+  localPosition_ =
+      parent ? glm::vec3(glm::inverse(parent->LocalToWorld()) * glm::vec4(world, 1.0f)) : world;
+}
+
+void Transform::SetRotation(const glm::quat& world) {
+  const Transform* parent = ParentTransform();
+  localRotation_ = glm::normalize(parent ? glm::inverse(parent->Rotation()) * world : world);
+}
+
+glm::quat EulerDegrees(const glm::vec3& degrees) {
+  glm::vec3 r = glm::radians(degrees);
+  glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+  glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
+  glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+  return glm::normalize(qy * qx * qz);
+}
+
+bool LookRotation(const glm::vec3& forward, const glm::vec3& up, glm::quat& out) {
+  constexpr float kTiny = 1e-12f;
+  if (glm::dot(forward, forward) < kTiny) return false;
+  glm::vec3 f = glm::normalize(forward);
+  glm::vec3 r = glm::cross(up, f);
+  if (glm::dot(r, r) < kTiny) return false;
+  r = glm::normalize(r);
+  glm::vec3 u = glm::cross(f, r);
+  out = glm::normalize(glm::quat_cast(glm::mat3(r, u, f)));
+  return true;
+}
+
+float HeadingDegrees(const glm::quat& rotation) {
+  glm::vec3 f = rotation * glm::vec3(0, 0, 1);
+  float heading = glm::degrees(std::atan2(f.x, f.z));
+  return heading < 0.0f ? heading + 360.0f : heading;
+}
+
+}  // namespace tw

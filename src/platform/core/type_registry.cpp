@@ -1,0 +1,110 @@
+#include "platform/core/type_registry.h"
+
+#include "platform/core/log.h"
+
+namespace tw {
+
+const char* ArgKindName(ArgKind kind) {
+  switch (kind) {
+    case ArgKind::None:
+      return "no argument";
+    case ArgKind::Object:
+      return "an object";
+    case ArgKind::Text:
+      return "a text";
+    case ArgKind::Int:
+      return "an int";
+    case ArgKind::Float:
+      return "a float";
+    case ArgKind::Bool:
+      return "a bool";
+  }
+  return "?";
+}
+
+const FieldInfo* ComponentType::FindField(std::string_view name) const {
+  for (const FieldInfo& f : fields_)
+    if (f.name == name) return &f;
+  return nullptr;
+}
+
+const OperationInfo* ComponentType::FindOperation(std::string_view name) const {
+  for (const OperationInfo& op : operations_)
+    if (op.name == name) return &op;
+  return nullptr;
+}
+
+TypeRegistry& TypeRegistry::Global() {
+  static TypeRegistry registry;
+  return registry;
+}
+
+void TypeRegistry::Add(std::type_index key, std::unique_ptr<ComponentType> type) {
+  TW_ASSERT(!byName_.contains(type->Name()),
+            "two component classes registered under one name: give each its own name");
+  byType_.emplace(key, type.get());
+  std::string name = type->Name();
+  byName_.emplace(std::move(name), std::move(type));
+}
+
+const ComponentType* TypeRegistry::Find(std::string_view name) const {
+  auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : it->second.get();
+}
+
+const ComponentType* TypeRegistry::Find(std::type_index type) const {
+  auto it = byType_.find(type);
+  return it == byType_.end() ? nullptr : it->second;
+}
+
+std::vector<const ComponentType*> TypeRegistry::All() const {
+  std::vector<const ComponentType*> all;
+  for (const auto& [name, type] : byName_) all.push_back(type.get());
+  return all;
+}
+
+// ---- field readers ------------------------------------------------------------------------
+
+std::string JsonTypeName(const nlohmann::json& v) {
+  if (v.is_number_integer()) return "number " + v.dump();
+  if (v.is_number()) return "number " + v.dump();
+  if (v.is_string()) return "text " + v.dump();
+  if (v.is_boolean()) return v.dump();
+  if (v.is_null()) return "null";
+  if (v.is_array()) return "a list";
+  return "an object";
+}
+
+std::string Expected(const std::string& what, const nlohmann::json& v) {
+  return "expected " + what + ", got " + JsonTypeName(v);
+}
+
+std::string ReadFloats(const nlohmann::json& v, float* out, size_t minCount, size_t maxCount) {
+  std::string what = minCount == maxCount ? "a list of " + std::to_string(minCount) + " numbers"
+                                          : "a list of " + std::to_string(minCount) + " to " +
+                                                std::to_string(maxCount) + " numbers";
+  if (!v.is_array() || v.size() < minCount || v.size() > maxCount) return Expected(what, v);
+  for (const auto& e : v)
+    if (!e.is_number()) return Expected(what, v);
+  for (size_t i = 0; i < v.size(); ++i) out[i] = v[i].get<float>();
+  return {};
+}
+
+std::string ReadObjectRef(const nlohmann::json& v, GameObject*& out, LoadContext& ctx) {
+  if (v.is_null()) {
+    out = nullptr;
+    return {};
+  }
+  if (!v.is_string()) return Expected("a path to an object", v);
+  std::string path = v.get<std::string>();
+  out = ctx.Resolve(path);
+  if (!out) return "no object at \"" + path + "\"";
+  return {};
+}
+
+std::string ComponentTypeNameOf(const std::type_info& type) {
+  const ComponentType* t = TypeRegistry::Global().Find(std::type_index(type));
+  return t ? t->Name() : std::string(type.name());
+}
+
+}  // namespace tw

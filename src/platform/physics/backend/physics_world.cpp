@@ -1,0 +1,677 @@
+#include "platform/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/contacts.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/physics/backend/physics_entry.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigid_body.h"
+
+namespace tw {
+
+namespace {
+
+using Filter = btBroadphaseProxy::CollisionFilterGroups;
+constexpr int kAll = Filter::AllFilter;
+constexpr int kStaticMask =
+    kAll ^ Filter::StaticFilter ^ Filter::KinematicFilter ^ Filter::SensorTrigger;
+constexpr int kTriggerMask = kAll ^ Filter::StaticFilter ^ Filter::SensorTrigger;
+constexpr int kKinematicMask = kAll ^ Filter::StaticFilter;
+constexpr int kRayMask = kAll ^ Filter::SensorTrigger;
+
+btVector3 Bt(const glm::vec3& v) {
+  return btVector3(v.x, v.y, v.z);
+}
+glm::vec3 Glm(const btVector3& v) {
+  return glm::vec3(v.x(), v.y(), v.z());
+}
+btQuaternion Bt(const glm::quat& q) {
+  return btQuaternion(q.x, q.y, q.z, q.w);
+}
+glm::quat Glm(const btQuaternion& q) {
+  return glm::quat(q.w(), q.x(), q.y(), q.z());
+}
+
+btTransform Pose(const glm::vec3& p, const glm::quat& r) {
+  return btTransform(Bt(r), Bt(p));
+}
+
+btTransform WorldPose(const GameObject& o) {
+  return Pose(o.GetTransform().Position(), o.GetTransform().Rotation());
+}
+
+glm::vec3 WorldScale(const GameObject& o) {
+  glm::vec3 s(1.0f);
+  for (const GameObject* p = &o; p; p = p->Parent()) s *= glm::abs(p->GetTransform().LocalScale());
+  return s;
+}
+
+PhysicsEntry* EntryOf(const btCollisionObject* co) {
+  return static_cast<PhysicsEntry*>(co->getUserPointer());
+}
+
+// The nearest running RigidBody on the object or above it.
+RigidBody* CarrierOf(GameObject& object) {
+  for (GameObject* o = &object; o; o = o->Parent())
+    if (auto* b = o->GetComponent<RigidBody>(); b && b->IsRunning()) return b;
+  return nullptr;
+}
+
+// Wheels see the ground and other bodies, never trigger volumes or their own chassis.
+class WheelRaycaster : public btVehicleRaycaster {
+ public:
+  WheelRaycaster(btCollisionWorld& world, const btCollisionObject& chassis)
+      : world_(world), chassis_(chassis) {}
+  void* castRay(const btVector3& from, const btVector3& to,
+                btVehicleRaycasterResult& result) override {
+    struct NotChassis : btCollisionWorld::ClosestRayResultCallback {
+      using ClosestRayResultCallback::ClosestRayResultCallback;
+      const btCollisionObject* chassis = nullptr;
+      // Every wheel ray starts inside its own chassis: leave it out before the costly narrow
+      // phase, not after (that was a quarter of every frame of a flight).
+      bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return proxy->m_clientObject != chassis && ClosestRayResultCallback::needsCollision(proxy);
+      }
+      btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        if (r.m_collisionObject == chassis) return 1.0f;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
+      }
+    } callback(from, to);
+    callback.chassis = &chassis_;
+    callback.m_collisionFilterMask = kRayMask;
+    world_.rayTest(from, to, callback);
+    if (!callback.hasHit()) return nullptr;
+    result.m_hitPointInWorld = callback.m_hitPointWorld;
+    result.m_hitNormalInWorld = callback.m_hitNormalWorld.normalized();
+    result.m_distFraction = callback.m_closestHitFraction;
+    return const_cast<btCollisionObject*>(callback.m_collisionObject);
+  }
+
+ private:
+  btCollisionWorld& world_;
+  const btCollisionObject& chassis_;
+};
+
+struct Pair {
+  PhysicsEntry* first;
+  PhysicsEntry* second;
+  bool operator==(const Pair&) const = default;
+  bool operator<(const Pair& o) const {
+    if (first->serial != o.first->serial) return first->serial < o.first->serial;
+    return second->serial < o.second->serial;
+  }
+};
+
+Pair Ordered(PhysicsEntry* a, PhysicsEntry* b) {
+  return a->serial < b->serial ? Pair{a, b} : Pair{b, a};
+}
+
+}  // namespace
+
+struct PhysicsWorldAccess {
+  static PhysicsEntry*& Entry(RigidBody& b) { return b.entry_; }
+  static PhysicsEntry*& Entry(Collider& c) { return c.entry_; }
+  static RigidBody*& Attached(Collider& c) { return c.attachedTo_; }
+  static RigidBody*& Attached(WheelCollider& w) { return w.attachedTo_; }
+  static bool& Pending(Collider& c) { return c.pending_; }
+  static bool& Grounded(WheelCollider& w) { return w.grounded_; }
+  static glm::vec3& StoredVelocity(RigidBody& b) { return b.velocity_; }
+  static glm::vec3& StoredAngularVelocity(RigidBody& b) { return b.angularVelocity_; }
+  static glm::vec3& Force(RigidBody& b) { return b.force_; }
+  static glm::vec3& Torque(RigidBody& b) { return b.torque_; }
+};
+using A = PhysicsWorldAccess;
+
+struct PhysicsWorld::Impl {
+  explicit Impl(Engine& e) : engine(e) {
+    world.setGravity(btVector3(0, -9.81f, 0));
+    // Scenery never moves: only awake objects get their bounds refreshed each step, and static
+    // colliders sleep from the moment they are placed, so their number costs little per step.
+    world.setForceUpdateAllAabbs(false);
+  }
+  ~Impl() {
+    for (auto& e : entries) Unlink(*e);
+  }
+
+  // ---- building ----
+
+  static bool Buildable(const Collider& c) {
+    std::string error = c.ShapeError();
+    if (!error.empty()) LogError("data error: " + c.Object().Path() + ": Collider: " + error);
+    return error.empty();
+  }
+
+  std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, const glm::vec3& scale,
+                                              PhysicsEntry& entry) {
+    switch (c.shape) {
+      case ColliderShape::Box:
+        return std::make_unique<btBoxShape>(Bt(glm::abs(c.size) * scale * 0.5f));
+      case ColliderShape::Sphere:
+        return std::make_unique<btSphereShape>(c.radius * std::max({scale.x, scale.y, scale.z}));
+      case ColliderShape::Capsule: {
+        float r = c.radius * std::max(scale.x, scale.z);
+        float h = std::max(0.0f, c.height * scale.y - 2.0f * r);
+        return std::make_unique<btCapsuleShape>(r, h);
+      }
+      case ColliderShape::Plane:
+        return std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0.0f);
+      case ColliderShape::Mesh: {
+        entry.mesh = std::make_unique<btTriangleMesh>();
+        for (size_t i = 0; i + 2 < c.triangles.size(); i += 3)
+          entry.mesh->addTriangle(Bt(c.vertices[c.triangles[i]] * scale),
+                                  Bt(c.vertices[c.triangles[i + 1]] * scale),
+                                  Bt(c.vertices[c.triangles[i + 2]] * scale));
+        return std::make_unique<btBvhTriangleMeshShape>(entry.mesh.get(), true);
+      }
+    }
+    return nullptr;
+  }
+
+  PhysicsEntry& NewEntry(PhysicsEntry::Kind kind, GameObject& object) {
+    entries.push_back(std::make_unique<PhysicsEntry>());
+    PhysicsEntry& e = *entries.back();
+    e.index = entries.size() - 1;
+    e.kind = kind;
+    e.serial = ++serials;
+    e.object = &object;
+    return e;
+  }
+
+  // A static or trigger collider with its own collision object.
+  void PlaceCollider(Collider& c, RigidBody* carrier) {
+    GameObject& o = c.Object();
+    PhysicsEntry& e =
+        NewEntry(c.isTrigger ? PhysicsEntry::Kind::Trigger : PhysicsEntry::Kind::Static, o);
+    e.collider = &c;
+    e.carrier = c.isTrigger ? carrier : nullptr;
+    glm::vec3 scale = WorldScale(o);
+    std::unique_ptr<btCollisionShape> shape = MakeShape(c, scale, e);
+    btTransform pose = WorldPose(o);
+    if (c.center != glm::vec3(0.0f)) {
+      auto compound = std::make_unique<btCompoundShape>();
+      compound->addChildShape(btTransform(btQuaternion::getIdentity(), Bt(c.center * scale)),
+                              shape.get());
+      e.shapes.push_back(std::move(shape));
+      shape = std::move(compound);
+    }
+    e.co = std::make_unique<btCollisionObject>();
+    e.co->setCollisionShape(shape.get());
+    e.shapes.push_back(std::move(shape));
+    e.co->setWorldTransform(pose);
+    e.co->setFriction(c.friction);
+    if (!e.carrier) e.co->setActivationState(ISLAND_SLEEPING);
+    e.co->setUserPointer(&e);
+    if (c.isTrigger) {
+      e.co->setCollisionFlags(e.co->getCollisionFlags() |
+                              btCollisionObject::CF_NO_CONTACT_RESPONSE);
+      world.addCollisionObject(e.co.get(), Filter::SensorTrigger, kTriggerMask);
+    } else {
+      world.addCollisionObject(e.co.get(), Filter::StaticFilter, kStaticMask);
+    }
+    A::Entry(c) = &e;
+    if (e.carrier) followers.push_back(&e);
+  }
+
+  // The body's colliders and wheels: its own object and below, down to the next RigidBody.
+  void Gather(GameObject& o, RigidBody& b, PhysicsEntry& e) {
+    if (&o != &b.Object())
+      if (auto* other = o.GetComponent<RigidBody>(); other && other->IsRunning()) return;
+    for (const auto& comp : o.Components()) {
+      if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->IsRunning() && !c->isTrigger) {
+        if (c->shape == ColliderShape::Mesh || c->shape == ColliderShape::Plane) {
+          LogError("data error: " + o.Path() +
+                   ": a mesh or plane collider can only be static scenery, not part of a "
+                   "moving body");
+          continue;
+        }
+        if (!Buildable(*c)) continue;
+        if (A::Entry(*c)) RemoveEntry(*A::Entry(*c));
+        A::Pending(*c) = false;
+        A::Attached(*c) = &b;
+        e.parts.push_back(c);
+      }
+      if (auto* w = dynamic_cast<WheelCollider*>(comp.get()); w && w->IsRunning()) {
+        A::Attached(*w) = &b;
+        e.wheels.push_back(w);
+      }
+    }
+    for (size_t i = 0; i < o.ChildCount(); ++i) Gather(*o.Child(i), b, e);
+  }
+
+  void BuildBodyShape(PhysicsEntry& e) {
+    RigidBody& b = *e.body;
+    GameObject& root = b.Object();
+    const glm::vec3 rootPos = root.GetTransform().Position();
+    const glm::quat rootRotInv = glm::inverse(root.GetTransform().Rotation());
+    e.shapes.clear();
+    auto compound = std::make_unique<btCompoundShape>();
+    for (Collider* c : e.parts) {
+      GameObject& o = c->Object();
+      glm::vec3 scale = WorldScale(o);
+      glm::quat rot = rootRotInv * o.GetTransform().Rotation();
+      glm::vec3 pos =
+          rootRotInv * (o.GetTransform().Position() - rootPos) + rot * (c->center * scale);
+      std::unique_ptr<btCollisionShape> shape = MakeShape(*c, scale, e);
+      compound->addChildShape(Pose(pos, rot), shape.get());
+      e.shapes.push_back(std::move(shape));
+    }
+    e.shapes.push_back(std::move(compound));
+  }
+
+  void ApplyMassAndFlags(PhysicsEntry& e) {
+    auto& rb = static_cast<btRigidBody&>(*e.co);
+    RigidBody& b = *e.body;
+    btCollisionShape* shape = e.shapes.back().get();
+    if (b.IsKinematic()) {
+      rb.setMassProps(0, btVector3(0, 0, 0));
+      rb.setCollisionFlags(rb.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    } else {
+      btVector3 inertia(0, 0, 0);
+      if (static_cast<btCompoundShape*>(shape)->getNumChildShapes() > 0)
+        shape->calculateLocalInertia(b.Mass(), inertia);
+      else
+        inertia = btVector3(1, 1, 1) * (b.Mass() * 0.1f);
+      rb.setMassProps(b.Mass(), inertia);
+      rb.setCollisionFlags(rb.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    }
+    rb.updateInertiaTensor();
+    rb.setDamping(DampingForDrag(b.Drag(), Time::kFixedDelta),
+                  DampingForDrag(b.AngularDrag(), Time::kFixedDelta));
+    if (!b.UsesGravity()) rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    rb.forceActivationState(DISABLE_DEACTIVATION);
+  }
+
+  void AddBodyToWorld(PhysicsEntry& e) {
+    auto& rb = static_cast<btRigidBody&>(*e.co);
+    if (e.body->IsKinematic())
+      world.addRigidBody(&rb, Filter::KinematicFilter, kKinematicMask);
+    else
+      world.addRigidBody(&rb, Filter::DefaultFilter, kAll);
+    if (!e.body->UsesGravity()) rb.setGravity(btVector3(0, 0, 0));
+  }
+
+  void BuildVehicle(PhysicsEntry& e) {
+    if (e.wheels.empty()) return;
+    auto& rb = static_cast<btRigidBody&>(*e.co);
+    e.raycaster = std::make_unique<WheelRaycaster>(world, rb);
+    btRaycastVehicle::btVehicleTuning tuning;
+    e.vehicle = std::make_unique<btRaycastVehicle>(tuning, &rb, e.raycaster.get());
+    e.vehicle->setCoordinateSystem(0, 1, 2);
+    GameObject& root = e.body->Object();
+    const glm::quat rootRotInv = glm::inverse(root.GetTransform().Rotation());
+    for (WheelCollider* w : e.wheels) {
+      glm::vec3 centre =
+          rootRotInv * (w->Object().GetTransform().Position() - root.GetTransform().Position());
+      glm::vec3 top = centre + glm::vec3(0, w->suspensionDistance, 0);
+      btWheelInfo& info = e.vehicle->addWheel(Bt(top), btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                                              w->suspensionDistance, w->radius, tuning, false);
+      info.m_suspensionStiffness = w->suspensionStiffness;
+      info.m_wheelsDampingCompression = w->dampingCompression;
+      info.m_wheelsDampingRelaxation = w->dampingRelaxation;
+      info.m_frictionSlip = w->frictionSlip;
+      info.m_rollInfluence = 0.1f;
+      info.m_maxSuspensionTravelCm = w->suspensionDistance * 100.0f;
+      info.m_maxSuspensionForce = std::max(6000.0f, e.body->Mass() * 200.0f);
+    }
+  }
+
+  void CreateBody(RigidBody& b) {
+    PhysicsEntry& e = NewEntry(PhysicsEntry::Kind::Body, b.Object());
+    e.body = &b;
+    A::Entry(b) = &e;
+    Gather(b.Object(), b, e);
+    BuildBodyShape(e);
+    btRigidBody::btRigidBodyConstructionInfo info(b.Mass(), nullptr, e.shapes.back().get());
+    e.co = std::make_unique<btRigidBody>(info);
+    auto& rb = static_cast<btRigidBody&>(*e.co);
+    rb.setUserPointer(&e);
+    rb.setWorldTransform(WorldPose(b.Object()));
+    rb.setInterpolationWorldTransform(rb.getWorldTransform());
+    ApplyMassAndFlags(e);
+    AddBodyToWorld(e);
+    rb.setLinearVelocity(Bt(A::StoredVelocity(b)));
+    rb.setAngularVelocity(Bt(A::StoredAngularVelocity(b)));
+    BuildVehicle(e);
+    MarkSynced(e);
+    bodies.push_back(&e);
+  }
+
+  void RemoveVehicle(PhysicsEntry& e) {
+    if (!e.vehicle) return;
+    e.vehicle.reset();
+    e.raycaster.reset();
+  }
+
+  // A body whose colliders or wheels changed: same entry, so its contacts carry on.
+  void RebuildBody(PhysicsEntry& e) {
+    auto& rb = static_cast<btRigidBody&>(*e.co);
+    RemoveVehicle(e);
+    world.removeRigidBody(&rb);
+    for (Collider* c : e.parts) A::Attached(*c) = nullptr;
+    for (WheelCollider* w : e.wheels) A::Attached(*w) = nullptr;
+    e.parts.clear();
+    e.wheels.clear();
+    Gather(e.body->Object(), *e.body, e);
+    BuildBodyShape(e);
+    rb.setCollisionShape(e.shapes.back().get());
+    ApplyMassAndFlags(e);
+    AddBodyToWorld(e);
+    BuildVehicle(e);
+  }
+
+  void MarkSynced(PhysicsEntry& e) {
+    e.syncedPosition = e.object->GetTransform().Position();
+    e.syncedRotation = e.object->GetTransform().Rotation();
+  }
+
+  // ---- removing ----
+
+  void Unlink(PhysicsEntry& e) {
+    RemoveVehicle(e);
+    if (e.kind == PhysicsEntry::Kind::Body)
+      world.removeRigidBody(static_cast<btRigidBody*>(e.co.get()));
+    else
+      world.removeCollisionObject(e.co.get());
+  }
+
+  void RemoveEntry(PhysicsEntry& e) {
+    LeaveContacts(e);
+    Unlink(e);
+    std::erase(bodies, &e);
+    std::erase(followers, &e);
+    std::erase(rebuilds, &e);
+    if (e.collider) A::Entry(*e.collider) = nullptr;
+    if (e.body) A::Entry(*e.body) = nullptr;
+    // Swap with the last entry: a scene of thousands of colliders unloads in linear time.
+    const size_t index = e.index;
+    std::swap(entries[index], entries.back());
+    entries[index]->index = index;
+    entries.pop_back();
+  }
+
+  void LeaveContacts(PhysicsEntry& e) {
+    auto involves = [&](const Pair& p) { return p.first == &e || p.second == &e; };
+    for (const Pair& p : triggerPairs)
+      if (involves(p))
+        engine.Contacts().Push(ContactKind::TriggerExit, *p.first->object, *p.second->object);
+    std::erase_if(triggerPairs, involves);
+    std::erase_if(collisionPairs, involves);
+  }
+
+  // ---- stepping ----
+
+  void Sync() {
+    std::vector<RigidBody*> newBodies;
+    newBodies.swap(pendingBodies);
+    for (RigidBody* b : newBodies)
+      if (b->IsRunning() && !A::Entry(*b)) CreateBody(*b);
+    std::vector<Collider*> newColliders;
+    newColliders.swap(pendingColliders);
+    for (Collider* c : newColliders) {
+      if (!A::Pending(*c)) continue;  // taken into a body meanwhile
+      A::Pending(*c) = false;
+      if (!Buildable(*c)) continue;
+      RigidBody* carrier = CarrierOf(c->Object());
+      if (carrier && !c->isTrigger) {
+        if (!A::Entry(*carrier))
+          CreateBody(*carrier);  // builds it with this collider
+        else
+          MarkRebuild(*A::Entry(*carrier));
+      } else {
+        PlaceCollider(*c, carrier);
+      }
+    }
+    std::vector<PhysicsEntry*> changed;
+    changed.swap(rebuilds);
+    for (PhysicsEntry* e : changed) RebuildBody(*e);
+  }
+
+  void MarkRebuild(PhysicsEntry& e) {
+    if (std::find(rebuilds.begin(), rebuilds.end(), &e) == rebuilds.end()) rebuilds.push_back(&e);
+  }
+
+  void BeforeStep(float dt) {
+    for (PhysicsEntry* e : bodies) {
+      auto& rb = static_cast<btRigidBody&>(*e->co);
+      RigidBody& b = *e->body;
+      const Transform& t = e->object->GetTransform();
+      if (b.IsKinematic()) {
+        rb.setWorldTransform(WorldPose(*e->object));
+        rb.setInterpolationWorldTransform(rb.getWorldTransform());
+      } else if (t.Position() != e->syncedPosition || t.Rotation() != e->syncedRotation) {
+        // Game code moved the object: the body jumps there and keeps its velocity.
+        rb.setWorldTransform(WorldPose(*e->object));
+        rb.setInterpolationWorldTransform(rb.getWorldTransform());
+      }
+      rb.applyCentralForce(Bt(A::Force(b)));
+      rb.applyTorque(Bt(A::Torque(b)));
+      A::Force(b) = glm::vec3(0.0f);
+      A::Torque(b) = glm::vec3(0.0f);
+      // The wheels push before the step rather than after it, so a body resting on them
+      // reads zero velocity instead of the push that will cancel the next step's gravity.
+      if (e->vehicle) {
+        DriveWheels(*e);
+        e->vehicle->updateVehicle(dt);
+      }
+    }
+    for (PhysicsEntry* e : followers) e->co->setWorldTransform(WorldPose(*e->object));
+  }
+
+  void DriveWheels(PhysicsEntry& e) {
+    auto& rb = static_cast<btRigidBody&>(*e.co);
+    const btVector3 forward = rb.getWorldTransform().getBasis().getColumn(2);
+    for (int i = 0; i < static_cast<int>(e.wheels.size()); ++i) {
+      const WheelCollider& w = *e.wheels[i];
+      const btWheelInfo& info = e.vehicle->getWheelInfo(i);
+      // A grounded wheel turns with the ground: its spin follows the speed at its contact.
+      float resistance = 0.0f;
+      if (info.m_raycastInfo.m_isInContact && w.radius > 0) {
+        const btVector3 at = info.m_raycastInfo.m_contactPointWS - rb.getCenterOfMassPosition();
+        const float spin = rb.getVelocityInLocalPoint(at).dot(forward) / w.radius;
+        resistance =
+            std::clamp(w.wheelDampingRate * spin, -w.rollingResistance, w.rollingResistance);
+      }
+      e.vehicle->applyEngineForce(w.radius > 0 ? (w.motorTorque - resistance) / w.radius : 0.0f, i);
+      e.vehicle->setBrake(w.radius > 0 ? w.brakeTorque / w.radius : 0.0f, i);
+      e.vehicle->setSteeringValue(glm::radians(w.steerAngle), i);
+    }
+  }
+
+  void AfterStep() {
+    for (PhysicsEntry* e : bodies) {
+      if (e->body->IsKinematic()) continue;
+      const btTransform& pose = e->co->getWorldTransform();
+      Transform& t = e->object->GetTransform();
+      t.SetPosition(Glm(pose.getOrigin()));
+      t.SetRotation(Glm(pose.getRotation()));
+      MarkSynced(*e);
+      const int wheels =
+          e->vehicle ? std::min(e->vehicle->getNumWheels(), static_cast<int>(e->wheels.size())) : 0;
+      for (int i = 0; i < wheels; ++i)
+        A::Grounded(*e->wheels[i]) = e->vehicle->getWheelInfo(i).m_raycastInfo.m_isInContact;
+    }
+  }
+
+  void CollectContacts() {
+    std::vector<Pair> triggers, collisions;
+    const int count = dispatcher.getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+      btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+      PhysicsEntry* a = EntryOf(m->getBody0());
+      PhysicsEntry* b = EntryOf(m->getBody1());
+      const bool trigger =
+          a->kind == PhysicsEntry::Kind::Trigger || b->kind == PhysicsEntry::Kind::Trigger;
+      if (trigger && a->kind == b->kind) continue;
+      const bool ownTrigger =
+          (a->carrier && a->carrier == b->body) || (b->carrier && b->carrier == a->body);
+      if (trigger && ownTrigger) continue;
+      // Resting contacts hover around zero distance; a small allowance keeps them one contact.
+      const float touching = trigger ? 0.0f : 0.01f;
+      bool touches = false;
+      for (int p = 0; p < m->getNumContacts() && !touches; ++p)
+        touches = m->getContactPoint(p).getDistance() <= touching;
+      if (touches) (trigger ? triggers : collisions).push_back(Ordered(a, b));
+    }
+    Report(triggers, triggerPairs, true);
+    Report(collisions, collisionPairs, false);
+  }
+
+  void Report(std::vector<Pair>& now, std::vector<Pair>& before, bool trigger) {
+    std::sort(now.begin(), now.end());
+    now.erase(std::unique(now.begin(), now.end()), now.end());
+    ContactQueue& q = engine.Contacts();
+    auto push = [&](ContactKind k, const Pair& p) {
+      q.Push(k, *p.first->object, *p.second->object);
+    };
+    size_t i = 0, j = 0;
+    while (i < now.size() || j < before.size()) {
+      if (j == before.size() || (i < now.size() && now[i] < before[j])) {
+        push(trigger ? ContactKind::TriggerEnter : ContactKind::CollisionEnter, now[i++]);
+      } else if (i == now.size() || before[j] < now[i]) {
+        if (trigger) push(ContactKind::TriggerExit, before[j]);
+        ++j;
+      } else {
+        if (trigger) push(ContactKind::TriggerStay, now[i]);
+        ++i, ++j;
+      }
+    }
+    before.swap(now);
+  }
+
+  Engine& engine;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  std::vector<std::unique_ptr<PhysicsEntry>> entries;
+  std::vector<PhysicsEntry*> bodies;     // Body entries
+  std::vector<PhysicsEntry*> followers;  // triggers riding on bodies
+  std::vector<PhysicsEntry*> rebuilds;
+  std::vector<RigidBody*> pendingBodies;
+  std::vector<Collider*> pendingColliders;
+  unsigned long serials = 0;
+  std::vector<Pair> triggerPairs;    // sorted, touching after the last step
+  std::vector<Pair> collisionPairs;  // sorted
+};
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::Step(double dt) {
+  impl_->Sync();
+  impl_->BeforeStep(static_cast<float>(dt));
+  // One internal step of exactly dt: the engine already runs a fixed step.
+  impl_->world.stepSimulation(static_cast<btScalar>(dt), 0);
+  impl_->AfterStep();
+  impl_->CollectContacts();
+}
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           RayHit& hit) {
+  const float length2 = glm::dot(direction, direction);
+  if (!(length2 > 0.0f) || !(maxDistance > 0.0f)) return false;
+  impl_->Sync();
+  const float length = std::min(maxDistance, kUnlimitedRay);
+  const btVector3 from = Bt(origin);
+  const btVector3 to = Bt(origin + direction / std::sqrt(length2) * length);
+  btCollisionWorld::ClosestRayResultCallback callback(from, to);
+  callback.m_collisionFilterMask = kRayMask;
+  impl_->world.rayTest(from, to, callback);
+  if (!callback.hasHit()) return false;
+  PhysicsEntry* e = EntryOf(callback.m_collisionObject);
+  hit.object = e->object;
+  hit.distance = callback.m_closestHitFraction * length;
+  hit.point = Glm(callback.m_hitPointWorld);
+  return true;
+}
+
+glm::vec3 PhysicsWorld::Gravity() const {
+  return Glm(impl_->world.getGravity());
+}
+void PhysicsWorld::SetGravity(const glm::vec3& g) {
+  impl_->world.setGravity(Bt(g));
+}
+
+void PhysicsWorld::Add(Collider& c) {
+  if (A::Pending(c) || A::Entry(c) || A::Attached(c)) return;
+  A::Pending(c) = true;
+  impl_->pendingColliders.push_back(&c);
+}
+
+void PhysicsWorld::Remove(Collider& c) {
+  if (A::Pending(c)) {
+    A::Pending(c) = false;
+    std::erase(impl_->pendingColliders, &c);
+  }
+  if (PhysicsEntry* e = A::Entry(c)) impl_->RemoveEntry(*e);
+  if (RigidBody* b = A::Attached(c)) {
+    A::Attached(c) = nullptr;
+    if (PhysicsEntry* e = A::Entry(*b)) {
+      std::erase(e->parts, &c);
+      impl_->MarkRebuild(*e);
+    }
+  }
+}
+
+void PhysicsWorld::Add(RigidBody& b) {
+  if (A::Entry(b)) return;
+  if (std::find(impl_->pendingBodies.begin(), impl_->pendingBodies.end(), &b) ==
+      impl_->pendingBodies.end())
+    impl_->pendingBodies.push_back(&b);
+}
+
+void PhysicsWorld::Remove(RigidBody& b) {
+  std::erase(impl_->pendingBodies, &b);
+  PhysicsEntry* e = A::Entry(b);
+  if (!e) return;
+  auto& rb = static_cast<btRigidBody&>(*e->co);
+  A::StoredVelocity(b) = Glm(rb.getLinearVelocity());
+  A::StoredAngularVelocity(b) = Glm(rb.getAngularVelocity());
+  // Colliders and wheels that still run become scenery of their own, or part of a body above.
+  std::vector<Collider*> parts = e->parts;
+  for (WheelCollider* w : e->wheels) A::Attached(*w) = nullptr;
+  for (PhysicsEntry* f : impl_->followers)
+    if (f->carrier == &b) f->carrier = nullptr;
+  impl_->RemoveEntry(*e);
+  for (Collider* c : parts) {
+    A::Attached(*c) = nullptr;
+    if (c->IsRunning()) Add(*c);
+  }
+}
+
+void PhysicsWorld::WheelsChanged(WheelCollider& w) {
+  if (RigidBody* b = A::Attached(w)) {
+    A::Attached(w) = nullptr;
+    if (PhysicsEntry* e = A::Entry(*b)) {
+      std::erase(e->wheels, &w);
+      impl_->MarkRebuild(*e);
+    }
+    return;
+  }
+  if (RigidBody* b = CarrierOf(w.Object()))
+    if (PhysicsEntry* e = A::Entry(*b)) impl_->MarkRebuild(*e);
+}
+
+void PhysicsWorld::KinematicChanged(RigidBody& b) {
+  if (PhysicsEntry* e = A::Entry(b)) impl_->MarkRebuild(*e);
+}
+
+void PhysicsWorld::Teleport(RigidBody& b) {
+  PhysicsEntry* e = A::Entry(b);
+  if (!e) return;
+  btRigidBody& rb = *BulletBody(e);
+  rb.setWorldTransform(WorldPose(b.Object()));
+  rb.setInterpolationWorldTransform(rb.getWorldTransform());
+  impl_->MarkSynced(*e);
+}
+
+size_t PhysicsWorld::ObjectCount() const {
+  return static_cast<size_t>(impl_->world.getNumCollisionObjects());
+}
+
+}  // namespace tw

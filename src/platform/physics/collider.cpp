@@ -1,0 +1,96 @@
+#include "platform/physics/collider.h"
+
+#include "platform/core/engine.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
+
+namespace tw {
+
+std::string FieldTraits<ColliderShape>::Read(const nlohmann::json& v, ColliderShape& out,
+                                             LoadContext&) {
+  static const std::pair<const char*, ColliderShape> kNames[] = {
+      {"box", ColliderShape::Box},         {"sphere", ColliderShape::Sphere},
+      {"capsule", ColliderShape::Capsule}, {"mesh", ColliderShape::Mesh},
+      {"plane", ColliderShape::Plane},
+  };
+  if (v.is_string())
+    for (const auto& [name, shape] : kNames)
+      if (v.get<std::string>() == name) {
+        out = shape;
+        return {};
+      }
+  return Expected(Name(), v);
+}
+
+void Collider::Declare(TypeBuilder<Collider>& t) {
+  t.Field("shape", &Collider::shape)
+      .Field("isTrigger", &Collider::isTrigger)
+      .Field("center", &Collider::center)
+      .Field("size", &Collider::size)
+      .Field("radius", &Collider::radius)
+      .Field("height", &Collider::height)
+      .Field("vertices", &Collider::vertices)
+      .Field("triangles", &Collider::triangles)
+      .Field("friction", &Collider::friction);
+}
+
+std::string Collider::ShapeError() const {
+  switch (shape) {
+    case ColliderShape::Box:
+      if (!(size.x > 0 && size.y > 0 && size.z > 0))
+        return "a box needs a size above 0 on every axis";
+      return {};
+    case ColliderShape::Sphere:
+    case ColliderShape::Capsule:
+      if (!(radius > 0)) return "the radius must be above 0";
+      return {};
+    case ColliderShape::Plane:
+      return {};
+    case ColliderShape::Mesh:
+      if (triangles.empty() || triangles.size() % 3 != 0)
+        return "a mesh needs \"triangles\" as whole index triples";
+      for (int i : triangles)
+        if (i < 0 || static_cast<size_t>(i) >= vertices.size())
+          return "triangle index " + std::to_string(i) + " is outside the " +
+                 std::to_string(vertices.size()) + " vertices";
+      return {};
+  }
+  return {};
+}
+
+void Collider::OnEnable() {
+  GetEngine().Physics().Add(*this);
+}
+void Collider::OnDisable() {
+  GetEngine().Physics().Remove(*this);
+}
+
+void WheelCollider::Declare(TypeBuilder<WheelCollider>& t) {
+  t.Field("radius", &WheelCollider::radius)
+      .Field("suspensionDistance", &WheelCollider::suspensionDistance)
+      .Field("suspensionStiffness", &WheelCollider::suspensionStiffness)
+      .Field("dampingCompression", &WheelCollider::dampingCompression)
+      .Field("dampingRelaxation", &WheelCollider::dampingRelaxation)
+      .Field("frictionSlip", &WheelCollider::frictionSlip)
+      .Field("wheelDampingRate", &WheelCollider::wheelDampingRate)
+      .Field("rollingResistance", &WheelCollider::rollingResistance)
+      .Field("motorTorque", &WheelCollider::motorTorque)
+      .Field("brakeTorque", &WheelCollider::brakeTorque)
+      .Field("steerAngle", &WheelCollider::steerAngle);
+}
+
+void WheelCollider::OnEnable() {
+  GetEngine().Physics().WheelsChanged(*this);
+}
+void WheelCollider::OnDisable() {
+  GetEngine().Physics().WheelsChanged(*this);
+}
+
+void RegisterPhysicsTypes() {
+  TypeRegistry& r = TypeRegistry::Global();
+  r.Register<RigidBody>("RigidBody");
+  r.Register<Collider>("Collider");
+  r.Register<WheelCollider>("WheelCollider");
+}
+
+}  // namespace tw

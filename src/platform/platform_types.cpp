@@ -1,0 +1,35 @@
+#include "platform/platform_types.h"
+
+#include "platform/audio/audio_source.h"
+#include "platform/core/type_registry.h"
+#include "platform/input/action_controls.h"
+#include "platform/physics/collider.h"
+#include "platform/render/animation.h"
+#include "platform/render/camera.h"
+#include "platform/render/follow_camera.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_rect.h"
+
+namespace tw {
+
+void RegisterPlatformTypes() {
+  TypeRegistry& r = TypeRegistry::Global();
+  r.Register<Text>("Text");
+  r.Register<Slider>("Slider");
+  r.Register<Image>("Image");
+  r.Register<Button>("Button");
+  RegisterPhysicsTypes();
+  r.Register<FollowCamera>("FollowCamera");
+  RegisterAudioTypes();
+  r.Register<UiRect>("UiRect");
+  r.Register<ActionButton>("ActionButton");
+  r.Register<ActionSlider>("ActionSlider");
+  r.Register<Camera>("Camera");
+  r.Register<Mesh>("Mesh");
+  r.Register<DirectionalLight>("DirectionalLight");
+  r.Register<Animation>("Animation");
+}
+
+}  // namespace tw

@@ -1,0 +1,23 @@
+#pragma once
+// The point of view the renderer draws from: the first running Camera in hierarchy order. It
+// looks along its object's +z with +y up; whatever moves the object (a follow rig) moves the view.
+
+#include <glm/vec4.hpp>
+
+#include "platform/core/type_registry.h"
+
+namespace tw {
+
+class Camera : public Behaviour {
+ public:
+  static void Declare(TypeBuilder<Camera>& t);
+  float fieldOfView = 60.0f;  // vertical, degrees
+  float nearClip = 0.3f;
+  float farClip = 2000.0f;
+  glm::vec4 skyColor{0.55f, 0.75f, 0.95f, 1.0f};
+  // Linear distance fog into the sky colour; fogEnd <= fogStart turns it off.
+  float fogStart = 250.0f;
+  float fogEnd = 1500.0f;
+};
+
+}  // namespace tw

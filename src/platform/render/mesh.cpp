@@ -1,0 +1,46 @@
+#include "platform/render/mesh.h"
+
+#include <array>
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+
+namespace tw {
+
+namespace {
+
+constexpr std::array<const char*, kShapeCount> kShapeNames = {"box",   "cylinder", "cone", "sphere",
+                                                              "torus", "plane",    "quad"};
+
+}  // namespace
+
+bool ParseShape(const std::string& name, Shape& out) {
+  for (size_t i = 0; i < kShapeNames.size(); ++i)
+    if (name == kShapeNames[i]) {
+      out = static_cast<Shape>(i);
+      return true;
+    }
+  return false;
+}
+
+void Mesh::Declare(TypeBuilder<Mesh>& t) {
+  t.Field("shape", &Mesh::shape)
+      .Field("size", &Mesh::size)
+      .Field("color", &Mesh::color)
+      .Field("thickness", &Mesh::thickness);
+}
+
+Shape Mesh::GetShape() const {
+  Shape parsed = Shape::Box;
+  ParseShape(shape, parsed);
+  return parsed;
+}
+
+void Mesh::OnCreate() {
+  Shape parsed;
+  if (!ParseShape(shape, parsed))
+    LogError(Object().Path() + ": Mesh.shape \"" + shape +
+             "\" is not one of box, cylinder, cone, sphere, torus, plane, quad; drawn as a box");
+}
+
+}  // namespace tw

@@ -1,0 +1,55 @@
+#pragma once
+// Draws the active widgets with Dear ImGui over the scene, in hierarchy order, and turns the
+// pointer into Button::Press / Release and Slider::SetValue. The topmost widget under the pointer
+// takes it; images take it too, so a dialog's panel shields what lies under it. Touch arrives as
+// mouse events (SDL's default). The focus keys (ui_focus.h) run here too, at the same point of
+// the frame as the pointer; the focused button is drawn outlined and brighter.
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/ui/ui_focus.h"
+#include "platform/ui/ui_layout.h"
+
+struct ImDrawList;
+struct ImFont;
+
+namespace tw {
+
+class Engine;
+
+class UiRenderer {
+ public:
+  UiRenderer(SDL_Window* window, void* glContext);
+  ~UiRenderer();
+  UiRenderer(const UiRenderer&) = delete;
+  UiRenderer& operator=(const UiRenderer&) = delete;
+
+  void ProcessEvent(const SDL_Event& event);
+  // One UI frame over what is already drawn; presses and drags run their bindings here.
+  void Draw(Engine& engine, bool showHelp);
+  // The pointer is on a widget (or held on one): it is not steering.
+  bool PointerOnWidget() const { return pointerOnWidget_; }
+  // Carried out at the next Draw, on the widgets as they are then.
+  void QueueFocus(FocusCommand command) { focusQueue_.push_back(command); }
+  // As of the last Draw.
+  const UiFocus& Focus() const { return focus_; }
+
+ private:
+  void Layout(Engine& engine);
+  void ApplyFocusQueue(Engine& engine);
+  void DrawWidgets();
+  void DrawFocusRing(ImDrawList& draw);
+  void Interact();
+  void DrawHelp();
+
+  ImFont* font_ = nullptr;
+  std::vector<UiItem> items_;
+  UiFocus focus_;
+  std::vector<FocusCommand> focusQueue_;
+  const void* heldButton_ = nullptr;
+  bool pointerOnWidget_ = false;
+};
+
+}  // namespace tw

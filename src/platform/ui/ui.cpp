@@ -1,0 +1,54 @@
+#include "platform/ui/ui.h"
+
+#include <algorithm>
+
+#include "platform/ui/ui_rect.h"
+
+namespace tw {
+
+void Text::Declare(TypeBuilder<Text>& t) {
+  t.Field("text", &Text::text).Field("color", &Text::color).Field("size", &Text::size);
+}
+
+void Slider::Declare(TypeBuilder<Slider>& t) {
+  t.Field("value", &Slider::value_).Field("min", &Slider::minValue).Field("max", &Slider::maxValue);
+}
+
+void Slider::SetValue(float v) {
+  value_ = std::clamp(v, minValue, std::max(minValue, maxValue));
+}
+
+void Image::Declare(TypeBuilder<Image>& t) {
+  t.Field("fill", &Image::fillAmount)
+      .Field("rotation", &Image::rotation)
+      .Field("color", &Image::color);
+}
+
+void Button::Declare(TypeBuilder<Button>& t) {
+  t.Field("press", &Button::press)
+      .Field("release", &Button::release)
+      .Field("interactable", &Button::interactable);
+}
+
+void Button::Press() {
+  if (!interactable) return;
+  // Copy: an operation may change this button's own bindings.
+  auto bindings = press;
+  for (const Binding& b : bindings) b.Invoke();
+}
+
+void Button::Release() {
+  if (!interactable) return;
+  auto bindings = release;
+  for (const Binding& b : bindings) b.Invoke();
+}
+
+void ShowPressed(GameObject* button) {
+  if (button) button->GetTransform().SetLocalScale(glm::vec3(0.8f));
+}
+
+void ShowReleased(GameObject* button) {
+  if (button) button->GetTransform().SetLocalScale(glm::vec3(1.0f));
+}
+
+}  // namespace tw

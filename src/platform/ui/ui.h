@@ -1,0 +1,57 @@
+#pragma once
+// User-interface widgets as plain data. The window draws them and turns clicks into Press and
+// Release; the headless driver calls the same two.
+
+#include <glm/vec4.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/core/binding.h"
+
+namespace tw {
+
+class Text : public Component {
+ public:
+  static void Declare(TypeBuilder<Text>& t);
+  std::string text;
+  glm::vec4 color{1.0f};
+  float size = 24.0f;
+};
+
+class Slider : public Component {
+ public:
+  static void Declare(TypeBuilder<Slider>& t);
+  float Value() const { return value_; }
+  void SetValue(float v);  // clamped to [minValue, maxValue]
+  float minValue = 0.0f;
+  float maxValue = 1.0f;
+
+ private:
+  void OnCreate() override { SetValue(value_); }
+  float value_ = 0.0f;
+};
+
+class Image : public Component {
+ public:
+  static void Declare(TypeBuilder<Image>& t);
+  float fillAmount = 1.0f;  // 0..1
+  float rotation = 0.0f;    // degrees, anticlockwise
+  glm::vec4 color{1.0f};
+};
+
+class Button : public Component {
+ public:
+  static void Declare(TypeBuilder<Button>& t);
+  void Press();
+  void Release();
+  bool interactable = true;
+  std::vector<Binding> press;
+  std::vector<Binding> release;
+};
+
+// Press feedback for a button whose binding passes its own object: it shrinks to 0.8 on all axes
+// while held and is full size again on release.
+void ShowPressed(GameObject* button);
+void ShowReleased(GameObject* button);
+
+}  // namespace tw

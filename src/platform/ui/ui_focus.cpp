@@ -1,0 +1,145 @@
+#include "platform/ui/ui_focus.h"
+
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+#include <limits>
+#include <utility>
+
+#include "platform/core/game_object.h"
+#include "platform/input/action_controls.h"
+#include "platform/ui/ui.h"
+
+namespace tw {
+
+namespace {
+
+// The outermost widget above `object`, or null for a widget loose on the screen.
+const GameObject* LayerOf(const GameObject& object) {
+  const GameObject* layer = nullptr;
+  for (const GameObject* p = object.Parent(); p; p = p->Parent())
+    if (IsWidget(*p)) layer = p;
+  return layer;
+}
+
+bool OnScreen(const UiItem& item, glm::vec2 windowPixels) {
+  return item.max.x > item.min.x && item.max.y > item.min.y && item.max.x > 0.0f &&
+         item.max.y > 0.0f && item.min.x < windowPixels.x && item.min.y < windowPixels.y;
+}
+
+bool CanTakeFocus(const UiItem& item, glm::vec2 windowPixels) {
+  const Button* button = item.object->GetComponent<Button>();
+  return button && button->interactable && OnScreen(item, windowPixels);
+}
+
+bool WorkedByActions(const GameObject& object) {
+  const auto* button = object.GetComponent<ActionButton>();
+  const auto* slider = object.GetComponent<ActionSlider>();
+  return (button && button->IsRunning()) || (slider && slider->IsRunning());
+}
+
+glm::vec2 Centre(const UiItem& item) {
+  return 0.5f * (item.min + item.max);
+}
+
+// From `a`'s edges to `b`'s on each axis, signed; 0 where they overlap.
+glm::vec2 Gap(const UiItem& a, const UiItem& b) {
+  return glm::max(b.min - a.max, glm::vec2(0.0f)) + glm::min(b.max - a.min, glm::vec2(0.0f));
+}
+
+}  // namespace
+
+void UiFocus::Update(const std::vector<UiItem>& items, glm::vec2 windowPixels, bool gameTimeRuns) {
+  // Subtrees are drawn whole, one after the other, so the last reachable button inside a
+  // dialog names the topmost dialog.
+  const GameObject* front = nullptr;
+  bool flightControls = false;
+  for (const UiItem& item : items) {
+    if (CanTakeFocus(item, windowPixels))
+      if (const GameObject* layer = LayerOf(*item.object)) front = layer;
+    flightControls = flightControls || WorkedByActions(*item.object);
+  }
+  flying_ = gameTimeRuns && flightControls;
+  reachable_.clear();
+  for (const UiItem& item : items)
+    if (CanTakeFocus(item, windowPixels) && LayerOf(*item.object) == front)
+      reachable_.push_back(item);
+  if (FocusedIndex() < 0) focused_ = nullptr;
+}
+
+void UiFocus::Apply(FocusCommand command) {
+  if (command == FocusCommand::Release) return Release();
+  if (reachable_.empty()) return;
+  if (FocusedIndex() < 0) {
+    focused_ = reachable_.front().object;
+    return;
+  }
+  switch (command) {
+    case FocusCommand::Next:
+      return MoveInOrder(1);
+    case FocusCommand::Previous:
+      return MoveInOrder(-1);
+    case FocusCommand::Up:
+      return MoveToward({0.0f, -1.0f});
+    case FocusCommand::Down:
+      return MoveToward({0.0f, 1.0f});
+    case FocusCommand::Left:
+      return MoveToward({-1.0f, 0.0f});
+    case FocusCommand::Right:
+      return MoveToward({1.0f, 0.0f});
+    case FocusCommand::Press:
+      return Press();
+    case FocusCommand::Release:
+      return;
+  }
+}
+
+void UiFocus::MoveInOrder(int step) {
+  const int count = static_cast<int>(reachable_.size());
+  focused_ = reachable_[static_cast<size_t>((FocusedIndex() + step + count) % count)].object;
+}
+
+// The nearest button that way (screen pixels, y down), measured between the rectangles' edges
+// so that buttons of a row or a column line up however wide they are: a button lies in the
+// direction where the gap to it is larger, by the centres when the rectangles overlap. Ties go
+// to the nearer centre, then to the first drawn. None there: the focus stays.
+void UiFocus::MoveToward(glm::vec2 direction) {
+  const UiItem& from = reachable_[static_cast<size_t>(FocusedIndex())];
+  const glm::vec2 across(-direction.y, direction.x);
+  std::pair best(std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
+  for (const UiItem& item : reachable_) {
+    const glm::vec2 centres = Centre(item) - Centre(from);
+    const glm::vec2 gap = Gap(from, item);
+    const glm::vec2 d = gap == glm::vec2(0.0f) ? centres : gap;
+    const float ahead = glm::dot(d, direction);
+    if (ahead <= 0.0f || ahead < std::abs(glm::dot(d, across))) continue;
+    const std::pair score(std::abs(gap.x) + std::abs(gap.y), glm::length(centres));
+    if (score < best) {
+      best = score;
+      focused_ = item.object;
+    }
+  }
+}
+
+void UiFocus::Press() {
+  if (pressed_ && pressed_->ActiveInHierarchy()) return;  // a second press key while one is held
+  pressed_ = focused_;
+  focused_->GetComponent<Button>()->Press();
+}
+
+// As with the mouse, a button that hid itself when pressed gets no release.
+void UiFocus::Release() {
+  GameObject* pressed = pressed_.get();
+  pressed_ = nullptr;
+  if (!pressed || !pressed->ActiveInHierarchy()) return;
+  if (Button* button = pressed->GetComponent<Button>()) button->Release();
+}
+
+int UiFocus::FocusedIndex() const {
+  const GameObject* focused = focused_.get();
+  if (!focused) return -1;
+  for (size_t i = 0; i < reachable_.size(); ++i)
+    if (reachable_[i].object == focused) return static_cast<int>(i);
+  return -1;
+}
+
+}  // namespace tw

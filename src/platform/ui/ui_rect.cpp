@@ -1,0 +1,9 @@
+#include "platform/ui/ui_rect.h"
+
+namespace tw {
+
+void UiRect::Declare(TypeBuilder<UiRect>& t) {
+  t.Field("anchor", &UiRect::anchor).Field("size", &UiRect::size);
+}
+
+}  // namespace tw

@@ -1,9 +1,0 @@
-#include "platform/ui_rect.h"
-
-namespace tw {
-
-void UiRect::Declare(TypeBuilder<UiRect>& t) {
-  t.Field("anchor", &UiRect::anchor).Field("size", &UiRect::size);
-}
-
-}  // namespace tw

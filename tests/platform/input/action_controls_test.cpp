@@ -1,0 +1,148 @@
+#include "platform/input/action_controls.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/engine.h"
+#include "platform/core/focus.h"
+#include "platform/core/game_object.h"
+#include "platform/ui/ui.h"
+#include "test_support.h"
+
+namespace {
+
+using tw::Action;
+using tw::GameObject;
+
+// Counts its object's button presses and releases through ordinary bindings.
+class Counter : public tw::Behaviour {
+ public:
+  static void Declare(tw::TypeBuilder<Counter>& t) {
+    t.Operation("Down", &Counter::Down).Operation("Up", &Counter::Up);
+  }
+  void Down() { ++downs; }
+  void Up() { ++ups; }
+  void OnApplicationFocus(bool hasFocus) override { focus.push_back(hasFocus); }
+  int downs = 0, ups = 0;
+  std::vector<bool> focus;
+};
+
+// Bindings find their component by its registered type, so Counter is registered before use.
+const tw::ComponentType* CounterType() {
+  tw::TypeRegistry::Global().Register<Counter>("Counter");
+  return tw::TypeRegistry::Global().Find("Counter");
+}
+
+tw::Binding Bind(GameObject& target, const char* op) {
+  const tw::ComponentType* type = CounterType();
+  return tw::Binding{&target, type, type->FindOperation(op), std::monostate{}, op};
+}
+
+TEST(ActionButton, PressesWhileTheActionIsHeldAndReleasesWhenLetGo) {
+  CounterType();
+  tw::Engine engine;
+  GameObject& yaw = engine.CreateObject("YawLeft");
+  Counter& counter = yaw.AddComponent<Counter>();
+  auto& button = yaw.AddComponent<tw::Button>();
+  button.press = {Bind(yaw, "Down")};
+  button.release = {Bind(yaw, "Up")};
+  yaw.AddComponent<tw::ActionButton>().action = "yawLeft";
+  engine.GetTime().timeScale = 0.0;  // works while the game is frozen too
+
+  engine.Frame(1.0 / 60);
+  EXPECT_EQ(counter.downs, 0);
+  engine.Input().SetActionHeld(Action::YawLeft, true);
+  for (int i = 0; i < 5; ++i) engine.Frame(1.0 / 60);
+  EXPECT_EQ(counter.downs, 1);  // once, not every frame it is held
+  EXPECT_EQ(counter.ups, 0);
+  engine.Input().SetActionHeld(Action::YawRight, true);  // another action changes nothing
+  engine.Input().SetActionHeld(Action::YawLeft, false);
+  engine.Frame(1.0 / 60);
+  engine.Frame(1.0 / 60);
+  EXPECT_EQ(counter.downs, 1);
+  EXPECT_EQ(counter.ups, 1);
+}
+
+TEST(ActionSlider, MovesAtItsRateInRealTimeAndStopsAtTheEnds) {
+  tw::Engine engine;
+  GameObject& lever = engine.CreateObject("Throttle");
+  auto& slider = lever.AddComponent<tw::Slider>();
+  auto& drive = lever.AddComponent<tw::ActionSlider>();
+  drive.up = "throttleUp";
+  drive.down = "throttleDown";
+  drive.rate = 0.5f;
+  engine.GetTime().timeScale = 0.0;
+
+  engine.Input().SetActionHeld(Action::ThrottleUp, true);
+  RunSeconds(engine, 1.0);
+  EXPECT_NEAR(slider.Value(), 0.5f, 0.02f);
+  RunSeconds(engine, 2.0);
+  EXPECT_FLOAT_EQ(slider.Value(), 1.0f);
+  engine.Input().SetActionHeld(Action::ThrottleDown, true);  // both held: they cancel
+  RunSeconds(engine, 0.5);
+  EXPECT_FLOAT_EQ(slider.Value(), 1.0f);
+  engine.Input().SetActionHeld(Action::ThrottleUp, false);
+  RunSeconds(engine, 0.5);
+  EXPECT_NEAR(slider.Value(), 0.75f, 0.02f);
+}
+
+// The throttle lever: keys push it at its rate and it springs back to its rest (hold) when let go,
+// but a value the game set (a lesson opens the throttle) stays until a key is used.
+TEST(ActionSlider, SpringsBackToRestOnlyWhenItsKeysAreLetGo) {
+  tw::Engine engine;
+  GameObject& lever = engine.CreateObject("Throttle");
+  auto& slider = lever.AddComponent<tw::Slider>();
+  slider.minValue = -1.0f;
+  auto& drive = lever.AddComponent<tw::ActionSlider>();
+  drive.up = "throttleUp";
+  drive.down = "throttleDown";
+  drive.rate = 4.0f;
+  drive.springBack = true;
+
+  slider.SetValue(1.0f);
+  RunSeconds(engine, 1.0);
+  EXPECT_FLOAT_EQ(slider.Value(), 1.0f);  // no key touched yet
+
+  engine.Input().SetActionHeld(Action::ThrottleDown, true);
+  RunSeconds(engine, 1.0);
+  EXPECT_FLOAT_EQ(slider.Value(), -1.0f);
+  engine.Input().SetActionHeld(Action::ThrottleUp, true);  // both held: still held, no spring
+  RunSeconds(engine, 0.2);
+  EXPECT_FLOAT_EQ(slider.Value(), -1.0f);
+  engine.Input().SetActionHeld(Action::ThrottleDown, false);
+  engine.Input().SetActionHeld(Action::ThrottleUp, false);
+  engine.Frame(1.0 / 60);
+  EXPECT_FLOAT_EQ(slider.Value(), 0.0f);
+
+  slider.SetValue(0.5f);  // a finger drag
+  RunSeconds(engine, 0.5);
+  EXPECT_FLOAT_EQ(slider.Value(), 0.5f);
+}
+
+TEST(ActionControls, ReportAnActionNameThatIsNoAction) {
+  LogCapture log;
+  tw::Engine engine;
+  // Fields are set before OnCreate when scene data builds the object; here a dormant root does it.
+  GameObject& root = engine.StageRoot("Staged");
+  auto& button = root.AddComponent<tw::ActionButton>();
+  button.action = "yawSideways";
+  engine.CommitStaged();
+  EXPECT_TRUE(log.Contains("Staged: ActionButton.action \"yawSideways\" is not an action"));
+}
+
+TEST(ApplicationFocus, ReachesRunningBehavioursOnly) {
+  tw::Engine engine;
+  Counter& running = engine.CreateObject("Running").AddComponent<Counter>();
+  GameObject& hidden = engine.CreateObject("Hidden");
+  Counter& inactive = hidden.AddComponent<Counter>();
+  hidden.SetActive(false);
+  Counter& disabled = engine.CreateObject("Disabled").AddComponent<Counter>();
+  disabled.SetEnabled(false);
+
+  tw::SendApplicationFocus(engine, false);
+  tw::SendApplicationFocus(engine, true);
+  EXPECT_EQ(running.focus, (std::vector<bool>{false, true}));
+  EXPECT_TRUE(inactive.focus.empty());
+  EXPECT_TRUE(disabled.focus.empty());
+}
+
+}  // namespace

@@ -1,0 +1,290 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/time.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
+#include "test_support.h"
+
+namespace {
+
+using tw::Collider;
+using tw::ColliderShape;
+using tw::Engine;
+using tw::GameObject;
+using tw::RigidBody;
+
+constexpr double kStep = tw::Time::kFixedDelta;
+
+// Writes every contact its object hears into a shared journal.
+class ContactLog : public tw::Behaviour {
+ public:
+  explicit ContactLog(std::vector<std::string>& j) : journal(j) {}
+  void OnTriggerEnter(GameObject& o) override { Note("enter", o); }
+  void OnTriggerStay(GameObject& o) override { Note("stay", o); }
+  void OnTriggerExit(GameObject& o) override { Note("exit", o); }
+  void OnCollisionEnter(GameObject& o) override { Note("hit", o); }
+  void Note(const char* what, GameObject& o) {
+    journal.push_back(Object().Name() + " " + what + " " + o.Name());
+  }
+  std::vector<std::string>& journal;
+};
+
+class Physics : public ::testing::Test {
+ protected:
+  GameObject& Ground(float y = 0.0f) {
+    GameObject& g = engine.CreateObject("ground");
+    g.GetTransform().SetPosition({0, y, 0});
+    auto& c = g.AddComponent<Collider>();
+    c.shape = ColliderShape::Mesh;
+    c.vertices = {{-500, 0, -500}, {500, 0, -500}, {500, 0, 500}, {-500, 0, 500}};
+    c.triangles = {0, 2, 1, 0, 3, 2};
+    return g;
+  }
+  GameObject& Box(const std::string& name, glm::vec3 at, glm::vec3 size, bool trigger = false) {
+    GameObject& o = engine.CreateObject(name);
+    o.GetTransform().SetPosition(at);
+    auto& c = o.AddComponent<Collider>();
+    c.size = size;
+    c.isTrigger = trigger;
+    return o;
+  }
+  RigidBody& Ball(glm::vec3 at, bool gravity = true) {
+    GameObject& o = engine.CreateObject("ball");
+    o.GetTransform().SetPosition(at);
+    auto& c = o.AddComponent<Collider>();
+    c.shape = ColliderShape::Sphere;
+    auto& b = o.AddComponent<RigidBody>();
+    if (!gravity) b.Object().GetEngine().Physics().SetGravity({0, 0, 0});
+    return b;
+  }
+  void Steps(int n) {
+    for (int i = 0; i < n; ++i) engine.Frame(kStep);
+  }
+  Engine engine;
+  std::vector<std::string> journal;
+};
+
+// ---- motion ----
+
+TEST_F(Physics, DragScalesVelocityByOneOverOnePlusDragTimesStep) {
+  float x = 0.0f;
+  for (float drag : {0.0f, 0.5f, 1.0f, 6.0f}) {
+    RigidBody& b = Ball({x += 10.0f, 0, 0}, false);
+    b.SetDrag(drag);
+    b.SetAngularDrag(drag);
+    b.SetVelocity({10, 0, 0});
+    b.SetAngularVelocity({0, 2, 0});
+    Steps(1);
+    const float k = 1.0f / (1.0f + drag * float(kStep));
+    EXPECT_NEAR(b.Velocity().x, 10.0f * k, 1e-4f) << "drag " << drag;
+    EXPECT_NEAR(b.AngularVelocity().y, 2.0f * k, 1e-4f) << "drag " << drag;
+    engine.Destroy(b.Object());
+  }
+}
+
+TEST_F(Physics, ForcesAndTorquesActOverOneStepOnly) {
+  RigidBody& b = Ball({0, 0, 0}, false);
+  Steps(1);
+  b.AddForce({0, 0, 4});  // mass 1: 4 m/s² for 0.02 s
+  b.AddTorque({0, 1, 0});
+  Steps(1);
+  EXPECT_NEAR(b.Velocity().z, 0.08f, 1e-5f);
+  EXPECT_GT(b.AngularVelocity().y, 0.0f);  // a turn about +y
+  Steps(1);
+  EXPECT_NEAR(b.Velocity().z, 0.08f, 1e-5f);
+}
+
+TEST_F(Physics, ABodyRestsOnTheGroundAndFollowsTeleports) {
+  Ground();
+  RigidBody& b = Ball({0, 3, 0});
+  Steps(150);
+  EXPECT_NEAR(b.Position().y, 0.5f, 0.02f);
+  EXPECT_LT(glm::length(b.Velocity()), 0.05f);
+
+  b.Object().GetTransform().SetPosition({20, 5, 0});  // game code moves the object
+  Steps(1);
+  EXPECT_NEAR(b.Position().x, 20.0f, 1e-3f);
+  EXPECT_GT(b.Position().y, 4.9f);
+}
+
+TEST_F(Physics, KinematicBodiesIgnoreGravityUntilSwitchedBack) {
+  RigidBody& b = Ball({0, 10, 0});
+  b.SetKinematic(true);
+  Steps(20);
+  EXPECT_FLOAT_EQ(b.Position().y, 10.0f);
+  b.SetKinematic(false);
+  Steps(40);
+  EXPECT_LT(b.Position().y, 8.0f);
+}
+
+TEST_F(Physics, InverseTransformDirectionUsesTheBodysAxes) {
+  RigidBody& b = Ball({0, 0, 0}, false);
+  b.SetRotation(tw::EulerDegrees({0, 90, 0}));  // nose along +x
+  glm::vec3 local = b.InverseTransformDirection({1, 0, 0});
+  EXPECT_NEAR(local.z, 1.0f, 1e-5f);
+}
+
+// ---- contacts ----
+
+TEST_F(Physics, TriggerReportsEnterStayExitToBothSides) {
+  Box("ring", {0, 5, 0}, {4, 1, 4}, true).AddComponent<ContactLog>(journal);
+  RigidBody& b = Ball({0, 10, 0});
+  b.Object().AddComponent<ContactLog>(journal);
+  Steps(200);
+  auto count = [&](const char* line) { return std::count(journal.begin(), journal.end(), line); };
+  EXPECT_EQ(count("ball enter ring"), 1);
+  EXPECT_EQ(count("ring enter ball"), 1);
+  EXPECT_GE(count("ball stay ring"), 3);
+  EXPECT_EQ(count("ball stay ring"), count("ring stay ball"));
+  EXPECT_EQ(count("ball exit ring"), 1);
+  EXPECT_EQ(count("ring exit ball"), 1);
+  ASSERT_EQ(journal.size(), 4 + 2 * size_t(count("ball stay ring")));
+  EXPECT_NE(journal.front().find("enter"), std::string::npos);
+  EXPECT_NE(journal.back().find("exit"), std::string::npos);
+}
+
+TEST_F(Physics, LeavingATriggerByDeactivationOrDestructionTellsTheOtherSide) {
+  for (bool destroy : {false, true}) {
+    journal.clear();
+    GameObject& area = Box("area", {0, 0, 0}, {10, 10, 10}, true);
+    RigidBody& b = Ball({0, 0, 0}, false);
+    b.Object().AddComponent<ContactLog>(journal);
+    Steps(2);
+    ASSERT_EQ(journal.back(), "ball stay area");
+    if (destroy)
+      engine.Destroy(area);
+    else
+      area.SetActive(false);
+    engine.Frame(0.0);
+    EXPECT_EQ(journal.back(), "ball exit area") << (destroy ? "destroyed" : "deactivated");
+    Steps(2);
+    EXPECT_EQ(journal.back(), "ball exit area");
+    engine.Destroy(b.Object());
+    if (!destroy) engine.Destroy(area);
+    engine.Frame(0.0);
+  }
+}
+
+TEST_F(Physics, CollisionBeginIsReportedOnceWhileTheBodiesTouch) {
+  Ground();
+  Box("building", {0, 1, 0}, {2, 2, 2}).AddComponent<ContactLog>(journal);
+  RigidBody& b = Ball({0, 4, 0});
+  b.Object().AddComponent<ContactLog>(journal);
+  Steps(200);
+  EXPECT_EQ(journal, (std::vector<std::string>{"ball hit building", "building hit ball"}));
+  EXPECT_NEAR(b.Position().y, 2.5f, 0.05f);  // resting on the roof
+}
+
+TEST_F(Physics, KinematicBodiesEnterStaticTriggers) {
+  Box("gate", {0, 0, 10}, {4, 4, 1}, true).AddComponent<ContactLog>(journal);
+  RigidBody& car = Ball({0, 0, 0});
+  car.SetKinematic(true);
+  for (int i = 0; i < 30; ++i) {
+    car.Object().GetTransform().SetPosition({0, 0, float(i)});
+    Steps(1);
+  }
+  EXPECT_NE(std::find(journal.begin(), journal.end(), "gate enter ball"), journal.end());
+}
+
+// ---- ray casts ----
+
+TEST_F(Physics, RayCastsReportTheFirstColliderBelow) {
+  Ground(-90.0f);
+  Box("roof", {50, -60, 0}, {4, 2, 4});
+  Box("ring", {0, -40, 0}, {4, 4, 4}, true);  // triggers are not hit
+  tw::RayHit hit;
+  ASSERT_TRUE(engine.Physics().Raycast({0, 0, 0}, {0, -1, 0}, tw::kUnlimitedRay, hit));
+  EXPECT_EQ(hit.object->Name(), "ground");
+  EXPECT_NEAR(hit.distance, 90.0f, 1e-3f);
+  EXPECT_NEAR(hit.point.y, -90.0f, 1e-3f);
+  ASSERT_TRUE(engine.Physics().Raycast({50, 0, 0}, {0, -2, 0}, tw::kUnlimitedRay, hit));
+  EXPECT_EQ(hit.object->Name(), "roof");
+  EXPECT_NEAR(hit.distance, 59.0f, 1e-2f);
+
+  GameObject& tank = engine.CreateObject("tank");  // a capsule lying on its side
+  tank.SetActive(false);
+  tank.GetTransform().SetPosition({-50, -80, 0});
+  tank.GetTransform().SetRotation(tw::EulerDegrees({0, 0, 90}));
+  auto& capsule = tank.AddComponent<Collider>();
+  capsule.shape = ColliderShape::Capsule;
+  capsule.radius = 2;
+  capsule.height = 10;
+  tank.SetActive(true);
+  ASSERT_TRUE(engine.Physics().Raycast({-48, 0, 0}, {0, -1, 0}, tw::kUnlimitedRay, hit));
+  EXPECT_EQ(hit.object->Name(), "tank");
+  EXPECT_NEAR(hit.distance, 78.0f, 1e-2f);
+}
+
+TEST_F(Physics, RaysStartingInsideOrBelowAColliderDoNotReportIt) {
+  Ground(0.0f);
+  Box("hangar", {0, 0, 0}, {20, 20, 20});
+  tw::RayHit hit;
+  const struct {
+    glm::vec3 origin, direction;
+    float length;
+  } misses[] = {
+      {{30, -5, 0}, {0, -1, 0}, tw::kUnlimitedRay},  // beneath the ground, going down
+      {{0, 2, 0}, {0, -1, 0}, 1.0f},                 // inside the hangar, short of the floor
+      {{30, 5, 0}, {0, -1, 0}, 4.0f},                // too short to reach the ground
+      {{30, 5, 0}, {0, 0, 0}, 10.0f},                // no direction
+  };
+  for (const auto& ray : misses)
+    EXPECT_FALSE(engine.Physics().Raycast(ray.origin, ray.direction, ray.length, hit))
+        << ray.origin.x << " " << ray.origin.y;
+}
+
+// ---- wheels ----
+
+TEST_F(Physics, WheelsCarryABodyAndTheMotorDrivesItForward) {
+  Ground();
+  GameObject& cart = engine.CreateObject("cart");
+  cart.GetTransform().SetPosition({0, 1, 0});
+  auto& body = cart.AddComponent<RigidBody>();
+  body.SetAngularDrag(0.5f);
+  GameObject& hull = engine.CreateObject("hull", &cart);
+  hull.GetTransform().SetLocalPosition({0, 1.0f, 0});
+  hull.AddComponent<Collider>().size = {2, 0.5f, 4};
+  std::vector<tw::WheelCollider*> wheels;
+  for (glm::vec3 at : {glm::vec3(-1, 0.4f, 1.5f), glm::vec3(1, 0.4f, 1.5f),
+                       glm::vec3(-1, 0.4f, -1.5f), glm::vec3(1, 0.4f, -1.5f)}) {
+    GameObject& w = engine.CreateObject("wheel", &cart);
+    w.GetTransform().SetLocalPosition(at);
+    wheels.push_back(&w.AddComponent<tw::WheelCollider>());
+  }
+  Steps(150);
+  EXPECT_LT(cart.GetTransform().Position().y, 0.0f);  // the suspension is compressed
+  EXPECT_GT(cart.GetTransform().Position().y, -0.3f);
+  EXPECT_TRUE(wheels[0]->IsGrounded());
+  EXPECT_LT(glm::length(body.Velocity()), 0.05f);
+
+  for (auto* w : wheels) w->motorTorque = 2.0f;
+  Steps(100);
+  EXPECT_GT(body.Velocity().z, 1.0f);
+  EXPECT_NEAR(body.Velocity().x, 0.0f, 0.05f);
+}
+
+// ---- scene data ----
+
+TEST(PhysicsData, ColliderShapeErrorsAreDataErrorsAndTheColliderIsSkipped) {
+  LogCapture log;
+  Engine engine;
+  GameObject& o = engine.CreateObject("field");
+  o.SetActive(false);  // fields are set before the collider first runs, as scene data does
+  auto& c = o.AddComponent<Collider>();
+  c.shape = ColliderShape::Mesh;
+  c.vertices = {{0, 0, 0}, {1, 0, 0}};
+  c.triangles = {0, 1, 2};
+  o.SetActive(true);
+  engine.Frame(kStep);
+  EXPECT_TRUE(log.Contains("data error: field: Collider: triangle index 2 is outside the 2"));
+  EXPECT_EQ(engine.Physics().ObjectCount(), 0u);
+}
+
+TEST(PhysicsData, DampingMapping) {
+  EXPECT_EQ(tw::DampingForDrag(0.0f, 0.02f), 0.0f);
+  EXPECT_EQ(tw::DampingForDrag(-1.0f, 0.02f), 0.0f);
+  EXPECT_NEAR(tw::DampingForDrag(1.0f, 0.02f), 1.0 - std::pow(1.02, -50.0), 1e-6);
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+#include "platform/ui/ui_layout.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_rect.h"
+
+namespace {
+
+using tw::GameObject;
+using tw::UiItem;
+
+GameObject& AddWidget(tw::Engine& engine, const char* name, glm::vec2 anchor, glm::vec2 size,
+                      glm::vec2 position, GameObject* parent = nullptr) {
+  GameObject& o = engine.CreateObject(name, parent);
+  auto& rect = o.AddComponent<tw::UiRect>();
+  rect.anchor = anchor;
+  rect.size = size;
+  o.GetTransform().SetLocalPosition({position, 0.0f});
+  o.AddComponent<tw::Image>();
+  return o;
+}
+
+const UiItem* ItemOf(const std::vector<UiItem>& items, const GameObject& o) {
+  for (const UiItem& i : items)
+    if (i.object == &o) return &i;
+  return nullptr;
+}
+
+// A corner-anchored panel keeps its corner at every window shape; sizes scale with the window's
+// height or width, whichever leaves the 1280 x 720 layout whole.
+TEST(UiLayout, AnchorsFollowTheWindowCornersAndSizesScale) {
+  struct Case {
+    glm::vec2 window;
+    glm::vec2 min, max;  // of a 200 x 100 panel anchored top left, 20 units in from both edges
+    glm::vec2 rightMin;  // of a 100 x 300 slider anchored bottom right, 40 units in
+  };
+  const Case cases[] = {
+      {{1280, 720}, {20, 20}, {220, 120}, {1140, 380}},
+      {{2560, 1440}, {40, 40}, {440, 240}, {2280, 760}},
+      {{1920, 720}, {20, 20}, {220, 120}, {1780, 380}},  // wider: the right side moves out
+      {{640, 720}, {10, 10}, {110, 60}, {570, 550}},     // narrower: width decides the scale
+  };
+  tw::Engine engine;
+  GameObject& panel = AddWidget(engine, "Panel", {0, 1}, {200, 100}, {120, -70});
+  GameObject& slider = AddWidget(engine, "Slider", {1, 0}, {100, 300}, {-90, 190});
+  for (const Case& c : cases) {
+    std::vector<UiItem> items;
+    tw::LayoutUi(engine, c.window, items);
+    ASSERT_EQ(items.size(), 2u);
+    const UiItem* p = ItemOf(items, panel);
+    const UiItem* s = ItemOf(items, slider);
+    EXPECT_NEAR(p->min.x, c.min.x, 0.01) << c.window.x << "x" << c.window.y;
+    EXPECT_NEAR(p->min.y, c.min.y, 0.01) << c.window.x << "x" << c.window.y;
+    EXPECT_NEAR(p->max.x, c.max.x, 0.01) << c.window.x << "x" << c.window.y;
+    EXPECT_NEAR(p->max.y, c.max.y, 0.01) << c.window.x << "x" << c.window.y;
+    EXPECT_NEAR(s->min.x, c.rightMin.x, 0.01) << c.window.x << "x" << c.window.y;
+    EXPECT_NEAR(s->min.y, c.rightMin.y, 0.01) << c.window.x << "x" << c.window.y;
+  }
+}
+
+// Children sit relative to their parent's rectangle; without a UiRect a widget fills its parent
+// (a button's label); a scaled parent (press feedback) shrinks everything below it about its
+// centre; inactive widgets and what is below them are not laid out.
+TEST(UiLayout, ChildrenFollowTheirParentScaleAndActiveFlag) {
+  tw::Engine engine;
+  GameObject& dialog = AddWidget(engine, "Dialog", {0.5f, 0.5f}, {400, 300}, {0, 0});
+  GameObject& button = AddWidget(engine, "Button", {0.5f, 0.0f}, {200, 60}, {0, 50}, &dialog);
+  GameObject& label = engine.CreateObject("Label", &button);
+  label.AddComponent<tw::Text>().text = "OK";
+  GameObject& hidden = AddWidget(engine, "Hidden", {0.5f, 0.5f}, {10, 10}, {0, 0}, &dialog);
+  AddWidget(engine, "BelowHidden", {0.5f, 0.5f}, {10, 10}, {0, 0}, &hidden);
+  hidden.SetActive(false);
+
+  std::vector<UiItem> items;
+  tw::LayoutUi(engine, {1280, 720}, items);
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0].object, &dialog);  // hierarchy order: parents draw first
+  const UiItem* b = ItemOf(items, button);
+  // The dialog spans y 210..510 on screen; the button's centre is 50 above its bottom edge.
+  EXPECT_NEAR(b->min.x, 540, 0.01);
+  EXPECT_NEAR(b->max.x, 740, 0.01);
+  EXPECT_NEAR(b->min.y, 430, 0.01);
+  EXPECT_NEAR(b->max.y, 490, 0.01);
+  const UiItem* l = ItemOf(items, label);
+  EXPECT_EQ(l->min, b->min);
+  EXPECT_EQ(l->max, b->max);
+
+  button.GetTransform().SetLocalScale(glm::vec3(0.8f));
+  tw::LayoutUi(engine, {1280, 720}, items);
+  b = ItemOf(items, button);
+  EXPECT_NEAR(b->min.x, 560, 0.01);
+  EXPECT_NEAR(b->max.x, 720, 0.01);
+  EXPECT_NEAR(b->min.y, 436, 0.01);
+  EXPECT_NEAR(b->max.y, 484, 0.01);
+  EXPECT_NEAR(ItemOf(items, label)->scale, 0.8f, 1e-6);  // text shrinks with it
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""Checks every #include under src/ against the game's layers.
+
+The table below is the architecture: a folder may include its own headers and those of the
+folders it names, nothing else. The README's architecture section shows the same table.
+Besides the table:
+  - no game folder includes a backend header (src/platform/*/backend/) or a library the engine
+    keeps private (SDL, Bullet, SQLite, ImGui, GL);
+  - the engine (src/platform/ without the window) includes no window header and no game folder.
+Usage: check_layers.py SRC_DIR [WINDOW_SOURCE ...]
+"""
+import os
+import re
+import sys
+
+ALLOWED = {
+    "state": {"platform"},
+    "presentation": {"platform"},
+    "ads": {"platform", "state"},
+    "level": {"platform", "state", "ads", "presentation", "controls"},
+    "controls": {"platform", "level", "state", "presentation", "ads"},
+    "menus": {"platform", "state", "ads", "presentation"},
+    "autopilot": {"platform", "level", "controls"},
+    "play": {"platform", "autopilot", "level", "state"},
+    "app": {"platform", "state", "level", "controls", "menus", "presentation", "ads",
+            "autopilot", "play"},
+    "platform": set(),
+}
+# Libraries only the engine and the window may name.
+PRIVATE_LIBRARIES = re.compile(
+    r"^(SDL[^/]*\.h|SDL2/|bt[A-Z]\w*\.h|Bullet|LinearMath/|sqlite3\.h|imgui|backends/|epoxy/|"
+    r"GL/|GLES|stb_)")
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+
+
+def includes(path):
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            m = INCLUDE.match(line)
+            if m:
+                yield number, m.group(1) == "<", m.group(2)
+
+
+def problems(src, window_headers):
+    for root, _, files in os.walk(src):
+        for name in sorted(files):
+            if not name.endswith((".h", ".cpp")):
+                continue
+            path = os.path.join(root, name)
+            rel = os.path.relpath(path, src)
+            folder = rel.split(os.sep)[0]
+            if folder not in ALLOWED:
+                yield f"{rel}: folder '{folder}' is not in the layer table of tools/check_layers.py"
+                continue
+            in_window = os.path.splitext(rel)[0] + ".h" in window_headers
+            for number, system, target in includes(path):
+                where = f"{rel}:{number}: #include {target}"
+                if system:
+                    if folder not in ("platform", "app") and PRIVATE_LIBRARIES.match(target):
+                        yield f"{where}: game code reaches the engine's libraries through the engine's API"
+                    continue
+                top = target.split("/")[0]
+                if top == folder:
+                    continue
+                if top not in ALLOWED:
+                    continue  # a header next to the file, or a tests/ path
+                if top not in ALLOWED[folder]:
+                    yield f"{where}: '{folder}' may not include '{top}' (see the layer table)"
+                elif top == "platform" and folder != "app" and "/backend/" in target:
+                    yield f"{where}: backend headers are the engine's own; use the part's API header"
+            if folder == "platform" and not in_window:
+                for number, system, target in includes(path):
+                    if not system and target in window_headers:
+                        yield f"{rel}:{number}: #include {target}: the engine may not include the window"
+
+
+def main(argv):
+    if len(argv) < 2:
+        print(__doc__)
+        return 2
+    src = argv[1]
+    window_headers = {os.path.splitext(os.path.relpath(s, src))[0] + ".h" for s in argv[2:]}
+    found = list(problems(src, window_headers))
+    for p in found:
+        print(p)
+    print(f"layers: {len(found)} include(s) against the layer table")
+    return 1 if found else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
