@@ -132,8 +132,9 @@ TEST(SoundManager, UnknownClipNamesAreSceneDataErrorsNamingTheField) {
     "SoundManager": {"HornSoundclip": "hron", "radiosounds": ["radio1", "radio9"]}}}})");
   EXPECT_FALSE(result.ok);
   ASSERT_EQ(result.errors.size(), 2u);
-  EXPECT_NE(result.errors[0].find("test.json: SoundManager: SoundManager.HornSoundclip: unknown "
-                                  "audio clip \"hron\""),
+  EXPECT_NE(result.errors[0].find(
+                "test.json: SoundManager[sound_board]: SoundManager.HornSoundclip: unknown "
+                "audio clip \"hron\""),
             std::string::npos)
       << result.errors[0];
   EXPECT_NE(result.errors[1].find("SoundManager.radiosounds: entry 1: unknown audio clip "

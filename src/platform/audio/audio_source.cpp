@@ -11,7 +11,7 @@ namespace tw {
 
 void AudioSource::Declare(TypeBuilder<AudioSource>& t) {
   t.Field("clip", &AudioSource::clip_)
-      .Field("volume", &AudioSource::volume)
+      .Field("volume", &AudioSource::volume, {0.0f, 1.0f})
       .Field("loop", &AudioSource::loop)
       .Field("playOnAwake", &AudioSource::playOnAwake)
       .Operation("Play", &AudioSource::Play)

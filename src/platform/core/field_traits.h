@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,32 @@ class LoadContext {
 std::string JsonTypeName(const nlohmann::json& v);
 std::string Expected(const std::string& what, const nlohmann::json& v);
 
+// The values that make sense for a number field (a size, a radius, a mass), both ends included;
+// given once, where the component declares the field.
+struct Range {
+  float min;
+  float max;
+};
+std::string FormatRange(const Range& range);
+// "" when every value lies in `range`, else an error naming the first that does not.
+std::string CheckRange(std::span<const float> values, const Range& range);
+
+// The numbers a field holds, for its range check: a float, a vector's axes, a list's entries.
+inline std::span<const float> Floats(const float& v) {
+  return {&v, 1};
+}
+inline std::span<const float> Floats(const glm::vec2& v) {
+  return {&v.x, 2};
+}
+inline std::span<const float> Floats(const glm::vec3& v) {
+  return {&v.x, 3};
+}
+template <class V>
+std::span<const float> Floats(const std::vector<V>& list) {
+  if (list.empty()) return {};
+  return {Floats(list[0]).data(), list.size() * Floats(list[0]).size()};
+}
+
 template <class F>
 struct FieldTraits;
 
@@ -46,13 +73,13 @@ struct FieldTraits<int> {
   }
 };
 
+std::string ReadFloat(const nlohmann::json& v, float& out);  // finite, in a float's range
+
 template <>
 struct FieldTraits<float> {
   static std::string Name() { return "float"; }
   static std::string Read(const nlohmann::json& v, float& out, LoadContext&) {
-    if (!v.is_number()) return Expected("a number", v);
-    out = v.get<float>();
-    return {};
+    return ReadFloat(v, out);
   }
 };
 

@@ -1,5 +1,6 @@
 #include "platform/core/scene_loader.h"
 
+#include <map>
 #include <sstream>
 
 #include "platform/core/engine.h"
@@ -11,24 +12,57 @@ namespace tw {
 
 using nlohmann::json;
 
+namespace {
+
+// The names of the objects around the first value nested deeper than `limit`, or "" when none
+// is. Walked without recursion: the data is not trusted yet.
+bool FindTooDeep(const json& root, int limit, std::string& where) {
+  struct Open {
+    const json* value;
+    int depth;
+    std::string path;
+  };
+  std::vector<Open> stack{{&root, 1, ""}};
+  while (!stack.empty()) {
+    Open open = std::move(stack.back());
+    stack.pop_back();
+    if (!open.value->is_structured()) continue;
+    if (open.depth > limit) {
+      where = open.path;
+      return true;
+    }
+    std::string path = open.path;
+    if (open.value->is_object()) {
+      auto name = open.value->find("name");
+      if (name != open.value->end() && name->is_string())
+        path += (path.empty() ? "" : "/") + name->get<std::string>();
+    }
+    for (const json& child : *open.value) stack.push_back({&child, open.depth + 1, path});
+  }
+  return false;
+}
+
+}  // namespace
+
 bool ReadJsonFile(const std::string& file, json& out, std::string& error) {
   std::string text;
   if (!ReadTextFile(file, text)) {
     error = file + ": cannot open the file";
     return false;
   }
-  out = json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (out.is_discarded()) {
-    // Parse again with exceptions on, only to get nlohmann's line and column.
-    try {
-      json again = json::parse(text);
-    } catch (const json::parse_error& e) {
-      std::string what = e.what();
-      size_t at = what.find("parse error");
-      error = file + ": " + (at == std::string::npos ? what : what.substr(at));
-      return false;
-    }
-    error = file + ": parse error";
+  try {
+    out = json::parse(text);
+  } catch (const json::parse_error& e) {
+    std::string what = e.what();
+    size_t at = what.find("parse error");
+    error = file + ": " + (at == std::string::npos ? what : what.substr(at));
+    return false;
+  }
+  std::string where;
+  if (FindTooDeep(out, kMaxJsonDepth, where)) {
+    out = nullptr;
+    error = file + ": " + (where.empty() ? "" : where + ": ") + "data nested deeper than " +
+            std::to_string(kMaxJsonDepth) + " levels";
     return false;
   }
   return true;
@@ -38,14 +72,57 @@ namespace {
 
 constexpr int kMaxTemplateDepth = 16;
 
-std::string NameOf(const json& object) {
-  if (object.is_object() && object.contains("name") && object["name"].is_string())
-    return object["name"].get<std::string>();
-  return "?";
-}
+// A value of the scene data and the file it was written in.
+struct Sourced {
+  const json* value;
+  const std::string* file;
+};
 
-bool HasType(const json& component, const std::string& type) {
-  return component.is_object() && component.contains("type") && component["type"] == type;
+struct ComponentData {
+  std::string type;
+  const std::string* file;  // where the component entry was written
+  std::vector<std::pair<std::string, Sourced>> fields;
+};
+
+// A scene object once its templates are applied. Values point into the parsed files, which
+// outlive the load; nothing of the data is copied.
+struct ObjectData {
+  std::string label;  // in error paths: the name, "Name[template]" for a template's instance
+  std::string templateName;
+  std::string unnamed;                                // the label while it has no name: "child 3"
+  const std::string* file;                            // where the entry was written
+  std::vector<std::pair<std::string, Sourced>> keys;  // name, tag, position, ... as written
+  std::vector<ComponentData> components;
+  std::vector<ObjectData> children;
+
+  const Sourced* Key(const std::string& key) const {
+    for (const auto& [k, v] : keys)
+      if (k == key) return &v;
+    return nullptr;
+  }
+  void SetKey(const std::string& key, Sourced value) {
+    for (auto& [k, v] : keys)
+      if (k == key) {
+        v = value;
+        return;
+      }
+    keys.emplace_back(key, value);
+  }
+  std::string Name() const {
+    const Sourced* name = Key("name");
+    return name && name->value->is_string() ? name->value->get<std::string>() : "";
+  }
+  void Relabel() {
+    std::string name = Name();
+    if (!templateName.empty())
+      label = name + "[" + templateName + "]";
+    else
+      label = name.empty() ? unnamed : name;
+  }
+};
+
+std::string Join(const std::string& path, const std::string& label) {
+  return path.empty() ? label : path + "/" + label;
 }
 
 class Loader : public LoadContext {
@@ -57,25 +134,13 @@ class Loader : public LoadContext {
     try {
       RunUnguarded(scene);
     } catch (const json::exception& e) {
-      Error("", std::string("malformed scene data: ") + e.what());
+      Error(source_, "", std::string("malformed scene data: ") + e.what());
     }
     LoadResult result;
     result.ok = errors_.empty();
     result.errors = std::move(errors_);
     if (!result.ok) engine_.DiscardStaged();
     return result;
-  }
-
-  void RunUnguarded(const json& scene) {
-    if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array()) {
-      Error("", "a scene is an object with a list \"objects\"");
-    } else {
-      for (const json& object : scene["objects"]) {
-        json expanded = object;
-        if (Expand(expanded, NameOf(object), 0)) Build(expanded, nullptr, "");
-      }
-      if (errors_.empty()) SetFields();
-    }
   }
 
   GameObject* Resolve(const std::string& path) override {
@@ -98,122 +163,222 @@ class Loader : public LoadContext {
  private:
   struct PendingFields {
     Component* component;
-    json data;
+    const ComponentData* data;
     std::string objectPath;
   };
 
-  void Error(const std::string& objectPath, const std::string& message) {
-    errors_.push_back(source_ + ": " + (objectPath.empty() ? "" : objectPath + ": ") + message);
+  void RunUnguarded(const json& scene) {
+    if (std::string where; FindTooDeep(scene, kMaxJsonDepth, where)) {
+      Error(source_, where, "data nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+      return;
+    }
+    auto objects = scene.is_object() ? scene.find("objects") : scene.end();
+    if (!scene.is_object() || objects == scene.end() || !objects->is_array()) {
+      Error(source_, "", "a scene is an object with a list \"objects\"");
+      return;
+    }
+    roots_.reserve(objects->size());
+    for (size_t i = 0; i < objects->size() && errors_.empty(); ++i) {
+      ObjectData root;
+      if (Expand((*objects)[i], source_, "", i, 1, 0, root)) roots_.push_back(std::move(root));
+    }
+    if (!errors_.empty()) return;
+    for (const ObjectData& root : roots_) Build(root, nullptr, "", "");
+    if (errors_.empty()) SetFields();
   }
 
-  // ---- templates: expanded on the JSON before anything is built ----
-
-  bool Expand(json& object, const std::string& path, int depth) {
-    if (!object.is_object()) {
-      Error(path, "an object entry must be a JSON object, got " + JsonTypeName(object));
-      return false;
-    }
-    if (object.contains("template")) {
-      if (depth >= kMaxTemplateDepth) {
-        Error(path, "templates nest too deep (a template that uses itself?)");
-        return false;
-      }
-      if (!ApplyTemplate(object, path, depth)) return false;
-      return Expand(object, path, depth + 1);
-    }
-    if (object.contains("children")) {
-      if (!object["children"].is_array()) {
-        Error(path, "\"children\" must be a list");
-        return false;
-      }
-      std::string base = path.empty() ? "" : path + "/";
-      for (json& child : object["children"])
-        if (!Expand(child, base + NameOf(child), depth)) return false;
-    }
-    return true;
+  void Error(const std::string& file, const std::string& objectPath, const std::string& message) {
+    errors_.push_back(file + ": " + (objectPath.empty() ? "" : objectPath + ": ") + message);
   }
 
-  bool ApplyTemplate(json& object, const std::string& path, int depth) {
-    if (!object["template"].is_string()) {
-      Error(path, "\"template\" must be a template name");
+  // ---- templates: applied to the data before anything is built ----
+
+  // One parse per template file and load, however often the scene uses it.
+  const json* Template(const std::string& name, std::string& error, const std::string*& file) {
+    auto [it, added] = templates_.try_emplace(name);
+    Cached& cached = it->second;
+    if (added) {
+      cached.file = templatesDir_ + "/" + name + ".json";
+      if (!ReadJsonFile(cached.file, cached.data, cached.error))
+        cached.data = nullptr;
+      else if (!cached.data.is_object())
+        cached.error = cached.file + ": a template holds one object";
+    }
+    error = cached.error;
+    file = &cached.file;
+    return error.empty() ? &cached.data : nullptr;
+  }
+
+  // `index`: the entry's place among its siblings, which names it in errors until it has a name.
+  bool Expand(const json& entry, const std::string& file, const std::string& parentPath,
+              size_t index, int depth, int templateDepth, ObjectData& out) {
+    out.unnamed = "child " + std::to_string(index);
+    out.file = &file;
+    if (!entry.is_object()) {
+      Error(file, Join(parentPath, out.unnamed),
+            "an object entry must be a JSON object, got " + JsonTypeName(entry));
       return false;
     }
-    std::string name = object["template"].get<std::string>();
-    json base;
-    std::string error;
-    if (!ReadJsonFile(templatesDir_ + "/" + name + ".json", base, error)) {
-      Error(path, "template \"" + name + "\": " + error);
+    auto ownName = entry.find("name");
+    const std::string unnamed = Join(parentPath, ownName != entry.end() && ownName->is_string()
+                                                     ? ownName->get<std::string>()
+                                                     : out.unnamed);
+    if (depth > kMaxObjectDepth) {
+      Error(file, unnamed, "objects nested deeper than " + std::to_string(kMaxObjectDepth));
       return false;
     }
-    if (!base.is_object()) {
-      Error(path, "template \"" + name + "\" must hold one object");
+    if (++objectCount_ > kMaxSceneObjects) {
+      Error(file, unnamed,
+            "the scene holds more than " + std::to_string(kMaxSceneObjects) + " objects");
       return false;
     }
-    // Templates inside the template first, so "set" can reach into them.
-    if (!Expand(base, path, depth + 1)) return false;
-    for (auto it = object.begin(); it != object.end(); ++it) {
-      const std::string& key = it.key();
-      if (key == "template" || key == "set") continue;
-      if ((key == "components" || key == "children") && base.contains(key)) {
-        if (!it->is_array()) {
-          Error(path, "\"" + key + "\" must be a list");
+    auto tmpl = entry.find("template");
+    if (tmpl != entry.end())
+      return ApplyTemplate(entry, *tmpl, file, parentPath, index, depth, templateDepth, out);
+
+    for (auto it = entry.begin(); it != entry.end(); ++it)
+      if (it.key() != "components" && it.key() != "children")
+        out.keys.emplace_back(it.key(), Sourced{&*it, &file});
+    out.Relabel();
+    const std::string path = Join(parentPath, out.label);
+    return AddParts(entry, file, path, depth, templateDepth, out);
+  }
+
+  // The entry's "components" and "children", after those `out` already has.
+  bool AddParts(const json& entry, const std::string& file, const std::string& path, int depth,
+                int templateDepth, ObjectData& out) {
+    if (auto list = entry.find("components"); list != entry.end()) {
+      if (!list->is_array()) {
+        Error(file, path, "\"components\" must be a list, got " + JsonTypeName(*list));
+        return false;
+      }
+      for (const json& c : *list) {
+        auto type = c.is_object() ? c.find("type") : c.end();
+        if (!c.is_object() || type == c.end() || !type->is_string()) {
+          Error(file, path, "every component needs a \"type\" text, got " + JsonTypeName(c));
           return false;
         }
-        for (const json& e : *it) base[key].push_back(e);
-      } else {
-        base[key] = *it;
+        ComponentData data{type->get<std::string>(), &file, {}};
+        for (auto f = c.begin(); f != c.end(); ++f)
+          if (f.key() != "type") data.fields.emplace_back(f.key(), Sourced{&*f, &file});
+        out.components.push_back(std::move(data));
       }
     }
-    if (object.contains("set") && !ApplySets(base, object["set"], path, name)) return false;
-    object = std::move(base);
+    if (auto list = entry.find("children"); list != entry.end()) {
+      if (!list->is_array()) {
+        Error(file, path, "\"children\" must be a list, got " + JsonTypeName(*list));
+        return false;
+      }
+      for (size_t i = 0; i < list->size(); ++i) {
+        ObjectData child;
+        if (!Expand((*list)[i], file, path, out.children.size(), depth + 1, templateDepth, child))
+          return false;
+        out.children.push_back(std::move(child));
+      }
+    }
     return true;
+  }
+
+  bool ApplyTemplate(const json& entry, const json& tmpl, const std::string& file,
+                     const std::string& parentPath, size_t index, int depth, int templateDepth,
+                     ObjectData& out) {
+    const std::string unnamed = Join(parentPath, "child " + std::to_string(index));
+    if (!tmpl.is_string()) {
+      Error(file, unnamed, "\"template\" must be a template name, got " + JsonTypeName(tmpl));
+      return false;
+    }
+    const std::string name = tmpl.get<std::string>();
+    auto ownName = entry.find("name");
+    const std::string label =
+        (ownName != entry.end() && ownName->is_string() ? ownName->get<std::string>() : "") + "[" +
+        name + "]";
+    const std::string path = Join(parentPath, label);
+    if (templateDepth >= kMaxTemplateDepth) {
+      Error(file, path, "templates nest too deep (a template that uses itself?)");
+      return false;
+    }
+    std::string error;
+    const std::string* templateFile = nullptr;
+    const json* base = Template(name, error, templateFile);
+    if (!base) {
+      Error(file, path, "template \"" + name + "\": " + error);
+      return false;
+    }
+    // The template's own object, with the templates inside it, so "set" can reach into them.
+    --objectCount_;  // the instance and the template's object are one object
+    out.templateName = name;
+    if (!Expand(*base, *templateFile, parentPath, index, depth, templateDepth + 1, out))
+      return false;
+    out.templateName = name;
+    out.file = &file;
+    for (auto it = entry.begin(); it != entry.end(); ++it)
+      if (it.key() != "template" && it.key() != "set" && it.key() != "components" &&
+          it.key() != "children")
+        out.SetKey(it.key(), Sourced{&*it, &file});
+    out.Relabel();
+    const std::string finalPath = Join(parentPath, out.label);
+    if (!AddParts(entry, file, finalPath, depth, templateDepth, out)) return false;
+    auto sets = entry.find("set");
+    return sets == entry.end() || ApplySets(out, *sets, file, finalPath, name);
   }
 
   // "set": {"Child/Path": {"Text": {"text": "Paused"}}} changes fields inside the template.
-  bool ApplySets(json& base, const json& sets, const std::string& path, const std::string& name) {
+  bool ApplySets(ObjectData& base, const json& sets, const std::string& file,
+                 const std::string& path, const std::string& name) {
     if (!sets.is_object()) {
-      Error(path, "\"set\" must map object paths to components");
+      Error(file, path, "\"set\" must map object paths to components, got " + JsonTypeName(sets));
       return false;
     }
     for (auto it = sets.begin(); it != sets.end(); ++it) {
-      json* target = FindInTemplate(base, it.key());
+      ObjectData* target = FindInTemplate(base, it.key());
       if (!target) {
-        Error(path, "template \"" + name + "\" has no object \"" + it.key() + "\"");
+        Error(file, path, "template \"" + name + "\" has no object \"" + it.key() + "\"");
         return false;
       }
       if (!it->is_object()) {
-        Error(path, "set \"" + it.key() + "\" must map component types to fields");
+        Error(file, path,
+              "set \"" + it.key() + "\" must map component types to fields, got " +
+                  JsonTypeName(*it));
         return false;
       }
       for (auto c = it->begin(); c != it->end(); ++c) {
-        json* component = nullptr;
-        if (target->contains("components"))
-          for (json& candidate : (*target)["components"])
-            if (HasType(candidate, c.key())) component = &candidate;
+        ComponentData* component = nullptr;
+        for (ComponentData& candidate : target->components)
+          if (candidate.type == c.key()) component = &candidate;
         if (!component) {
-          Error(path, "set \"" + it.key() + "\": the template object has no " + c.key());
+          Error(file, path, "set \"" + it.key() + "\": the template object has no " + c.key());
           return false;
         }
         if (!c->is_object()) {
-          Error(path, "set \"" + it.key() + "\" " + c.key() + " must be an object of fields");
+          Error(file, path,
+                "set \"" + it.key() + "\" " + c.key() + " must be an object of fields, got " +
+                    JsonTypeName(*c));
           return false;
         }
-        for (auto f = c->begin(); f != c->end(); ++f) (*component)[f.key()] = *f;
+        for (auto f = c->begin(); f != c->end(); ++f) SetField(*component, f.key(), {&*f, &file});
       }
     }
     return true;
   }
 
-  static json* FindInTemplate(json& object, const std::string& path) {
-    json* at = &object;
+  static void SetField(ComponentData& component, const std::string& field, Sourced value) {
+    for (auto& [name, v] : component.fields)
+      if (name == field) {
+        v = value;
+        return;
+      }
+    component.fields.emplace_back(field, value);
+  }
+
+  static ObjectData* FindInTemplate(ObjectData& object, const std::string& path) {
+    ObjectData* at = &object;
     std::stringstream parts(path);
     std::string part;
     while (std::getline(parts, part, '/')) {
       if (part.empty() || part == ".") continue;
-      json* next = nullptr;
-      if (at->contains("children"))
-        for (json& child : (*at)["children"])
-          if (NameOf(child) == part) next = &child;
+      ObjectData* next = nullptr;
+      for (ObjectData& child : at->children)
+        if (child.Name() == part) next = &child;
       if (!next) return nullptr;
       at = next;
     }
@@ -222,23 +387,27 @@ class Loader : public LoadContext {
 
   // ---- building ----
 
-  void Build(const json& data, GameObject* parent, const std::string& parentPath) {
-    if (!data.contains("name") || !data["name"].is_string()) {
-      Error(parentPath, "every object needs a \"name\" text");
+  void Build(const ObjectData& data, GameObject* parent, const std::string& parentPath,
+             const std::string& parentLabels) {
+    const Sourced* nameValue = data.Key("name");
+    const std::string name = data.Name();
+    const std::string labels = Join(parentLabels, data.label);
+    if (!nameValue || !nameValue->value->is_string()) {
+      Error(nameValue ? *nameValue->file : *data.file, labels,
+            "every object needs a \"name\" text, got " +
+                (nameValue ? JsonTypeName(*nameValue->value) : std::string("none")));
       return;
     }
-    std::string name = data["name"].get<std::string>();
-    std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     if (name.empty() || name.find('/') != std::string::npos) {
-      Error(path, "an object name may not be empty or contain '/'");
+      Error(*nameValue->file, labels, "an object name may not be empty or contain '/'");
       return;
     }
+    const std::string path = Join(parentPath, name);
     GameObject& object = parent ? engine_.CreateDormant(name, *parent) : engine_.StageRoot(name);
-    for (auto it = data.begin(); it != data.end(); ++it) {
-      const std::string& key = it.key();
-      const json& v = *it;
+    for (const auto& [key, value] : data.keys) {
+      const json& v = *value.value;
       std::string error;
-      if (key == "name" || key == "children" || key == "components") continue;
+      if (key == "name") continue;
       if (key == "tag") {
         std::string tag;
         error = FieldTraits<std::string>::Read(v, tag, *this);
@@ -257,55 +426,41 @@ class Loader : public LoadContext {
         object.GetTransform().SetLocalRotation(EulerDegrees(degrees));
       } else if (key == "scale") {
         glm::vec3 s{1.0f};
-        if (v.is_number())
-          s = glm::vec3(v.get<float>());
-        else
-          error = FieldTraits<glm::vec3>::Read(v, s, *this);
+        error = v.is_number() ? FieldTraits<float>::Read(v, s.x, *this)
+                              : FieldTraits<glm::vec3>::Read(v, s, *this);
+        if (v.is_number()) s = glm::vec3(s.x);
         object.GetTransform().SetLocalScale(s);
       } else {
         error = "unknown key \"" + key +
                 "\" (name, tag, active, position, rotation, scale, components, children, template)";
       }
-      if (!error.empty()) Error(path, key + ": " + error);
+      if (!error.empty()) Error(*value.file, labels, key + ": " + error);
     }
-    if (data.contains("components")) BuildComponents(data["components"], object, path);
-    if (data.contains("children"))
-      for (const json& child : data["children"]) Build(child, &object, path);
-  }
-
-  void BuildComponents(const json& list, GameObject& object, const std::string& path) {
-    if (!list.is_array()) {
-      Error(path, "\"components\" must be a list");
-      return;
-    }
-    for (const json& c : list) {
-      if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
-        Error(path, "every component needs a \"type\" text");
-        continue;
-      }
-      std::string typeName = c["type"].get<std::string>();
-      const ComponentType* type = TypeRegistry::Global().Find(typeName);
+    for (const ComponentData& c : data.components) {
+      const ComponentType* type = TypeRegistry::Global().Find(c.type);
       if (!type) {
-        Error(path, "unknown component type \"" + typeName + "\"");
+        Error(*c.file, labels, "unknown component type \"" + c.type + "\"");
         continue;
       }
-      pending_.push_back({&object.AddComponent(*type), c, path});
+      pending_.push_back({&object.AddComponent(*type), &c, labels});
     }
+    for (const ObjectData& child : data.children) Build(child, &object, path, labels);
   }
 
   void SetFields() {
     for (PendingFields& p : pending_) {
       const ComponentType& type = *p.component->Type();
       self_ = &p.component->Object();
-      for (auto it = p.data.begin(); it != p.data.end(); ++it) {
-        if (it.key() == "type") continue;
-        const FieldInfo* field = type.FindField(it.key());
+      for (const auto& [name, value] : p.data->fields) {
+        const FieldInfo* field = type.FindField(name);
         if (!field) {
-          Error(p.objectPath, type.Name() + " has no field \"" + it.key() + "\"" + FieldList(type));
+          Error(*value.file, p.objectPath,
+                type.Name() + " has no field \"" + name + "\"" + FieldList(type));
           continue;
         }
-        std::string error = field->read(*p.component, *it, *this);
-        if (!error.empty()) Error(p.objectPath, type.Name() + "." + field->name + ": " + error);
+        std::string error = field->read(*p.component, *value.value, *this);
+        if (!error.empty())
+          Error(*value.file, p.objectPath, type.Name() + "." + field->name + ": " + error);
       }
     }
   }
@@ -317,9 +472,18 @@ class Loader : public LoadContext {
     return list + ")";
   }
 
+  struct Cached {
+    std::string file;
+    json data;
+    std::string error;
+  };
+
   Engine& engine_;
   std::string source_;
   std::string templatesDir_;
+  std::map<std::string, Cached> templates_;
+  std::vector<ObjectData> roots_;
+  int objectCount_ = 0;
   std::vector<std::string> errors_;
   std::vector<PendingFields> pending_;
   GameObject* self_ = nullptr;

@@ -14,6 +14,12 @@ namespace tw {
 
 class Engine;
 
+// Limits that keep a damaged or hostile file from exhausting the stack or the memory; hand-made
+// scenes stay far below them.
+constexpr int kMaxJsonDepth = 256;        // nested lists and objects in one file
+constexpr int kMaxObjectDepth = 200;      // objects inside objects, templates applied
+constexpr int kMaxSceneObjects = 100000;  // objects in a scene, templates applied
+
 struct LoadResult {
   bool ok = false;
   std::vector<std::string> errors;  // "assets/scenes/level.json: Canvas/Counter: Text.size: ..."
@@ -25,7 +31,8 @@ LoadResult StageSceneFile(Engine& engine, const std::string& file, const std::st
 LoadResult StageScene(Engine& engine, const nlohmann::json& scene, const std::string& source,
                       const std::string& templatesDir);
 
-// Reads a JSON file; on failure returns false with "FILE: parse error at line L, column C: ...".
+// Reads a JSON file, parsed once; on failure returns false with "FILE: parse error at line L,
+// column C: ..." or, for data nested deeper than kMaxJsonDepth, the objects around it.
 bool ReadJsonFile(const std::string& file, nlohmann::json& out, std::string& error);
 
 }  // namespace tw

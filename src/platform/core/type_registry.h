@@ -79,6 +79,18 @@ class TypeBuilder {
                   }});
     return *this;
   }
+  // A number field (or vector, or list of them) whose every number must lie in `range`.
+  template <class F>
+  TypeBuilder& Field(const char* name, F T::*member, Range range) {
+    type_.fields_.push_back(FieldInfo{
+        name, [range] { return FieldTraits<F>::Name() + " (" + FormatRange(range) + ")"; },
+        [member, range](Component& c, const nlohmann::json& v, LoadContext& ctx) {
+          F& field = static_cast<T&>(c).*member;
+          std::string error = FieldTraits<F>::Read(v, field, ctx);
+          return error.empty() ? CheckRange(Floats(field), range) : error;
+        }});
+    return *this;
+  }
 
   TypeBuilder& Operation(const char* name, void (T::*fn)()) {
     return Add(name, ArgKind::None, [fn](T& t, const Argument&) { (t.*fn)(); });

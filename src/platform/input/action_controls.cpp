@@ -43,7 +43,7 @@ void ActionButton::Update() {
 void ActionSlider::Declare(TypeBuilder<ActionSlider>& t) {
   t.Field("up", &ActionSlider::up)
       .Field("down", &ActionSlider::down)
-      .Field("rate", &ActionSlider::rate)
+      .Field("rate", &ActionSlider::rate, {0.0f, 1e3f})
       .Field("springBack", &ActionSlider::springBack)
       .Field("rest", &ActionSlider::rest);
 }

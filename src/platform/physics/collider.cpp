@@ -26,12 +26,12 @@ void Collider::Declare(TypeBuilder<Collider>& t) {
   t.Field("shape", &Collider::shape)
       .Field("isTrigger", &Collider::isTrigger)
       .Field("center", &Collider::center)
-      .Field("size", &Collider::size)
-      .Field("radius", &Collider::radius)
-      .Field("height", &Collider::height)
+      .Field("size", &Collider::size, {0.001f, 1e5f})
+      .Field("radius", &Collider::radius, {0.001f, 1e5f})
+      .Field("height", &Collider::height, {0.0f, 1e5f})
       .Field("vertices", &Collider::vertices)
       .Field("triangles", &Collider::triangles)
-      .Field("friction", &Collider::friction);
+      .Field("friction", &Collider::friction, {0.0f, 100.0f});
 }
 
 std::string Collider::ShapeError() const {
@@ -66,17 +66,17 @@ void Collider::OnDisable() {
 }
 
 void WheelCollider::Declare(TypeBuilder<WheelCollider>& t) {
-  t.Field("radius", &WheelCollider::radius)
-      .Field("suspensionDistance", &WheelCollider::suspensionDistance)
-      .Field("suspensionStiffness", &WheelCollider::suspensionStiffness)
-      .Field("dampingCompression", &WheelCollider::dampingCompression)
-      .Field("dampingRelaxation", &WheelCollider::dampingRelaxation)
-      .Field("frictionSlip", &WheelCollider::frictionSlip)
-      .Field("wheelDampingRate", &WheelCollider::wheelDampingRate)
-      .Field("rollingResistance", &WheelCollider::rollingResistance)
+  t.Field("radius", &WheelCollider::radius, {0.01f, 100.0f})
+      .Field("suspensionDistance", &WheelCollider::suspensionDistance, {0.0f, 100.0f})
+      .Field("suspensionStiffness", &WheelCollider::suspensionStiffness, {0.0f, 1e6f})
+      .Field("dampingCompression", &WheelCollider::dampingCompression, {0.0f, 1e6f})
+      .Field("dampingRelaxation", &WheelCollider::dampingRelaxation, {0.0f, 1e6f})
+      .Field("frictionSlip", &WheelCollider::frictionSlip, {0.0f, 1e4f})
+      .Field("wheelDampingRate", &WheelCollider::wheelDampingRate, {0.0f, 1e6f})
+      .Field("rollingResistance", &WheelCollider::rollingResistance, {0.0f, 1e6f})
       .Field("motorTorque", &WheelCollider::motorTorque)
-      .Field("brakeTorque", &WheelCollider::brakeTorque)
-      .Field("steerAngle", &WheelCollider::steerAngle);
+      .Field("brakeTorque", &WheelCollider::brakeTorque, {0.0f, 1e7f})
+      .Field("steerAngle", &WheelCollider::steerAngle, {-90.0f, 90.0f});
 }
 
 void WheelCollider::OnEnable() {

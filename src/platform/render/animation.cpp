@@ -9,8 +9,8 @@
 namespace tw {
 
 void Animation::Declare(TypeBuilder<Animation>& t) {
-  t.Field("duration", &Animation::duration)
-      .Field("swell", &Animation::swell)
+  t.Field("duration", &Animation::duration, {0.001f, 3600.0f})
+      .Field("swell", &Animation::swell, {0.0f, 10.0f})
       .Operation("Play", &Animation::Play);
 }
 

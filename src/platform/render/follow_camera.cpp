@@ -26,10 +26,10 @@ bool HasHeading(const Transform& t) {
 
 void FollowCamera::Declare(TypeBuilder<FollowCamera>& t) {
   t.Field("target", &FollowCamera::target_)
-      .Field("distance", &FollowCamera::distance)
+      .Field("distance", &FollowCamera::distance, {0.0f, 1e4f})
       .Field("height", &FollowCamera::height)
-      .Field("positionDamping", &FollowCamera::positionDamping)
-      .Field("lookDamping", &FollowCamera::lookDamping)
+      .Field("positionDamping", &FollowCamera::positionDamping, {0.0f, 1e3f})
+      .Field("lookDamping", &FollowCamera::lookDamping, {0.0f, 1e3f})
       .Field("views", &FollowCamera::views)
       .Operation("SetTarget", &FollowCamera::SetTarget)
       .Operation("NextView", &FollowCamera::NextView);

@@ -25,9 +25,9 @@ bool ParseShape(const std::string& name, Shape& out) {
 
 void Mesh::Declare(TypeBuilder<Mesh>& t) {
   t.Field("shape", &Mesh::shape)
-      .Field("size", &Mesh::size)
+      .Field("size", &Mesh::size, {0.0f, 1e5f})
       .Field("color", &Mesh::color)
-      .Field("thickness", &Mesh::thickness);
+      .Field("thickness", &Mesh::thickness, {0.001f, 1.0f});
 }
 
 Shape Mesh::GetShape() const {

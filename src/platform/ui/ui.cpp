@@ -7,7 +7,9 @@
 namespace tw {
 
 void Text::Declare(TypeBuilder<Text>& t) {
-  t.Field("text", &Text::text).Field("color", &Text::color).Field("size", &Text::size);
+  t.Field("text", &Text::text)
+      .Field("color", &Text::color)
+      .Field("size", &Text::size, {0.0f, 1000.0f});
 }
 
 void Slider::Declare(TypeBuilder<Slider>& t) {

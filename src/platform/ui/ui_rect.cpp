@@ -3,7 +3,7 @@
 namespace tw {
 
 void UiRect::Declare(TypeBuilder<UiRect>& t) {
-  t.Field("anchor", &UiRect::anchor).Field("size", &UiRect::size);
+  t.Field("anchor", &UiRect::anchor).Field("size", &UiRect::size, {0.0f, 1e5f});
 }
 
 }  // namespace tw

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/core/engine.h"
 #include "platform/platform_types.h"
 #include "platform/ui/ui.h"
@@ -24,6 +27,8 @@ class Probe : public tw::Behaviour {
         .Field("minutes", &Probe::minutes)
         .Field("target", &Probe::target)
         .Field("counter", &Probe::counter)
+        .Field("mass", &Probe::mass, {0.001f, 1e6f})
+        .Field("size", &Probe::size, {0.001f, 1e5f})
         .Operation("Hide", &Probe::Hide)
         .Operation("Add", &Probe::Add);
   }
@@ -38,6 +43,8 @@ class Probe : public tw::Behaviour {
   std::vector<int> minutes;
   tw::Ref<GameObject> target;
   tw::Ref<tw::Text> counter;
+  float mass = 1;
+  glm::vec3 size{1.0f};
 };
 
 class SceneLoaderTest : public ::testing::Test {
@@ -107,6 +114,11 @@ TEST_P(BadSceneData, IsRefusedWithAnErrorNamingFileObjectAndField) {
 }
 
 #define SCENE(objects) "{\"objects\": [" objects "]}"
+#define LIST10 "[[[[[[[[[["
+#define END10 "]]]]]]]]]]"
+#define LIST100 LIST10 LIST10 LIST10 LIST10 LIST10 LIST10 LIST10 LIST10 LIST10 LIST10
+#define END100 END10 END10 END10 END10 END10 END10 END10 END10 END10 END10
+#define DEEP_LIST LIST100 LIST100 LIST100 END100 END100 END100
 INSTANTIATE_TEST_SUITE_P(
     Table, BadSceneData,
     ::testing::Values(
@@ -158,12 +170,33 @@ INSTANTIATE_TEST_SUITE_P(
                   "press": [{"target": ".", "component": "Probe", "op": "Add"}]}]})"),
                 "object \"A\" has no Probe"},
         BadCase{"unknown template", SCENE(R"({"template": "nope", "name": "A"})"),
-                "A: template \"nope\": "},
+                "A[nope]: template \"nope\": "},
         BadCase{"template set on a missing child",
                 SCENE(R"({"template": "dialog", "name": "D", "set": {"Nope": {"Text": {}}}})"),
                 "template \"dialog\" has no object \"Nope\""},
-        BadCase{"template that uses itself", SCENE(R"({"template": "loop", "name": "L"})"),
-                "templates nest too deep"}),
+        BadCase{"float past a float's range",
+                SCENE(R"({"name": "A", "components": [{"type": "Probe", "speed": 1e39}]})"),
+                "A: Probe.speed: value 1e+39 is out of range for a float"},
+        BadCase{"vector entry past a float's range",
+                SCENE(R"({"name": "A", "position": [0, -1e300, 0]})"),
+                "A: position: entry 1: value -1e+300 is out of range for a float"},
+        BadCase{"wrong-length list",
+                SCENE(R"({"name": "A", "components": [{"type": "Probe", "offset": [1, 2]}]})"),
+                "Probe.offset: expected a list of 3 numbers, got a list of 2 numbers"},
+        BadCase{"list of texts for a vector", SCENE(R"({"name": "A", "scale": ["1", 2, 3]})"),
+                "A: scale: entry 0: expected a number, got text \"1\""},
+        BadCase{"number out of the field's range",
+                SCENE(R"({"name": "A", "components": [{"type": "Probe", "mass": 1e30}]})"),
+                "A: Probe.mass: expected a number from 0.001 to 1e+06, got 1e+30"},
+        BadCase{"vector out of the field's range",
+                SCENE(R"({"name": "A", "components": [{"type": "Probe", "size": [1, 0, 1]}]})"),
+                "A: Probe.size: expected numbers from 0.001 to 100000, got 0"},
+        BadCase{"object without a name among its siblings",
+                SCENE(R"({"name": "A", "children": [{"name": "B"}, {"tag": "x"}]})"),
+                "A/child 1: every object needs a \"name\" text, got none"},
+        BadCase{"values nested too deep", SCENE(R"({"name": "A", "components": [{"type": "Text",
+                  "text": )" DEEP_LIST R"(}]})"),
+                "A: data nested deeper than 256 levels"}),
     [](const auto& info) {
       std::string name = info.param.what;
       for (char& c : name)
@@ -192,6 +225,103 @@ TEST_F(SceneLoaderTest, SetReachesIntoTemplatesUsedByTheTemplate) {
   ASSERT_TRUE(result.ok) << result.errors[0];
   engine.CommitStaged();
   EXPECT_EQ(engine.Find("Hud/Dialog/Title")->GetComponent<tw::Text>()->text, "Deep");
+}
+
+// Errors name the file that holds the bad value (the template's own, or the scene that set it)
+// and the path with each template instance marked by its template.
+TEST_F(SceneLoaderTest, ErrorsInsideTemplatesNameTheFileThatHoldsTheValue) {
+  LogCapture quiet;
+  const std::string templates = TILTWING_TEST_DATA "/templates/";
+  struct Case {
+    const char* objects;
+    std::string error;
+  };
+  const Case cases[] = {
+      {R"({"name": "Canvas", "children": [{"template": "bad_text", "name": "Hud"}]})",
+       templates + "bad_text.json: Canvas/Hud[bad_text]/Label: Text.size: expected a number, got "
+                   "text \"big\""},
+      {R"({"template": "bad_text"})",
+       templates + "bad_text.json: Box[bad_text]/Label: Text.size: expected a number, got text "
+                   "\"big\""},
+      {R"({"template": "dialog", "name": "D", "set": {"Title": {"Text": {"size": [1, 2]}}}})",
+       "test.json: D[dialog]/Title: Text.size: expected a number, got a list of 2 numbers"},
+      {R"({"template": "panel", "name": "P", "set": {"Dialog/Title": {"Text": {"text": 3}}}})",
+       "test.json: P[panel]/Dialog[dialog]/Title: Text.text: expected a text, got number 3"},
+      {R"({"template": "dialog", "name": "D", "position": [1, 2]})",
+       "test.json: D[dialog]: position: expected a list of 3 numbers, got a list of 2 numbers"},
+      {R"({"template": "loop", "name": "L"})",
+       templates +
+           "loop.json: Again[loop]: templates nest too deep (a template that uses itself?)"},
+  };
+  for (const Case& c : cases) {
+    auto result = Stage(std::string(R"({"objects": [)") + c.objects + "]}");
+    ASSERT_FALSE(result.ok) << c.objects;
+    EXPECT_EQ(result.errors[0], c.error);
+  }
+}
+
+// Data that would exhaust the stack or the memory: refused with the file and object, quickly.
+class HugeSceneData : public SceneLoaderTest {
+ protected:
+  std::string Write(const std::string& name, const std::string& text) {
+    std::string file = dir + "/" + name;
+    std::ofstream(file) << text;
+    return file;
+  }
+  static std::string Nested(int levels, const std::string& inner) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += R"({"name": "N", "children": [)";
+    text += inner;
+    for (int i = 0; i < levels; ++i) text += "]}";
+    return text;
+  }
+  tw::LoadResult StageFile(const std::string& file) {
+    return tw::StageSceneFile(engine, file, dir);
+  }
+  LogCapture quiet;
+  std::string dir = std::filesystem::path(::testing::TempDir()).lexically_normal().parent_path();
+};
+
+TEST_F(HugeSceneData, DeepNestingIsRefusedWithFileAndObject) {
+  const std::string lists = Write(
+      "deep_lists.json", R"({"objects": [{"name": "A", "components": [{"type": "Text", "text": )" +
+                             std::string(131000, '[') + std::string(131000, ']') + "}]}]}");
+  auto result = StageFile(lists);
+  ASSERT_FALSE(result.ok);
+  EXPECT_EQ(result.errors[0], lists + ": A: data nested deeper than 256 levels");
+
+  const std::string children =
+      Write("deep_children.json", R"({"objects": [)" + Nested(9200, R"({"name": "Leaf"})") + "]}");
+  result = StageFile(children);
+  ASSERT_FALSE(result.ok);
+  EXPECT_EQ(result.errors[0].rfind(children + ": N/N/N/", 0), 0u) << result.errors[0];
+  EXPECT_NE(result.errors[0].find(": data nested deeper than 256 levels"), std::string::npos);
+
+  // Each file is shallow enough; the objects the templates make are not.
+  Write("deep_a.json", Nested(1, Nested(110, R"({"template": "deep_b"})")));
+  Write("deep_b.json", Nested(110, R"({"name": "Leaf"})"));
+  result = StageFile(Write("deep_scene.json", R"({"objects": [{"template": "deep_a"}]})"));
+  ASSERT_FALSE(result.ok);
+  EXPECT_EQ(result.errors[0].rfind(dir + "/deep_b.json: N[deep_a]/N/", 0), 0u) << result.errors[0];
+  EXPECT_NE(result.errors[0].find(": objects nested deeper than 200"), std::string::npos);
+}
+
+TEST_F(HugeSceneData, TemplatesThatMultiplyStopAtTheSceneObjectLimit) {
+  // Eight templates, each holding ten of the next: 10^8 objects if nothing stopped it.
+  for (int level = 0; level < 8; ++level) {
+    const std::string child = level == 7
+                                  ? R"({"name": "Leaf"})"
+                                  : R"({"template": "grow)" + std::to_string(level + 1) + R"("})";
+    std::string children = child;
+    for (int i = 1; i < 10; ++i) children += ", " + child;
+    Write("grow" + std::to_string(level) + ".json",
+          R"({"name": "G)" + std::to_string(level) + R"(", "children": [)" + children + "]}");
+  }
+  auto result = StageFile(Write("grow_scene.json", R"({"objects": [{"template": "grow0"}]})"));
+  ASSERT_FALSE(result.ok);
+  EXPECT_NE(result.errors[0].find("the scene holds more than 100000 objects"), std::string::npos)
+      << result.errors[0];
+  EXPECT_TRUE(engine.Staged().empty());
 }
 
 TEST(SceneFiles, ParseErrorsNameFileLineAndColumn) {

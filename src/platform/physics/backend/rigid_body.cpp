@@ -10,9 +10,9 @@
 namespace tw {
 
 void RigidBody::Declare(TypeBuilder<RigidBody>& t) {
-  t.Field("mass", &RigidBody::mass_)
-      .Field("drag", &RigidBody::drag_)
-      .Field("angularDrag", &RigidBody::angularDrag_)
+  t.Field("mass", &RigidBody::mass_, {0.001f, 1e6f})
+      .Field("drag", &RigidBody::drag_, {0.0f, 1e4f})
+      .Field("angularDrag", &RigidBody::angularDrag_, {0.0f, 1e4f})
       .Field("useGravity", &RigidBody::useGravity_)
       .Field("isKinematic", &RigidBody::kinematic_)
       .Field("velocity", &RigidBody::velocity_);
