@@ -1,10 +1,15 @@
 #include "platform/core/scene_manager.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_loader.h"
 
 namespace tw {
+
+// {"name": ..., "file": ...}: both required texts.
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(SceneEntry, name, file)
 
 bool SceneManager::LoadBuildList(const std::string& assetsDir) {
   const std::string file = assetsDir + "/build.json";
@@ -14,21 +19,14 @@ bool SceneManager::LoadBuildList(const std::string& assetsDir) {
     LogError(error);
     return false;
   }
-  if (!data.is_object() || !data.contains("scenes") || !data["scenes"].is_array()) {
-    LogError(file + ": expected {\"scenes\": [{\"name\": ..., \"file\": ...}, ...]}");
+  try {
+    SetBuildList(data.at("scenes").get<std::vector<SceneEntry>>(), assetsDir);
+  } catch (const nlohmann::json::exception& e) {
+    // With JSON_DIAGNOSTICS the message carries the path of the bad value: "(/scenes/2/name)".
+    LogError(file +
+             ": expected {\"scenes\": [{\"name\": TEXT, \"file\": TEXT}, ...]}: " + e.what());
     return false;
   }
-  std::vector<SceneEntry> scenes;
-  for (const auto& s : data["scenes"]) {
-    if (!s.is_object() || !s.contains("name") || !s.contains("file") || !s["name"].is_string() ||
-        !s["file"].is_string()) {
-      LogError(file + ": scene " + std::to_string(scenes.size()) +
-               " needs a \"name\" and a \"file\" text");
-      return false;
-    }
-    scenes.push_back({s["name"].get<std::string>(), s["file"].get<std::string>()});
-  }
-  SetBuildList(std::move(scenes), assetsDir);
   return true;
 }
 

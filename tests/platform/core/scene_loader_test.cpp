@@ -336,6 +336,34 @@ TEST(SceneFiles, ParseErrorsNameFileLineAndColumn) {
 
 // ---- scene manager ----
 
+TEST(BuildList, BadEntriesAreRefusedNamingTheEntry) {
+  LogCapture log;
+  const std::string dir =
+      std::filesystem::path(::testing::TempDir()).lexically_normal().parent_path() / "build_list";
+  std::filesystem::create_directories(dir);
+  struct Case {
+    const char* text;
+    const char* error;  // part of the one line logged
+  };
+  const Case cases[] = {
+      {R"([])", "build.json: expected {\"scenes\""},
+      {R"({"scenes": [{"name": "A", "file": "a.json"}, {"name": "B"}]})", "/scenes/1"},
+      {R"({"scenes": [{"name": 3, "file": "a.json"}]})", "(/scenes/0/name) type must be string"},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(dir + "/build.json") << c.text;
+    tw::Engine engine;
+    log.lines.clear();
+    EXPECT_FALSE(engine.Scenes().LoadBuildList(dir)) << c.text;
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find(c.error), std::string::npos) << log.lines[0];
+  }
+  std::ofstream(dir + "/build.json") << R"({"scenes": [{"name": "A", "file": "a.json"}]})";
+  tw::Engine engine;
+  ASSERT_TRUE(engine.Scenes().LoadBuildList(dir));
+  EXPECT_EQ(engine.Scenes().BuildList()[0].file, "a.json");
+}
+
 class Keeper : public tw::Behaviour {
  public:
   static void Declare(tw::TypeBuilder<Keeper>&) {}
