@@ -25,8 +25,11 @@ Engine::~Engine() {
 void Engine::Frame(double realSeconds) {
   TW_ASSERT(!inCallbacks_, "Engine::Frame called from inside a frame");
   inCallbacks_ = true;
-  const int steps = time_.BeginFrame(realSeconds);
+  time_.BeginFrame(realSeconds);
+  // Before the steps are counted: a new scene's Start may freeze time (a level behind its
+  // objective), and then not a single step of physics, input or contacts may run.
   RunStarts();
+  const int steps = time_.AdvanceScaled();
   for (int i = 0; i < steps; ++i) {
     RunFixedUpdates();
     if (physicsStep_) physicsStep_(Time::kFixedDelta);

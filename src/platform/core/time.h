@@ -15,13 +15,17 @@ struct Time {
   double realTime = 0.0;
   long frameCount = 0;
 
-  // Starts a frame of `realSeconds`; returns how many physics steps it runs.
-  int BeginFrame(double realSeconds) {
+  // Starts a frame of `realSeconds` of real time.
+  void BeginFrame(double realSeconds) {
     realDelta = realSeconds;
-    delta = realSeconds * timeScale;
-    time += delta;
     realTime += realSeconds;
     ++frameCount;
+  }
+  // Game time for the frame at the time scale as the frame's Starts left it (a level that starts
+  // frozen runs no step); returns how many physics steps the frame runs.
+  int AdvanceScaled() {
+    delta = realDelta * timeScale;
+    time += delta;
     stepAccumulator_ += delta;
     int steps = 0;
     while (stepAccumulator_ >= kFixedDelta - 1e-9 && steps < kMaxStepsPerFrame) {

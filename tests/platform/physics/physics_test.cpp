@@ -144,6 +144,26 @@ TEST_F(Physics, TriggerReportsEnterStayExitToBothSides) {
   EXPECT_NE(journal.back().find("exit"), std::string::npos);
 }
 
+// What a level's set-up does: time stands still behind the objective until the player is ready.
+class FreezeOnStart : public tw::Behaviour {
+ public:
+  void Start() override { GetEngine().GetTime().timeScale = 0.0; }
+};
+
+TEST_F(Physics, ASceneThatFreezesTimeInStartRunsNoStepBehindItsSetUp) {
+  // The aircraft starts inside a trigger; the scene before ran at time scale 1, and the first
+  // frame is a slow one (8 steps' worth).
+  Box("ring", {0, 0, 0}, {4, 4, 4}, true).AddComponent<ContactLog>(journal);
+  Ball({0, 0, 0}, false).Object().AddComponent<FreezeOnStart>();
+  engine.Frame(8 * kStep);
+  engine.Frame(kStep);
+  EXPECT_TRUE(journal.empty()) << journal[0];
+  EXPECT_EQ(engine.GetTime().time, 0.0);
+  engine.GetTime().timeScale = 1.0;  // the set-up ends
+  engine.Frame(kStep);
+  EXPECT_EQ(journal, std::vector<std::string>{"ring enter ball"});
+}
+
 TEST_F(Physics, LeavingATriggerByDeactivationOrDestructionTellsTheOtherSide) {
   for (bool destroy : {false, true}) {
     journal.clear();
