@@ -3,6 +3,7 @@
 #include "ads/ads_manager.h"
 #include "menus/menu_buttons.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "state/progress_keys.h"
 
 void LevelSelectionScript::Declare(tw::TypeBuilder<LevelSelectionScript>& t) {
@@ -17,6 +18,17 @@ void LevelSelectionScript::Declare(tw::TypeBuilder<LevelSelectionScript>& t) {
       .Operation("LockDialogeOkBtn", &LevelSelectionScript::LockDialogeOkBtn)
       .Operation("Start", &LevelSelectionScript::StartPress)
       .Operation("BackClicked", &LevelSelectionScript::BackClicked);
+}
+
+// Each mode's panel has its own script, and only the mode's panel runs: with a stored mode that
+// is none of them nothing would, and the screen would have no button and no Back.
+void LevelSelectionScript::OnCreate() {
+  const int mode = GetEngine().GetPrefs().GetInt(keys::kMode);
+  if (mode >= keys::kTraining && mode <= keys::kChallenge) return;
+  if (GetEngine().Scenes().HasPendingLoad()) return;  // another panel's script saw it first
+  tw::LogError("data error: the stored \"Mode\" " + std::to_string(mode) +
+               " is not a mode (1 to 3); back to the mode selection");
+  menus::LoadSceneBeside(GetEngine(), -1);
 }
 
 void LevelSelectionScript::Start() {

@@ -28,6 +28,7 @@ class LevelSelectionScript : public tw::Behaviour {
   void StartPress(tw::GameObject* obj);  // bound as "Start": press feedback of a button
   void BackClicked(const std::string& sceneName);
 
+  void OnCreate() override;
   void Start() override;
   void Update() override;
 
