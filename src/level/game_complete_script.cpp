@@ -215,6 +215,7 @@ void GameCompleteScript::DelayPause() {
 }
 
 std::string GameCompleteScript::RankTitle(int rank) const {
+  if (rank == keys::kNoRank) return "";  // what the game itself writes before the first lesson
   if (rank >= 0 && static_cast<size_t>(rank) < totalRanks.size()) return totalRanks[rank];
   tw::LogError("data error: " + Object().Path() + ": rank " + std::to_string(rank) +
                " has no title in GameCompleteScript.totalRanks (it has " +

@@ -15,6 +15,7 @@ inline constexpr const char* kUnlockChallenge = "unlockChallenge";
 inline constexpr const char* kVehicle = "vehicle";  // 0-based aircraft last shown in the garage
 inline constexpr const char* kGdprPolicy = "GDPRPolicy";  // -1 unanswered, 0 declined, 1 accepted
 
+inline constexpr int kNoRank = -1;  // "rank" before any lesson is passed: no title
 inline constexpr int kTraining = 1;
 inline constexpr int kClassic = 2;
 inline constexpr int kChallenge = 3;

@@ -234,10 +234,12 @@ TEST(LevelOutcome, WorksWithoutAnAdManager) {
 struct RankCase {
   int rank;
   size_t titles;
+  bool dataError;  // -1 is the game's own "no rank yet", not a fault of the data
 };
 
-TEST(LevelOutcome, RankWithoutATitleShowsNoneAndSaysWhy) {
-  for (RankCase c : {RankCase{-1, 6}, RankCase{6, 6}, RankCase{2, 0}}) {
+TEST(LevelOutcome, RankWithoutATitleShowsNoneAndSaysWhyUnlessThereIsNoRankYet) {
+  for (RankCase c : {RankCase{-1, 6, false}, RankCase{6, 6, true}, RankCase{2, 0, true},
+                     RankCase{-2, 6, true}}) {
     SCOPED_TRACE(c.rank);
     LogCapture log;
     OutcomeFixture f(keys::kClassic, 2);
@@ -247,8 +249,10 @@ TEST(LevelOutcome, RankWithoutATitleShowsNoneAndSaysWhy) {
     f.outcome->Rank->text = "old";
     f.outcome->LevelComplete();
     EXPECT_EQ(f.outcome->Rank->text, "");
-    EXPECT_TRUE(
-        log.Contains("data error: Gameplay: rank " + std::to_string(c.rank) + " has no title"));
+    EXPECT_EQ(
+        log.Contains("data error: Gameplay: rank " + std::to_string(c.rank) + " has no title"),
+        c.dataError);
+    EXPECT_EQ(log.Contains("data error"), c.dataError);
   }
 }
 
