@@ -3,6 +3,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 
@@ -63,6 +64,16 @@ int FlyToResult(tw::Engine& engine, Autopilot& pilot) {
   return 1;
 }
 
+// A store in a folder that does not exist could not keep anything: a run that saves nothing
+// must not look like one that did.
+bool PrefsFolderExists(const std::string& prefs, std::string& error) {
+  if (prefs.empty() || prefs == ":memory:") return true;
+  const std::filesystem::path folder = std::filesystem::path(prefs).parent_path();
+  if (std::error_code ec; folder.empty() || std::filesystem::is_directory(folder, ec)) return true;
+  error = "--prefs " + prefs + ": the folder " + folder.string() + " does not exist";
+  return false;
+}
+
 void ReportNoWindow(const std::string& why) {
   std::cerr << "tiltwing: no display to open a window on (" << why << ").\n"
             << "tiltwing: run with --headless (add --screenshot FILE to render offscreen), or in "
@@ -72,11 +83,16 @@ void ReportNoWindow(const std::string& why) {
 }  // namespace
 
 int RunGame(const Options& options) {
+  // Kept for a play script's `expect log` only: a game played for hours keeps no lines.
   std::vector<std::string> logLines;
-  int sink = tw::AddLogSink([&logLines](std::string_view line) { logLines.emplace_back(line); });
+  const int sink = options.script.empty() ? 0 : tw::AddLogSink([&logLines](std::string_view line) {
+    logLines.emplace_back(line);
+  });
   struct SinkGuard {
     int id;
-    ~SinkGuard() { tw::RemoveLogSink(id); }
+    ~SinkGuard() {
+      if (id) tw::RemoveLogSink(id);
+    }
   } guard{sink};
 
   if (!options.log.empty() && !tw::LogToFile(options.log)) {
@@ -86,6 +102,11 @@ int RunGame(const Options& options) {
   Script script;
   std::string error;
   if (!options.script.empty() && !ReadScript(options.script, script, error)) {
+    std::cerr << "tiltwing: " << error << "\n";
+    return 2;
+  }
+
+  if (!PrefsFolderExists(options.prefs, error)) {
     std::cerr << "tiltwing: " << error << "\n";
     return 2;
   }
