@@ -10,6 +10,14 @@ bool ParseLong(const std::string& text, long& out) {
   return ec == std::errc() && end == text.data() + text.size();
 }
 
+bool Refuse(std::string& error, const std::string& why) {
+  error = why;
+  return false;
+}
+
+// Longer than any key the game writes ("Mode2unlocklevelno"), short enough to show in a message.
+constexpr size_t kMaxKeyLength = 64;
+
 }  // namespace
 
 const char* UsageText() {
@@ -59,10 +67,14 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
       out.listTypes = true;
     } else if (arg == "--scene") {
       if (!value(out.scene)) return false;
+      if (out.scene.empty()) return Refuse(error, "--scene needs a scene name or build index");
     } else if (arg == "--prefs") {
+      // An empty path would quietly mean the player's own store.
       if (!value(out.prefs)) return false;
+      if (out.prefs.empty()) return Refuse(error, "--prefs needs a file, or :memory:");
     } else if (arg == "--script") {
       if (!value(out.script)) return false;
+      if (out.script.empty()) return Refuse(error, "--script needs a file");
     } else if (arg == "--log") {
       if (!value(out.log)) return false;
     } else if (arg == "--screenshot") {
@@ -81,9 +93,12 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
       long n = 0;
       if (eq == std::string::npos || eq == 0 || !ParseLong(v.substr(eq + 1), n) || n < INT32_MIN ||
           n > INT32_MAX) {
-        error = "--set takes KEY=INT, got \"" + v + "\"";
+        error = "--set takes KEY=INT, got \"" + v.substr(0, kMaxKeyLength) + "\"";
         return false;
       }
+      if (eq > kMaxKeyLength)
+        return Refuse(error, "--set: a key is at most " + std::to_string(kMaxKeyLength) +
+                                 " characters, got " + std::to_string(eq));
       out.sets.emplace_back(v.substr(0, eq), static_cast<int>(n));
     } else if (arg == "--frames") {
       if (!value(v)) return false;

@@ -1,5 +1,6 @@
 // The commands every scene can be played with: they need only the engine.
 
+#include <climits>
 #include <cmath>
 
 #include "platform/core/engine.h"
@@ -12,6 +13,11 @@ namespace {
 
 using Result = ScriptRunner::Result;
 constexpr Result kPassed = ScriptRunner::kPassed;
+
+// A script that runs for ever helps no one: a day of frames at most, per command.
+constexpr long kMaxFrames = 10'000'000;
+constexpr double kMaxSeconds = 86'400;
+constexpr double kMaxDistance = 1e9;
 
 std::string TrueOrFalse(const std::string& name, const std::string& word) {
   return word == "true" || word == "false" ? "" : name + " takes true or false";
@@ -115,10 +121,7 @@ std::vector<Command> BuiltInCommands() {
   return {
       {.name = "frames",
        .usage = "frames N",
-       .parse = [](ScriptArgs a) -> std::string {
-         long n = 0;
-         return ToLong(a[0], n) && n >= 0 ? "" : "frames takes a whole number";
-       },
+       .parse = [](ScriptArgs a) { return CheckWhole("frames", a[0], 0, kMaxFrames); },
        .run =
            [](ScriptRunner& r, ScriptArgs a) {
              r.RunFrames(WholeArg(a[0]));
@@ -126,10 +129,7 @@ std::vector<Command> BuiltInCommands() {
            }},
       {.name = "seconds",
        .usage = "seconds S",
-       .parse = [](ScriptArgs a) -> std::string {
-         double s = 0;
-         return ToDouble(a[0], s) && s >= 0 ? "" : "seconds takes a number >= 0";
-       },
+       .parse = [](ScriptArgs a) { return CheckNumber("seconds", a[0], 0, kMaxSeconds); },
        .run =
            [](ScriptRunner& r, ScriptArgs a) {
              r.RunFrames(std::lround(NumberArg(a[0]) / r.FrameSeconds()));
@@ -180,10 +180,7 @@ std::vector<Command> BuiltInCommands() {
            }},
       {.name = "set",
        .usage = "set KEY INT",
-       .parse = [](ScriptArgs a) -> std::string {
-         long n = 0;
-         return ToLong(a[1], n) ? "" : "set takes a whole number";
-       },
+       .parse = [](ScriptArgs a) { return CheckWhole("set", a[1], INT_MIN, INT_MAX); },
        .run =
            [](ScriptRunner& r, ScriptArgs a) {
              r.Engine().GetPrefs().SetInt(a[0], static_cast<int>(WholeArg(a[1])));
@@ -225,10 +222,7 @@ std::vector<Command> BuiltInCommands() {
            }},
       {.name = "expect children",
        .usage = "expect children PATH N",
-       .parse = [](ScriptArgs a) -> std::string {
-         long n = 0;
-         return ToLong(a[1], n) ? "" : "expect children takes a whole number";
-       },
+       .parse = [](ScriptArgs a) { return CheckWhole("expect children", a[1], 0, INT_MAX); },
        .run =
            [](ScriptRunner& r, ScriptArgs a) {
              Result failed = kPassed;
@@ -239,10 +233,11 @@ std::vector<Command> BuiltInCommands() {
       {.name = "expect pref",
        .usage = "expect pref KEY INT|missing",
        .parse = [](ScriptArgs a) -> std::string {
-         long n = 0;
-         return ToLong(a[1], n) || a[1] == "missing"
+         if (a[1] == "missing") return "";
+         return CheckWhole("expect pref", a[1], INT_MIN, INT_MAX).empty()
                     ? ""
-                    : "expect pref takes a whole number or missing";
+                    : "expect pref takes a whole number from " + std::to_string(INT_MIN) + " to " +
+                          std::to_string(INT_MAX) + " or missing";
        },
        .run =
            [](ScriptRunner& r, ScriptArgs a) {
@@ -277,6 +272,21 @@ std::vector<Command> BuiltInCommands() {
       {.name = "expect near",
        .usage = "expect near PATH X Y Z TOLERANCE",
        .parse = [](ScriptArgs a) -> std::string {
+         for (const std::string& w : a.subspan(1, 3))
+           if (std::string e = NotANumber(w); !e.empty()) return e;
+         return CheckNumber("the tolerance", a[4], 0, kMaxDistance);
+       },
+       .run =
+           [](ScriptRunner& r, ScriptArgs a) {
+             Result failed = kPassed;
+             tw::GameObject* object = FindObject(r, a[0], false, failed);
+             if (!object) return failed;
+             const glm::vec3 want(NumberArg(a[1]), NumberArg(a[2]), NumberArg(a[3]));
+             return ExpectWithin(r, *object, want, NumberArg(a[4]));
+           }},
+      {.name = "expect scale",
+       .usage = "expect scale PATH X Y Z",
+       .parse = [](ScriptArgs a) -> std::string {
          for (const std::string& w : a.subspan(1))
            if (std::string e = NotANumber(w); !e.empty()) return e;
          return "";
@@ -286,8 +296,9 @@ std::vector<Command> BuiltInCommands() {
              Result failed = kPassed;
              tw::GameObject* object = FindObject(r, a[0], false, failed);
              if (!object) return failed;
+             const glm::vec3 seen = object->GetTransform().LocalScale();
              const glm::vec3 want(NumberArg(a[1]), NumberArg(a[2]), NumberArg(a[3]));
-             return ExpectWithin(r, *object, want, NumberArg(a[4]));
+             return glm::length(seen - want) < 1e-4 ? kPassed : r.Fail("saw " + FormatVector(seen));
            }},
       {.name = "expect url",
        .usage = "expect url \"LINK\"",
@@ -305,7 +316,7 @@ std::vector<Command> BuiltInCommands() {
            }},
       {.name = "expect at",
        .usage = "expect at PATH OTHER TOLERANCE",
-       .parse = [](ScriptArgs a) { return NotANumber(a[2]); },
+       .parse = [](ScriptArgs a) { return CheckNumber("the tolerance", a[2], 0, kMaxDistance); },
        .run =
            [](ScriptRunner& r, ScriptArgs a) {
              Result failed = kPassed;
@@ -343,8 +354,7 @@ std::vector<Command> BuiltInCommands() {
        .usage = "wait active PATH true|false SECONDS",
        .parse = [](ScriptArgs a) -> std::string {
          if (a[1] != "true" && a[1] != "false") return "wait active takes true or false";
-         double d = 0;
-         return ToDouble(a[2], d) && d >= 0 ? "" : "wait active takes a number of seconds >= 0";
+         return CheckNumber("wait active", a[2], 0, kMaxSeconds);
        },
        .run = [](ScriptRunner& r,
                  ScriptArgs a) { return WaitActive(r, a[0], a[1] == "true", NumberArg(a[2])); }},

@@ -1,5 +1,6 @@
 // The commands that know this game: its shared flags, its flight model and its autopilot.
 
+#include <cmath>
 #include <map>
 
 #include "autopilot/autopilot.h"
@@ -54,6 +55,27 @@ Result PrintBody(ScriptRunner& r, const std::string& path) {
   return kPassed;
 }
 
+// What the flight model was given in its last step, as `expect input` names the inputs.
+const std::map<std::string, float (*)(const AeroplaneController&)>& FlightInputs() {
+  static const std::map<std::string, float (*)(const AeroplaneController&)> inputs = {
+      {"roll", [](const AeroplaneController& m) { return m.RollInput(); }},
+      {"pitch", [](const AeroplaneController& m) { return m.PitchInput(); }},
+      {"yaw", [](const AeroplaneController& m) { return m.YawInput(); }},
+      {"throttle", [](const AeroplaneController& m) { return m.ThrottleInput(); }},
+      {"brake", [](const AeroplaneController& m) { return m.AirBrakes() ? 1.0f : 0.0f; }},
+  };
+  return inputs;
+}
+
+Result ExpectInput(ScriptRunner& r, ScriptArgs a) {
+  tw::GameObject* object = r.Engine().Find(a[0]);
+  if (!object) return r.Fail("no object at this path");
+  auto* model = object->GetComponent<AeroplaneController>();
+  if (!model) return r.Fail("the object has no AeroplaneController");
+  const float seen = FlightInputs().at(a[1])(*model);
+  return std::abs(seen - NumberArg(a[2])) < 1e-4 ? kPassed : r.Fail("saw " + FormatNumber(seen));
+}
+
 Result SwitchAutopilot(ScriptRunner& r, bool on) {
   if (on)
     EnsureAutopilot(r.Engine()).SetFlying(true);
@@ -74,6 +96,14 @@ std::vector<Command> GameCommands() {
              const std::string seen = SharedFlags().at(a[0])();
              return seen == a[1] ? kPassed : r.Fail("saw " + seen);
            }},
+      {.name = "expect input",
+       .usage = "expect input PATH roll|pitch|yaw|throttle|brake VALUE",
+       .parse = [](ScriptArgs a) -> std::string {
+         if (!FlightInputs().contains(a[1]))
+           return "expect input takes roll, pitch, yaw, throttle or brake";
+         return NotANumber(a[2]);
+       },
+       .run = ExpectInput},
       {.name = "print body",
        .usage = "print body PATH",
        .run = [](ScriptRunner& r, ScriptArgs a) { return PrintBody(r, a[0]); }},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 
 #include "platform/core/engine.h"
@@ -114,6 +115,10 @@ bool ParseScript(const std::string& text, const std::string& file, Script& out, 
 
 bool ReadScript(const std::string& file, Script& out, std::string& error,
                 const std::vector<Command>& commands) {
+  if (std::error_code ec; std::filesystem::is_directory(file, ec)) {
+    error = file + ": a folder, not a play script";
+    return false;
+  }
   std::string text;
   if (!tw::ReadTextFile(file, text)) {
     error = file + ": cannot open the play script";
@@ -178,6 +183,20 @@ long WholeArg(const std::string& s) {
   long v = 0;
   ToLong(s, v);
   return v;
+}
+
+std::string CheckWhole(const std::string& what, const std::string& s, long min, long max) {
+  long n = 0;
+  if (ToLong(s, n) && n >= min && n <= max) return "";
+  return what + " takes a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
+         ", got " + Quote(s);
+}
+
+std::string CheckNumber(const std::string& what, const std::string& s, double min, double max) {
+  double d = 0;
+  if (ToDouble(s, d) && d >= min && d <= max) return "";
+  return what + " takes a number from " + FormatNumber(min) + " to " + FormatNumber(max) +
+         ", got " + Quote(s);
 }
 
 std::string NotANumber(const std::string& s) {

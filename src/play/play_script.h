@@ -93,6 +93,9 @@ bool ToLong(const std::string& s, long& out);
 double NumberArg(const std::string& s);  // an argument parse has checked
 long WholeArg(const std::string& s);
 std::string NotANumber(const std::string& s);  // "" for a number, else the error that says so
+// "" for a number from `min` to `max`, else "WHAT takes a ... number from MIN to MAX, got S".
+std::string CheckWhole(const std::string& what, const std::string& s, long min, long max);
+std::string CheckNumber(const std::string& what, const std::string& s, double min, double max);
 std::string Quote(const std::string& s);
 std::string FormatNumber(double v);
 std::string FormatVector(const glm::vec3& v);

@@ -34,13 +34,36 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"frames 1\nfly home", "s.play:2: unknown command \"fly\""},
         BadScript{"expect colour X red", "s.play:1: unknown command \"expect colour\""},
         BadScript{"frames", "s.play:1: usage: frames N"},
-        BadScript{"frames -3", "s.play:1: frames takes a whole number"},
-        BadScript{"seconds soon", "s.play:1: seconds takes a number >= 0"},
+        BadScript{"frames -3",
+                  "s.play:1: frames takes a whole number from 0 to 10000000, got \"-3\""},
+        BadScript{"frames 9223372036854775807",
+                  "s.play:1: frames takes a whole number from 0 to 10000000, got "
+                  "\"9223372036854775807\""},
+        BadScript{"seconds soon", "s.play:1: seconds takes a number from 0 to 86400, got \"soon\""},
+        BadScript{"seconds 1e300",
+                  "s.play:1: seconds takes a number from 0 to 86400, got \"1e300\""},
+        BadScript{"set cash 2147483648",
+                  "s.play:1: set takes a whole number from -2147483648 to 2147483647, got "
+                  "\"2147483648\""},
+        BadScript{
+            "expect children A -1",
+            "s.play:1: expect children takes a whole number from 0 to 2147483647, got \"-1\""},
+        BadScript{"expect near A 1 2 3 -1",
+                  "s.play:1: the tolerance takes a number from 0 to 1e+09, got \"-1\""},
+        BadScript{"expect scale A 1 1", "s.play:1: usage: expect scale PATH X Y Z"},
+        BadScript{"expect scale A 1 big 1", "s.play:1: \"big\" is not a number"},
+        BadScript{"expect input A lift 1",
+                  "s.play:1: expect input takes roll, pitch, yaw, throttle or brake"},
+        BadScript{"expect input A roll",
+                  "s.play:1: usage: expect input PATH "
+                  "roll|pitch|yaw|throttle|brake VALUE"},
         BadScript{"tilt 0 0", "s.play:1: usage: tilt X Y Z"},
         BadScript{"tilt 0 x -1", "s.play:1: \"x\" is not a number"},
         BadScript{"key home", "s.play:1: the only key is \"back\""},
         BadScript{"expect active A yes", "s.play:1: expect active takes true or false"},
-        BadScript{"expect pref cash lots", "s.play:1: expect pref takes a whole number or missing"},
+        BadScript{"expect pref cash lots",
+                  "s.play:1: expect pref takes a whole number from -2147483648 to 2147483647 or "
+                  "missing"},
         BadScript{"expect text A \"open", "s.play:1: a quoted text is not closed"},
         BadScript{"print tree A B", "s.play:1: usage: print tree [PATH]"},
         BadScript{"expect near A 1 2 3", "s.play:1: usage: expect near PATH X Y Z TOLERANCE"},
@@ -51,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"wait active A true", "s.play:1: usage: wait active PATH true|false SECONDS"},
         BadScript{"wait active A shown 3", "s.play:1: wait active takes true or false"},
         BadScript{"wait active A true -1",
-                  "s.play:1: wait active takes a number of seconds >= 0"}));
+                  "s.play:1: wait active takes a number from 0 to 86400, got \"-1\""}));
 
 TEST(ParseScript, KeepsQuotedWordsAndSkipsComments) {
   Script script;
@@ -184,6 +207,10 @@ TEST_F(ScriptRunnerTest, FailuresNameTheLineAndWhatWasSeen) {
        "s.play:1: expect near Canvas/Label 0 0 3 1: saw (0, 0, 0), 3 away\n"},
       {"print body Canvas/Label",
        "s.play:1: print body Canvas/Label: the object has no RigidBody\n"},
+      {"expect scale Canvas/Label 0.8 0.8 0.8",
+       "s.play:1: expect scale Canvas/Label 0.8 0.8 0.8: saw (1, 1, 1)\n"},
+      {"expect input Canvas/Label roll 0",
+       "s.play:1: expect input Canvas/Label roll 0: the object has no AeroplaneController\n"},
       {"expect children Canvas/Nope 1",
        "s.play:1: expect children Canvas/Nope 1: no object at "
        "this path\n"},
