@@ -1,6 +1,7 @@
 #pragma once
-// A sound the game can play: mono 16-bit samples at a fixed rate. Clips are plain data; the audio
-// device converts them to whatever format the sound card wants the first time one is played.
+// A sound the game can play: mono 16-bit samples at a fixed rate. Clips are plain data; the first
+// time one is played the audio device hands it to SDL_mixer as it is (a WAV in memory), and
+// SDL_mixer converts it to whatever format the sound card wants.
 
 #include <cstdint>
 #include <string>

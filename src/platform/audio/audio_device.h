@@ -44,11 +44,6 @@ class AudioDevice {
   void Release(const void* owner);  // StopAll, and its channel goes back to the pool
 
  private:
-  struct Chunk {
-    std::vector<unsigned char> bytes;  // in the device's format; the chunk points into it
-    Mix_Chunk* chunk = nullptr;
-  };
-
   bool TryOpen(const std::string& driver, std::string& error);
   void SetUpChannels();
   Mix_Chunk* ChunkFor(const AudioClip& clip);
@@ -57,8 +52,8 @@ class AudioDevice {
 
   bool open_ = false;
   std::string driver_;
-  std::map<const AudioClip*, Chunk> chunks_;
-  std::vector<const void*> channelOwners_;  // by channel: the source it was last started for
+  std::map<const AudioClip*, Mix_Chunk*> chunks_;  // in the device's format, by SDL_mixer
+  std::vector<const void*> channelOwners_;         // by channel: the source it was last started for
   bool reportedFullPool_ = false;
 };
 
