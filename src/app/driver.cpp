@@ -71,7 +71,7 @@ void ReportNoWindow(const std::string& why) {
 
 }  // namespace
 
-int RunGame(const Options& options) {
+int RunGame(const Options& options, FrameBench bench) {
   std::vector<std::string> logLines;
   int sink = tw::AddLogSink([&logLines](std::string_view line) { logLines.emplace_back(line); });
   struct SinkGuard {
@@ -137,7 +137,7 @@ int RunGame(const Options& options) {
   else
     runner.RunFrames(frames);
   if (!options.screenshot.empty() && !window->Screenshot(options.screenshot)) return 2;
-  if (options.benchFrames > 0) window->Bench(options.benchFrames, std::cout);
+  if (options.benchFrames > 0) bench(*window, options.benchFrames, std::cout);
   if (!options.script.empty())
     std::cout << options.script << ": passed (" << script.commands.size() << " commands, "
               << runner.FramesRun() << " frames)\n";
