@@ -90,6 +90,17 @@ struct Pair {
   }
 };
 
+// Bullet's default pools hold 4,096 contact manifolds and as many collision algorithms, and
+// writing them out costs about 3 ms of every start. A level has a handful of touching pairs at
+// once (two, flown by the autopilot); past a pool Bullet allocates from the heap, so nothing is
+// ever refused.
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+
 Pair Ordered(PhysicsEntry* a, PhysicsEntry* b) {
   return a->serial < b->serial ? Pair{a, b} : Pair{b, a};
 }
@@ -527,7 +538,7 @@ struct PhysicsWorld::Impl {
   }
 
   Engine& engine;
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{PoolSizes()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
