@@ -93,7 +93,8 @@ int RunGame(const Options& options, FrameBench bench) {
   RegisterGameTypes();
   tw::SetLinksLogOnly(options.headless);
   // Declared before the engine so it outlives it and sources close first; opened once the window
-  // is there, so a machine with no display hears nothing of the sound card's probing.
+  // is there, so a machine with no display hears nothing of the sound card's probing. Headless
+  // runs open none: sources keep their state without one, and nothing waits on an audio thread.
   std::optional<tw::AudioDevice> audio;
   tw::Engine engine;
   engine.SetPrefs(
@@ -108,7 +109,7 @@ int RunGame(const Options& options, FrameBench bench) {
       return 2;
     }
   }
-  audio.emplace(options.headless);
+  if (!options.headless) audio.emplace();
 
   if (!engine.Scenes().LoadBuildList(options.assets)) return 2;
   int first = ResolveScene(engine.Scenes(), options.scene);

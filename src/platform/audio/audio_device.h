@@ -21,11 +21,11 @@ class AudioDevice {
   static constexpr int kSourceChannels = 16;
   static constexpr int kOneShotChannels = 16;
 
-  // Headless runs go straight to SDL's dummy driver, which plays in real time into nothing, so
-  // tests and CI never touch a sound card. Otherwise the real device, falling back to the dummy.
-  explicit AudioDevice(bool headless);
+  // The sound card, falling back (with one log line) to SDL's dummy driver, which plays in real
+  // time into nothing. Headless runs open no device at all.
+  AudioDevice();
   // Tries SDL audio drivers in order; "" is SDL's own choice. When none opens, logs one line and
-  // the game runs silent.
+  // the game runs silent. Tests ask for {"dummy"}, so they never touch a sound card.
   explicit AudioDevice(const std::vector<std::string>& drivers);
   ~AudioDevice();
   AudioDevice(const AudioDevice&) = delete;

@@ -23,11 +23,6 @@ constexpr int kAllChannels = AudioDevice::kSourceChannels + AudioDevice::kOneSho
 
 AudioDevice* active = nullptr;
 
-std::vector<std::string> DriversFor(bool headless) {
-  if (headless) return {"dummy"};
-  return {"", "dummy"};
-}
-
 int MixVolume(float volume) {
   return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
@@ -53,17 +48,17 @@ std::vector<char> WavFile(const AudioClip& clip) {
   };
   static_assert(sizeof(Header) == 44);
   Header header;
-  header.dataBytes = static_cast<uint32_t>(clip.samples.size() * sizeof(int16_t));
+  header.dataBytes = static_cast<uint32_t>(clip.Samples().size() * sizeof(int16_t));
   header.riffBytes = sizeof(Header) - 8 + header.dataBytes;
   std::vector<char> wav(sizeof(Header) + header.dataBytes);
   std::memcpy(wav.data(), &header, sizeof(Header));
-  std::memcpy(wav.data() + sizeof(Header), clip.samples.data(), header.dataBytes);
+  std::memcpy(wav.data() + sizeof(Header), clip.Samples().data(), header.dataBytes);
   return wav;
 }
 
 }  // namespace
 
-AudioDevice::AudioDevice(bool headless) : AudioDevice(DriversFor(headless)) {}
+AudioDevice::AudioDevice() : AudioDevice(std::vector<std::string>{"", "dummy"}) {}
 
 AudioDevice::AudioDevice(const std::vector<std::string>& drivers) {
   TW_ASSERT(!active, "only one AudioDevice may be open at a time");
