@@ -261,7 +261,7 @@ bool SaysWhere(const std::string& error, const std::string& dir) {
   if (rest.find("?") == 0 || rest.find("/?/") != std::string::npos) return false;
   if (error.ends_with("got a list")) return false;
   static const char* const kFileWide[] = {"parse error", "a scene is an object",
-                                          "data nested deeper", "cannot open"};
+                                          "data nested deeper", "cannot open", "number overflow"};
   for (const char* wide : kFileWide)
     if (rest.starts_with(wide)) return true;
   // OBJECT: then the field or what is wrong with the object.

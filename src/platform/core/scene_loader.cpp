@@ -52,10 +52,10 @@ bool ReadJsonFile(const std::string& file, json& out, std::string& error) {
   }
   try {
     out = json::parse(text);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {  // a syntax error, or a number past a double (1e850)
     std::string what = e.what();
-    size_t at = what.find("parse error");
-    error = file + ": " + (at == std::string::npos ? what : what.substr(at));
+    size_t at = what.find("] ");
+    error = file + ": " + (at == std::string::npos ? what : what.substr(at + 2));
     return false;
   }
   std::string where;

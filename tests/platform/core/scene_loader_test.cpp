@@ -306,6 +306,19 @@ TEST_F(HugeSceneData, DeepNestingIsRefusedWithFileAndObject) {
   EXPECT_NE(result.errors[0].find(": objects nested deeper than 200"), std::string::npos);
 }
 
+TEST_F(HugeSceneData, ANumberPastADoubleIsAnErrorOfItsFile) {
+  const std::string file = Write("overflow.json", R"({"name": "A", "position": [0, 1e850, 0]})");
+  nlohmann::json out;
+  std::string error;
+  EXPECT_FALSE(tw::ReadJsonFile(file, out, error));
+  EXPECT_EQ(error, file + ": number overflow parsing '1e850'");
+  auto result =
+      StageFile(Write("uses_overflow.json", R"({"objects": [{"template": "overflow"}]})"));
+  ASSERT_FALSE(result.ok);
+  EXPECT_NE(result.errors[0].find(file + ": number overflow"), std::string::npos)
+      << result.errors[0];
+}
+
 TEST_F(HugeSceneData, TemplatesThatMultiplyStopAtTheSceneObjectLimit) {
   // Eight templates, each holding ten of the next: 10^8 objects if nothing stopped it.
   for (int level = 0; level < 8; ++level) {
