@@ -1,6 +1,11 @@
 #include "app/game_types.h"
 
+#include "ads/admob_event.h"
+#include "ads/ads_buttoncalling.h"
 #include "ads/ads_manager.h"
+#include "ads/applovin_custom_events.h"
+#include "ads/chartboost_event.h"
+#include "ads/vexel_ads_event_listener.h"
 #include "controls/aeroplane_user_control_4axis.h"
 #include "controls/game_control.h"
 #include "level/aeroplane_controller.h"
@@ -31,6 +36,11 @@ void RegisterGameTypes() {
   r.Register<Constants>("Constants");
   r.Register<LevelManager>("LevelManager");
   r.Register<AdsManager>("AdsManager");
+  r.Register<AdmobEvent>("AdmobEvent");
+  r.Register<ChartboostEvent>("ChartboostEvent");
+  r.Register<VexelAdsEventListener>("VexelAdsEventListener");
+  r.Register<ApplovinCustomEvents>("ApplovinCustomEvents");
+  r.Register<AdsButtoncalling>("AdsButtoncalling");
   r.Register<AeroplaneController>("AeroplaneController");
   r.Register<SpeedoMeterWorking>("SpeedoMeterWorking");
   r.Register<SmoothFollow1>("SmoothFollow1");
