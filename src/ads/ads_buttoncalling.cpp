@@ -23,6 +23,7 @@ void AdsButtoncalling::Declare(tw::TypeBuilder<AdsButtoncalling>& t) {
       .Operation("ShowApplovin", &AdsButtoncalling::ShowApplovin)
       .Operation("ShowChartBoost", &AdsButtoncalling::ShowChartBoost)
       .Operation("ShowVexelAd", &AdsButtoncalling::ShowVexelAd)
+      .Operation("ShowPriorityInterstitial", &AdsButtoncalling::ShowPriorityInterstitial)
       .Operation("ShowRewardeAd", &AdsButtoncalling::ShowRewardeAd)
       .Operation("ShowApplovinRewardeAd", &AdsButtoncalling::ShowApplovinRewardeAd)
       .Operation("ShowVexelRewardeAd", &AdsButtoncalling::ShowVexelRewardeAd)
@@ -75,6 +76,10 @@ void AdsButtoncalling::ShowChartBoost() {
 
 void AdsButtoncalling::ShowVexelAd() {
   WithAds([](AdsManager& ads) { ads.ShowVexelAd(); });
+}
+
+void AdsButtoncalling::ShowPriorityInterstitial() {
+  WithAds([](AdsManager& ads) { ads.Show_Priority_InterStitialAd(); });
 }
 
 void AdsButtoncalling::ShowRewardeAd() {

@@ -19,6 +19,7 @@ class AdsButtoncalling : public tw::Behaviour {
   void ShowApplovin();
   void ShowChartBoost();
   void ShowVexelAd();
+  void ShowPriorityInterstitial();  // the priority order has no button in the game
   void ShowRewardeAd();
   void ShowApplovinRewardeAd();
   void ShowVexelRewardeAd();

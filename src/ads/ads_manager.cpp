@@ -144,7 +144,7 @@ void AdsManager::OnCreate() {
   AdLog("Adsmanager Awaked");
   if (instance && instance != this) {
     // The splash loaded again: the first manager carries on with the new splash picture.
-    instance->SplashLoadedAgain(splashScreen);
+    instance->AnotherManagerArrived(splashScreen);
     GetEngine().Destroy(Object());
     return;
   }
@@ -196,7 +196,7 @@ void AdsManager::OnDestroy() {
   rewardedVideoAd_FB.reset();
 }
 
-void AdsManager::SplashLoadedAgain(const tw::Ref<tw::GameObject>& newSplash) {
+void AdsManager::AnotherManagerArrived(const tw::Ref<tw::GameObject>& newSplash) {
   splashScreen = newSplash;
   if (GetEngine().GetPrefs().GetInt(keys::kGdprPolicy) != kConsentUnanswered)
     Invoke([this] { SplashDeActive(); }, splashDeactiveTime);
@@ -242,6 +242,9 @@ void AdsManager::InitAllAds() {
   RequestInterstitial_Admob();
   InitApplovin();
   LoadInterstitial_FB();
+  // At creation the scene's objects are not yet active, so the name may find it only now.
+  if (Enable_VexelAdNetwork && !vexelAdEventListener)
+    vexelAdEventListener = GetEngine().FindByName("VexelAdsEventListener");
   if (Enable_VexelAdNetwork && vexelAdEventListener)
     if (auto* listener = vexelAdEventListener->GetComponent<VexelAdsEventListener>())
       Networks().Vexel().AddListener(listener);
