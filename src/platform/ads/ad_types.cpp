@@ -6,12 +6,18 @@ namespace {
 
 constexpr const char* kNetworkNames[kAdNetworkCount] = {"admob", "audience", "vexel", "applovin",
                                                         "chartboost"};
+constexpr const char* kNetworkTitles[kAdNetworkCount] = {"AdMob", "Audience Network", "Vexel Ads",
+                                                         "AppLovin", "Chartboost"};
 constexpr const char* kKindNames[kAdKindCount] = {"banner", "interstitial", "rewarded"};
 
 }  // namespace
 
 const char* AdNetworkName(AdNetwork network) {
   return kNetworkNames[static_cast<int>(network)];
+}
+
+const char* AdNetworkTitle(AdNetwork network) {
+  return kNetworkTitles[static_cast<int>(network)];
 }
 
 bool ParseAdNetwork(std::string_view name, AdNetwork& out) {

@@ -18,6 +18,8 @@ enum class AdState { Loading, Loaded, Failed, Showing, Closed, Disposed };
 
 // "admob", "audience", "vexel", "applovin", "chartboost": the names options and scripts use.
 const char* AdNetworkName(AdNetwork network);
+// "AdMob", "Audience Network", ...: what an ad on screen says it is from.
+const char* AdNetworkTitle(AdNetwork network);
 bool ParseAdNetwork(std::string_view name, AdNetwork& out);
 // "banner", "interstitial", "rewarded".
 const char* AdKindName(AdKind kind);

@@ -44,6 +44,11 @@ class UiRenderer {
   void DrawFocusRing(ImDrawList& draw);
   void Interact();
   void DrawHelp();
+  // The ad networks' banners and full-screen ad, over the game. While a full-screen ad shows,
+  // it alone takes the pointer and the focus keys: its close button, once that is up.
+  void DrawAds(Engine& engine);
+  void DrawBanners(Engine& engine, ImDrawList& draw);
+  void DrawFullScreenAd(Engine& engine, ImDrawList& draw);
 
   ImFont* font_ = nullptr;
   std::vector<UiItem> items_;
