@@ -103,7 +103,6 @@ void AdsManager::Declare(tw::TypeBuilder<AdsManager>& t) {
       .Field("PrivacyPloicyURL", &AdsManager::PrivacyPloicyURL)
       .Field("debugLogEnable", &AdsManager::debugLogEnable)
       .Operation("SetGDPRActivation", &AdsManager::SetGDPRActivation)
-      .Operation("PrivacyChoices", &AdsManager::PrivacyChoices)
       .Operation("ShowBanner", &AdsManager::ShowBanner)
       .Operation("HideBanner", &AdsManager::HideBanner)
       .Operation("ShowInterstitial_FB", &AdsManager::ShowInterstitial_FB)
@@ -217,10 +216,6 @@ void AdsManager::SetGDPRActivation(bool isAgree) {
   }
   ConsentSettled();
   InitAllAds();
-}
-
-void AdsManager::PrivacyChoices() {
-  if (GDPRDialoge) GDPRDialoge->SetActive(true);
 }
 
 // Chartboost, AppLovin and Vexel Ads hear the answer before their first request of every run;

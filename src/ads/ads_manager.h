@@ -90,9 +90,9 @@ class AdsManager : public tw::Behaviour {
   static void LayerLog(std::string_view line);
 
   // ---- start-up, consent and links ----
-  // Consent dialog: accept passes true, decline false. Also the main menu's "Privacy choices".
+  // Consent dialog: accept passes true, decline false. Also the main menu's "Privacy choices",
+  // later: the new answer is stored and handed to the networks, nothing else is started again.
   void SetGDPRActivation(bool isAgree);
-  void PrivacyChoices();  // opens the consent dialog again
   void InitAllAds();
   void InitializeGoogleMobileAds();
   void CreateChartboost();
