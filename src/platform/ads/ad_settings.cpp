@@ -32,6 +32,10 @@ bool SetKindKey(AdKindSettings& s, std::string_view key, const std::string& valu
     s.noFill = value == "true";
     return true;
   }
+  if (key != "fill" && key != "latency" && key != "close" && key != "duration") {
+    error = "no ad setting \"" + std::string(key) + "\" (" + kKeys + ")";
+    return false;
+  }
   double v = 0;
   if (!ToNumber(value, v) || v < 0) {
     error = std::string(key) + " takes a number of 0 or more, got \"" + value + "\"";
@@ -47,11 +51,8 @@ bool SetKindKey(AdKindSettings& s, std::string_view key, const std::string& valu
     s.latency = v;
   } else if (key == "close") {
     s.closeDelay = v;
-  } else if (key == "duration") {
-    s.duration = v;
   } else {
-    error = "no ad setting \"" + std::string(key) + "\" (" + kKeys + ")";
-    return false;
+    s.duration = v;
   }
   return true;
 }

@@ -133,6 +133,10 @@ struct BadSetting {
   const char* error;
 };
 
+void PrintTo(const BadSetting& b, std::ostream* out) {
+  *out << b.assignment;
+}
+
 class AdSettingsAssign : public ::testing::TestWithParam<BadSetting> {};
 
 TEST_P(AdSettingsAssign, RefusesWithTheReason) {
