@@ -40,7 +40,8 @@ const char* UsageText() {
          "  --ads NETWORK.KEY=VALUE\n"
          "                      an ad network stand-in's setting for this run (repeatable):\n"
          "                      admob, audience, vexel, applovin, chartboost; fill, latency,\n"
-         "                      fail, nofill, close, duration, cap (NETWORK.KIND.KEY for one kind)\n"
+         "                      fail, nofill, close, duration, cap (NETWORK.KIND.KEY for one "
+         "kind)\n"
          "  --ads-seed N        seed of the ad networks' fills (default 1)\n"
          "  --types             list the components scene data can use, with their fields\n"
          "                      and bindable operations, then exit\n";

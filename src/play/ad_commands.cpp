@@ -81,8 +81,8 @@ Result ExpectAd(ScriptRunner& r, ScriptArgs a) {
   tw::AdKind kind;
   tw::ParseAdKind(a[0], kind);
   const std::string seen = OnScreen(r.Engine().Ads(), kind);
-  const bool ok = a[1] == "none" ? seen == "none" : (" " + seen + " ").find(" " + a[1] + " ") !=
-                                                        std::string::npos;
+  const bool ok = a[1] == "none" ? seen == "none"
+                                 : (" " + seen + " ").find(" " + a[1] + " ") != std::string::npos;
   return ok ? kPassed : r.Fail("saw " + seen);
 }
 
@@ -98,8 +98,8 @@ Result PrintAds(ScriptRunner& r) {
   tw::AdNetworks& ads = r.Engine().Ads();
   std::ostream& out = r.Out();
   for (size_t i = 0; i < ads.Calls().size(); ++i)
-    out << i + 1 << " " << tw::AdNetworkName(ads.Calls()[i].network) << " "
-        << ads.Calls()[i].text << "\n";
+    out << i + 1 << " " << tw::AdNetworkName(ads.Calls()[i].network) << " " << ads.Calls()[i].text
+        << "\n";
   out << "banner: " << OnScreen(ads, tw::AdKind::Banner)
       << "; interstitial: " << OnScreen(ads, tw::AdKind::Interstitial)
       << "; rewarded: " << OnScreen(ads, tw::AdKind::Rewarded) << "\n";

@@ -108,7 +108,8 @@ TEST_F(AdsNetworks, ThePriorityCallAsksAppLovinOnlyWhenItIsOn) {
 TEST_F(AdsNetworks, AHiddenAppLovinAdLoadsTheNextOneAlsoWithTheLogOff) {
   Start();
   manager->debugLogEnable = false;
-  auto* receiver = engine.Find("AdsManager/ApplovinCustomEvents")->GetComponent<ApplovinCustomEvents>();
+  auto* receiver =
+      engine.Find("AdsManager/ApplovinCustomEvents")->GetComponent<ApplovinCustomEvents>();
   const size_t preloads = Count(AdNetwork::AppLovin, "PreloadInterstitial");
   const size_t lines = log.lines.size();
   receiver->onAppLovinEventReceived("HIDDENINTER");

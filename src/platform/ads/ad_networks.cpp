@@ -47,11 +47,16 @@ void AdNetworks::Deliver() {
   const double now = Now();
   if (fullScreen_ && endsByItself_ && now >= fullScreen_->endsAt) CloseFullScreen(true);
   // Events posted while these run wait for the next frame: one answer never races another.
+  // Both lists keep their storage, so a frame with events waiting allocates nothing.
   due_.clear();
-  auto notDue = std::stable_partition(pending_.begin(), pending_.end(),
-                                      [now](const Pending& p) { return p.dueAt > now; });
-  std::move(notDue, pending_.end(), std::back_inserter(due_));
-  pending_.erase(notDue, pending_.end());
+  size_t kept = 0;
+  for (Pending& p : pending_) {
+    if (p.dueAt <= now)
+      due_.push_back(std::move(p));
+    else if (&pending_[kept++] != &p)
+      pending_[kept - 1] = std::move(p);
+  }
+  pending_.resize(kept);
   for (Pending& p : due_) p.event();
   due_.clear();
 }

@@ -74,6 +74,7 @@ class AdNetworks : public std::enable_shared_from_this<AdNetworks> {
   void After(double seconds, std::function<void()> event);
   // Called by the engine once a frame, between frames; costs nothing when nothing is due.
   void Deliver();
+  size_t PendingEvents() const { return pending_.size(); }
   // Draws a load's answer: filled, or the failure's message.
   bool DrawFill(AdNetwork network, AdKind kind, std::string& error);
 

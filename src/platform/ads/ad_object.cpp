@@ -4,8 +4,7 @@
 
 namespace tw {
 
-AdObject::AdObject(std::weak_ptr<AdNetworks> hub, AdNetwork network, AdKind kind,
-                   std::string unit)
+AdObject::AdObject(std::weak_ptr<AdNetworks> hub, AdNetwork network, AdKind kind, std::string unit)
     : hub_(std::move(hub)), network_(network), kind_(kind), unit_(std::move(unit)) {}
 
 AdNetworks* AdObject::Hub() const {

@@ -12,13 +12,13 @@
 namespace tw {
 
 struct AdKindSettings {
-  double fill = 1.0;      // chance, 0 to 1, that a load fills
-  double latency = 0.5;   // seconds from a load to its answer
+  double fill = 1.0;                    // chance, 0 to 1, that a load fills
+  double latency = 0.5;                 // seconds from a load to its answer
   std::string fail = "Internal error";  // the message of an error
-  bool noFill = true;     // a failure is "No fill" rather than the error above
-  double closeDelay = 2;  // seconds until a full-screen ad's close button shows
-  double duration = 5;    // seconds a full-screen ad runs: a video's length, or until it ends
-                          // by itself when nobody is there to close it
+  bool noFill = true;                   // a failure is "No fill" rather than the error above
+  double closeDelay = 2;                // seconds until a full-screen ad's close button shows
+  double duration = 5;  // seconds a full-screen ad runs: a video's length, or until it ends
+                        // by itself when nobody is there to close it
 };
 
 struct AdNetworkSettings {

@@ -49,9 +49,8 @@ void AppLovinSdk::Load(std::shared_ptr<Ad>& ad, AdKind kind, const char* loaded,
                        const char* failed) {
   if (!initialised_ || (ad && (ad->Busy() || ad->Ready()))) return;
   ad = std::make_shared<Ad>(hub_.weak_from_this(), kind);
-  ad->StartLoad([this, loaded, failed](bool filled, const std::string&) {
-    Send(filled ? loaded : failed);
-  });
+  ad->StartLoad(
+      [this, loaded, failed](bool filled, const std::string&) { Send(filled ? loaded : failed); });
 }
 
 void AppLovinSdk::PreloadInterstitial() {

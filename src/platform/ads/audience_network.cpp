@@ -47,10 +47,8 @@ void AudienceAdView::ClearHandlers() {
   AdViewDidClick = nullptr;
 }
 
-AudienceInterstitialAd::AudienceInterstitialAd(std::weak_ptr<AdNetworks> hub,
-                                               std::string placement)
-    : AudienceAd(std::move(hub), AdNetwork::Audience, AdKind::Interstitial,
-                 std::move(placement)) {
+AudienceInterstitialAd::AudienceInterstitialAd(std::weak_ptr<AdNetworks> hub, std::string placement)
+    : AudienceAd(std::move(hub), AdNetwork::Audience, AdKind::Interstitial, std::move(placement)) {
   className_ = "InterstitialAd";
   Record("Create(" + Unit() + ")");
 }

@@ -92,7 +92,8 @@ void ChartboostSdk::Cache(const std::string& location) {
 }
 
 void ChartboostSdk::SetAutoCacheAds(bool on) {
-  hub_.Record(AdNetwork::Chartboost, std::string("SetAutoCacheAds(") + (on ? "true" : "false") + ")");
+  hub_.Record(AdNetwork::Chartboost,
+              std::string("SetAutoCacheAds(") + (on ? "true" : "false") + ")");
   autoCache_ = on;
 }
 

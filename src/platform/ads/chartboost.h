@@ -28,8 +28,7 @@ class ChartboostListener {
   virtual bool shouldDisplayInterstitial(const std::string& location) = 0;
   virtual void didDisplayInterstitial(const std::string& location) = 0;
   virtual void didFailToRecordClick(const std::string& location, CBImpressionError error) = 0;
-  virtual void didFailToLoadRewardedVideo(const std::string& location,
-                                          CBImpressionError error) = 0;
+  virtual void didFailToLoadRewardedVideo(const std::string& location, CBImpressionError error) = 0;
   virtual void didDismissRewardedVideo(const std::string& location) = 0;
   virtual void didCloseRewardedVideo(const std::string& location) = 0;
   virtual void didClickRewardedVideo(const std::string& location) = 0;

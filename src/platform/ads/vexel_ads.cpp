@@ -44,7 +44,8 @@ class VexelSdk::Placement : public AdObject {
   bool Show() {
     const std::string id = Unit();
     return ShowFullScreen([this, id](bool finished) {
-      const VexelShowResult result = finished ? VexelShowResult::Finished : VexelShowResult::Skipped;
+      const VexelShowResult result =
+          finished ? VexelShowResult::Finished : VexelShowResult::Skipped;
       sdk_.Tell([id, result](VexelAdsListener& l) { l.OnVexelAdsDidFinish(id, result); });
     });
   }
@@ -97,8 +98,7 @@ VexelSdk::Placement* VexelSdk::Find(const std::string& placementId) {
 bool VexelSdk::IsReady(const std::string& placementId) {
   Placement* p = Find(placementId);
   const bool ready = initialised_ && p && p->Ready();
-  hub_.Record(AdNetwork::Vexel,
-              "IsReady(" + placementId + ")=" + (ready ? "true" : "false"));
+  hub_.Record(AdNetwork::Vexel, "IsReady(" + placementId + ")=" + (ready ? "true" : "false"));
   return ready;
 }
 
@@ -141,12 +141,14 @@ void VexelSdk::ShowBanner() {
 }
 
 bool VexelSdk::IsBannerLoaded() {
-  hub_.Record(AdNetwork::Vexel, std::string("Banner.IsLoaded=") + (bannerLoaded_ ? "true" : "false"));
+  hub_.Record(AdNetwork::Vexel,
+              std::string("Banner.IsLoaded=") + (bannerLoaded_ ? "true" : "false"));
   return bannerLoaded_;
 }
 
 void VexelSdk::HideBanner(bool destroy) {
-  hub_.Record(AdNetwork::Vexel, std::string("Banner.Hide(destroy=") + (destroy ? "true" : "false") + ")");
+  hub_.Record(AdNetwork::Vexel,
+              std::string("Banner.Hide(destroy=") + (destroy ? "true" : "false") + ")");
   hub_.SetBanner(AdNetwork::Vexel, this, false);
   if (destroy) bannerLoaded_ = false;
 }

@@ -121,7 +121,7 @@ class Engine {
   RoutineScheduler routines_;
   ContactQueue contacts_;
   std::unique_ptr<PhysicsWorld> physics_;  // outlives every object: colliders leave it as they go
-  std::shared_ptr<AdNetworks> ads_;  // ad objects hold it weakly: they outlive the engine
+  std::shared_ptr<AdNetworks> ads_;        // ad objects hold it weakly: they outlive the engine
   std::function<void(double)> physicsStep_;
   std::function<void()> frameEnd_;
   bool inCallbacks_ = false;

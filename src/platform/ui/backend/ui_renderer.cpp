@@ -336,8 +336,8 @@ void UiRenderer::DrawFullScreenAd(Engine& engine, ImDrawList& draw) {
     std::snprintf(text, sizeof text, "Rewarded video: reward in %d s",
                   static_cast<int>(std::ceil(left)));
   else
-    std::snprintf(text, sizeof text, "%s", ad.kind == AdKind::Rewarded ? "Rewarded video: done"
-                                                                       : "Interstitial");
+    std::snprintf(text, sizeof text, "%s",
+                  ad.kind == AdKind::Rewarded ? "Rewarded video: done" : "Interstitial");
   CentredText(draw, font_, 32.0f * k, centre + glm::vec2(0, 40.0f * k), text);
   if (!ads.CloseButtonShown()) return;
   const glm::vec2 size(180.0f * k, 64.0f * k);
