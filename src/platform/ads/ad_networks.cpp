@@ -87,6 +87,11 @@ void AdNetworks::Record(AdNetwork network, std::string text) {
   calls_.push_back({network, std::move(text)});
 }
 
+bool AdNetworks::RecordAnswer(AdNetwork network, const std::string& question, bool answer) {
+  Record(network, question + "=" + BoolText(answer));
+  return answer;
+}
+
 bool AdNetworks::ShowFullScreen(FullScreenAd ad) {
   if (fullScreen_) return false;
   const int n = static_cast<int>(ad.network);

@@ -80,6 +80,8 @@ class AdNetworks : public std::enable_shared_from_this<AdNetworks> {
 
   // ---- the record ----
   void Record(AdNetwork network, std::string text);
+  // Records "QUESTION=true" or "=false" and gives the answer back.
+  bool RecordAnswer(AdNetwork network, const std::string& question, bool answer);
   const std::vector<AdCall>& Calls() const { return calls_; }
 
   // ---- the screen ----

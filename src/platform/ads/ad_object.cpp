@@ -17,6 +17,11 @@ void AdObject::Record(const std::string& call) const {
   if (std::shared_ptr<AdNetworks> hub = hub_.lock()) hub->Record(network_, className_ + "." + call);
 }
 
+bool AdObject::RecordAnswer(const std::string& question, bool answer) const {
+  Record(question + "=" + BoolText(answer));
+  return answer;
+}
+
 void AdObject::StartLoad(std::function<void(bool, const std::string&)> answer) {
   AdNetworks* hub = Hub();
   if (!hub) return;

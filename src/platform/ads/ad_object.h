@@ -34,6 +34,7 @@ class AdObject : public std::enable_shared_from_this<AdObject> {
   AdNetworks* Hub() const;
   // Writes "Class.Call(args)" to the hub's record (also for a disposed object).
   void Record(const std::string& call) const;
+  bool RecordAnswer(const std::string& question, bool answer) const;
   // Starts loading; `answer(filled, error)` runs when the answer is due, if still loading.
   void StartLoad(std::function<void(bool filled, const std::string& error)> answer);
   // Puts the object on the full screen; `closed(finished)` runs when it goes. False when the
@@ -53,6 +54,22 @@ class AdObject : public std::enable_shared_from_this<AdObject> {
   std::string unit_;
   AdState state_ = AdState::Closed;
   bool retireWhenClosed_ = false;
+};
+
+// An ad an SDK keeps inside itself (AppLovin's, Chartboost's, Vexel Ads' placements): the game
+// asks the SDK about it and hears of it through the SDK's own events.
+class HeldAd : public AdObject {
+ public:
+  HeldAd(std::weak_ptr<AdNetworks> hub, AdNetwork network, AdKind kind, std::string unit)
+      : AdObject(std::move(hub), network, kind, std::move(unit)) {}
+  using AdObject::ShowFullScreen;
+  using AdObject::StartLoad;
+  bool Ready() const { return State() == AdState::Loaded; }
+  bool Busy() const { return State() == AdState::Loading || State() == AdState::Showing; }
+  void Forget() { Dispose(); }
+
+ private:
+  void ClearHandlers() override {}
 };
 
 // Runs a handler the game may have left unset. A copy runs: the handler may dispose its own ad,

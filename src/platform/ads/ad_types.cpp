@@ -1,5 +1,7 @@
 #include "platform/ads/ad_types.h"
 
+#include <cstddef>
+
 namespace tw {
 
 namespace {
@@ -9,6 +11,16 @@ constexpr const char* kNetworkNames[kAdNetworkCount] = {"admob", "audience", "ve
 constexpr const char* kNetworkTitles[kAdNetworkCount] = {"AdMob", "Audience Network", "Vexel Ads",
                                                          "AppLovin", "Chartboost"};
 constexpr const char* kKindNames[kAdKindCount] = {"banner", "interstitial", "rewarded"};
+
+template <class E, size_t N>
+bool ParseName(std::string_view name, const char* const (&names)[N], E& out) {
+  for (size_t i = 0; i < N; ++i)
+    if (name == names[i]) {
+      out = static_cast<E>(i);
+      return true;
+    }
+  return false;
+}
 
 }  // namespace
 
@@ -21,12 +33,7 @@ const char* AdNetworkTitle(AdNetwork network) {
 }
 
 bool ParseAdNetwork(std::string_view name, AdNetwork& out) {
-  for (int i = 0; i < kAdNetworkCount; ++i)
-    if (name == kNetworkNames[i]) {
-      out = static_cast<AdNetwork>(i);
-      return true;
-    }
-  return false;
+  return ParseName(name, kNetworkNames, out);
 }
 
 const char* AdKindName(AdKind kind) {
@@ -34,12 +41,7 @@ const char* AdKindName(AdKind kind) {
 }
 
 bool ParseAdKind(std::string_view name, AdKind& out) {
-  for (int i = 0; i < kAdKindCount; ++i)
-    if (name == kKindNames[i]) {
-      out = static_cast<AdKind>(i);
-      return true;
-    }
-  return false;
+  return ParseName(name, kKindNames, out);
 }
 
 }  // namespace tw

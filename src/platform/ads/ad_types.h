@@ -25,6 +25,10 @@ bool ParseAdNetwork(std::string_view name, AdNetwork& out);
 const char* AdKindName(AdKind kind);
 bool ParseAdKind(std::string_view name, AdKind& out);
 
+inline const char* BoolText(bool b) {
+  return b ? "true" : "false";
+}
+
 // What the next loads of one network and kind come to, forced by a play script or a test.
 enum class AdOutcome { Drawn, Ready, NoFill, Fail };
 

@@ -28,9 +28,7 @@ void AdmobAd::LoadAd(const AdmobRequest& request) {
 }
 
 bool AdmobAd::IsLoaded() const {
-  const bool loaded = State() == AdState::Loaded;
-  Record(std::string("IsLoaded=") + (loaded ? "true" : "false"));
-  return loaded;
+  return RecordAnswer("IsLoaded", State() == AdState::Loaded);
 }
 
 void AdmobAd::Destroy() {

@@ -6,20 +6,6 @@
 
 namespace tw {
 
-class AppLovinSdk::Ad : public AdObject {
- public:
-  Ad(std::weak_ptr<AdNetworks> hub, AdKind kind)
-      : AdObject(std::move(hub), AdNetwork::AppLovin, kind, "") {}
-  using AdObject::ShowFullScreen;
-  using AdObject::StartLoad;
-  bool Ready() const { return State() == AdState::Loaded; }
-  bool Busy() const { return State() == AdState::Loading || State() == AdState::Showing; }
-  void Forget() { Dispose(); }
-
- private:
-  void ClearHandlers() override {}
-};
-
 AppLovinSdk::AppLovinSdk(AdNetworks& hub) : hub_(hub) {}
 
 AppLovinSdk::~AppLovinSdk() {
@@ -45,10 +31,10 @@ void AppLovinSdk::SetUnityAdListener(const std::string& receiverObjectName) {
   receiver_ = receiverObjectName;
 }
 
-void AppLovinSdk::Load(std::shared_ptr<Ad>& ad, AdKind kind, const char* loaded,
+void AppLovinSdk::Load(std::shared_ptr<HeldAd>& ad, AdKind kind, const char* loaded,
                        const char* failed) {
   if (!initialised_ || (ad && (ad->Busy() || ad->Ready()))) return;
-  ad = std::make_shared<Ad>(hub_.weak_from_this(), kind);
+  ad = std::make_shared<HeldAd>(hub_.weak_from_this(), AdNetwork::AppLovin, kind, "");
   ad->StartLoad(
       [this, loaded, failed](bool filled, const std::string&) { Send(filled ? loaded : failed); });
 }
@@ -59,10 +45,8 @@ void AppLovinSdk::PreloadInterstitial() {
 }
 
 bool AppLovinSdk::HasPreloadedInterstitial() {
-  const bool ready = interstitial_ && interstitial_->Ready();
-  hub_.Record(AdNetwork::AppLovin,
-              std::string("HasPreloadedInterstitial=") + (ready ? "true" : "false"));
-  return ready;
+  return hub_.RecordAnswer(AdNetwork::AppLovin, "HasPreloadedInterstitial",
+                           interstitial_ && interstitial_->Ready());
 }
 
 void AppLovinSdk::ShowInterstitial() {
@@ -78,10 +62,8 @@ void AppLovinSdk::LoadRewardedInterstitial() {
 }
 
 bool AppLovinSdk::IsIncentInterstitialReady() {
-  const bool ready = rewarded_ && rewarded_->Ready();
-  hub_.Record(AdNetwork::AppLovin,
-              std::string("IsIncentInterstitialReady=") + (ready ? "true" : "false"));
-  return ready;
+  return hub_.RecordAnswer(AdNetwork::AppLovin, "IsIncentInterstitialReady",
+                           rewarded_ && rewarded_->Ready());
 }
 
 void AppLovinSdk::ShowRewardedInterstitial() {

@@ -35,15 +35,14 @@ class AppLovinSdk {
   void ShowRewardedInterstitial();
 
  private:
-  class Ad;
   void Send(const std::string& ev);
-  void Load(std::shared_ptr<Ad>& ad, AdKind kind, const char* loaded, const char* failed);
+  void Load(std::shared_ptr<HeldAd>& ad, AdKind kind, const char* loaded, const char* failed);
 
   AdNetworks& hub_;
   bool initialised_ = false;
   std::string receiver_;
-  std::shared_ptr<Ad> interstitial_;
-  std::shared_ptr<Ad> rewarded_;
+  std::shared_ptr<HeldAd> interstitial_;
+  std::shared_ptr<HeldAd> rewarded_;
 };
 
 }  // namespace tw

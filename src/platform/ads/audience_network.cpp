@@ -87,9 +87,7 @@ AudienceRewardedVideoAd::AudienceRewardedVideoAd(std::weak_ptr<AdNetworks> hub,
 }
 
 bool AudienceRewardedVideoAd::IsValid() const {
-  const bool valid = State() == AdState::Loaded;
-  Record(std::string("IsValid=") + (valid ? "true" : "false"));
-  return valid;
+  return RecordAnswer("IsValid", State() == AdState::Loaded);
 }
 
 bool AudienceRewardedVideoAd::Show() {

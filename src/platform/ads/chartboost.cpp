@@ -20,20 +20,6 @@ const char* CBImpressionErrorName(CBImpressionError error) {
   return "INTERNET_UNAVAILABLE";
 }
 
-class ChartboostSdk::Ad : public AdObject {
- public:
-  Ad(std::weak_ptr<AdNetworks> hub, const std::string& location)
-      : AdObject(std::move(hub), AdNetwork::Chartboost, AdKind::Interstitial, location) {}
-  using AdObject::ShowFullScreen;
-  using AdObject::StartLoad;
-  bool Ready() const { return State() == AdState::Loaded; }
-  bool Busy() const { return State() == AdState::Loading || State() == AdState::Showing; }
-  void Forget() { Dispose(); }
-
- private:
-  void ClearHandlers() override {}
-};
-
 ChartboostSdk::ChartboostSdk(AdNetworks& hub) : hub_(hub) {}
 
 ChartboostSdk::~ChartboostSdk() {
@@ -77,9 +63,10 @@ void ChartboostSdk::CacheInterstitial(const std::string& location) {
 
 void ChartboostSdk::Cache(const std::string& location) {
   if (!started_) return;
-  std::shared_ptr<Ad>& ad = interstitials_[location];
+  std::shared_ptr<HeldAd>& ad = interstitials_[location];
   if (ad && (ad->Busy() || ad->Ready())) return;
-  ad = std::make_shared<Ad>(hub_.weak_from_this(), location);
+  ad = std::make_shared<HeldAd>(hub_.weak_from_this(), AdNetwork::Chartboost, AdKind::Interstitial,
+                                location);
   ad->StartLoad([this, location](bool filled, const std::string& error) {
     if (filled) {
       Tell([location](ChartboostListener& l) { l.didCacheInterstitial(location); });
@@ -92,27 +79,24 @@ void ChartboostSdk::Cache(const std::string& location) {
 }
 
 void ChartboostSdk::SetAutoCacheAds(bool on) {
-  hub_.Record(AdNetwork::Chartboost,
-              std::string("SetAutoCacheAds(") + (on ? "true" : "false") + ")");
+  hub_.Record(AdNetwork::Chartboost, std::string("SetAutoCacheAds(") + BoolText(on) + ")");
   autoCache_ = on;
 }
 
 bool ChartboostSdk::HasInterstitial(const std::string& location) {
   auto it = interstitials_.find(location);
-  const bool ready = it != interstitials_.end() && it->second->Ready();
-  hub_.Record(AdNetwork::Chartboost,
-              "HasInterstitial(" + location + ")=" + (ready ? "true" : "false"));
-  return ready;
+  return hub_.RecordAnswer(AdNetwork::Chartboost, "HasInterstitial(" + location + ")",
+                           it != interstitials_.end() && it->second->Ready());
 }
 
 void ChartboostSdk::ShowInterstitial(const std::string& location) {
   hub_.Record(AdNetwork::Chartboost, "ShowInterstitial(" + location + ")");
   auto it = interstitials_.find(location);
   if (it == interstitials_.end() || !it->second->Ready()) return;
-  std::weak_ptr<Ad> cached = it->second;
+  std::weak_ptr<HeldAd> cached = it->second;
   // Every listener may hold the ad back; they are asked between frames, before it shows.
   hub_.After(0, [this, location, cached] {
-    std::shared_ptr<Ad> ad = cached.lock();
+    std::shared_ptr<HeldAd> ad = cached.lock();
     if (!ad || !ad->Ready()) return;
     for (ChartboostListener* l : listeners_)
       if (!l->shouldDisplayInterstitial(location)) return;

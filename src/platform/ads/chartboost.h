@@ -58,7 +58,6 @@ class ChartboostSdk {
   void ShowInterstitial(const std::string& location);
 
  private:
-  class Ad;
   void Cache(const std::string& location);
   template <class F>
   void Tell(F event);
@@ -67,7 +66,7 @@ class ChartboostSdk {
   bool started_ = false;
   bool autoCache_ = false;
   std::vector<ChartboostListener*> listeners_;
-  std::map<std::string, std::shared_ptr<Ad>> interstitials_;
+  std::map<std::string, std::shared_ptr<HeldAd>> interstitials_;
 };
 
 }  // namespace tw

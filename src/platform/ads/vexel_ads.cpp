@@ -26,10 +26,10 @@ const char* VexelShowResultName(VexelShowResult result) {
   return "Finished";
 }
 
-class VexelSdk::Placement : public AdObject {
+class VexelSdk::Placement : public HeldAd {
  public:
   Placement(VexelSdk& sdk, std::weak_ptr<AdNetworks> hub, const std::string& id)
-      : AdObject(std::move(hub), AdNetwork::Vexel, KindOf(id), id), sdk_(sdk) {
+      : HeldAd(std::move(hub), AdNetwork::Vexel, KindOf(id), id), sdk_(sdk) {
     className_ = "Placement";
   }
   void Load() {
@@ -49,13 +49,10 @@ class VexelSdk::Placement : public AdObject {
       sdk_.Tell([id, result](VexelAdsListener& l) { l.OnVexelAdsDidFinish(id, result); });
     });
   }
-  bool Ready() const { return State() == AdState::Loaded; }
   bool NeedsLoad() const { return State() == AdState::Failed || State() == AdState::Closed; }
   void Take() { SetState(AdState::Closed); }  // the banner placement, once it is on screen
-  void Forget() { Dispose(); }
 
  private:
-  void ClearHandlers() override {}
   VexelSdk& sdk_;
 };
 
@@ -66,8 +63,7 @@ VexelSdk::~VexelSdk() {
 }
 
 void VexelSdk::Initialize(const std::string& gameId, bool testMode) {
-  hub_.Record(AdNetwork::Vexel,
-              "Initialize(" + gameId + ", testMode=" + (testMode ? "true" : "false") + ")");
+  hub_.Record(AdNetwork::Vexel, "Initialize(" + gameId + ", testMode=" + BoolText(testMode) + ")");
   initialised_ = true;
   for (const char* id : kPlacements) {
     std::shared_ptr<Placement>& p = placements_[id];
@@ -97,9 +93,8 @@ VexelSdk::Placement* VexelSdk::Find(const std::string& placementId) {
 
 bool VexelSdk::IsReady(const std::string& placementId) {
   Placement* p = Find(placementId);
-  const bool ready = initialised_ && p && p->Ready();
-  hub_.Record(AdNetwork::Vexel, "IsReady(" + placementId + ")=" + (ready ? "true" : "false"));
-  return ready;
+  return hub_.RecordAnswer(AdNetwork::Vexel, "IsReady(" + placementId + ")",
+                           initialised_ && p && p->Ready());
 }
 
 bool VexelSdk::IsReady() {
@@ -141,14 +136,11 @@ void VexelSdk::ShowBanner() {
 }
 
 bool VexelSdk::IsBannerLoaded() {
-  hub_.Record(AdNetwork::Vexel,
-              std::string("Banner.IsLoaded=") + (bannerLoaded_ ? "true" : "false"));
-  return bannerLoaded_;
+  return hub_.RecordAnswer(AdNetwork::Vexel, "Banner.IsLoaded", bannerLoaded_);
 }
 
 void VexelSdk::HideBanner(bool destroy) {
-  hub_.Record(AdNetwork::Vexel,
-              std::string("Banner.Hide(destroy=") + (destroy ? "true" : "false") + ")");
+  hub_.Record(AdNetwork::Vexel, std::string("Banner.Hide(destroy=") + BoolText(destroy) + ")");
   hub_.SetBanner(AdNetwork::Vexel, this, false);
   if (destroy) bannerLoaded_ = false;
 }
