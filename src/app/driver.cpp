@@ -96,8 +96,13 @@ int RunGame(const Options& options) {
   // is there, so a machine with no display hears nothing of the sound card's probing.
   std::optional<tw::AudioDevice> audio;
   tw::Engine engine;
-  engine.SetPrefs(
-      tw::SqlitePrefs::Open(options.prefs.empty() ? tw::DefaultPrefsPath() : options.prefs));
+  std::unique_ptr<tw::Prefs> prefs =
+      tw::SqlitePrefs::Open(options.prefs.empty() ? tw::DefaultPrefsPath() : options.prefs, error);
+  if (!prefs) {
+    std::cerr << "tiltwing: " << error << "\n";
+    return 2;
+  }
+  engine.SetPrefs(std::move(prefs));
   for (const auto& [key, value] : options.sets) engine.GetPrefs().SetInt(key, value);
 
   std::unique_ptr<GameWindow> window;

@@ -10,6 +10,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/render/animation.h"
 #include "presentation/sound_manager.h"
+#include "state/counters.h"
 #include "state/event_manager.h"
 #include "state/progress_keys.h"
 
@@ -83,7 +84,11 @@ void AirCraftWorking::OnTriggerStay(GameObject& other) {
     // A parking area reached after the level was lost pays nothing.
     if (gamecond && !gamecond->OutcomeOpen()) return;
     other.SetActive(false);
-    UpdateCash(GetEngine().GetPrefs().GetInt(keys::kLevelNo) * kParkingCashPerLevel);
+    // The award and the completion are one write: a kill between them must not leave the level
+    // paid but not advanced, to be paid again on the next run.
+    tw::PrefsTransaction completion(GetEngine().GetPrefs());
+    UpdateCash(
+        counters::Multiply(GetEngine().GetPrefs().GetInt(keys::kLevelNo), kParkingCashPerLevel));
     if (gamecond) gamecond->LevelComplete();
   } else if (other.CompareTag("runwaypark")) {
     other.SetActive(false);
@@ -129,9 +134,8 @@ void AirCraftWorking::UpdateCash(int cash) {
   SetLabel(RewardText, "+ " + std::to_string(cash));
   if (RewardText)
     if (auto* pop = RewardText->GetComponent<tw::Animation>()) pop->Play();
-  TotalLevelCash += cash;
-  tw::Prefs& prefs = GetEngine().GetPrefs();
-  prefs.SetInt(keys::kCash, prefs.GetInt(keys::kCash) + cash);
+  TotalLevelCash = counters::Add(TotalLevelCash, cash);
+  counters::AwardCash(GetEngine().GetPrefs(), cash);
   SetLabel(CashText, std::to_string(TotalLevelCash));
 }
 

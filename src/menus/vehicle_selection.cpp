@@ -3,6 +3,7 @@
 #include "ads/ads_manager.h"
 #include "menus/menu_buttons.h"
 #include "platform/core/engine.h"
+#include "state/counters.h"
 #include "state/progress_keys.h"
 
 namespace {
@@ -105,7 +106,8 @@ void vehicleSelection::BuyBtn(tw::GameObject*) {
   const int price = Price(vehiclecount);
   const int cash = prefs.GetInt(keys::kCash);
   if (cash < price) return;
-  prefs.SetInt(keys::kCash, cash - price);
+  tw::PrefsTransaction purchase(prefs);  // never paid for and not owned
+  prefs.SetInt(keys::kCash, counters::Subtract(cash, price));
   prefs.SetInt(keys::OwnershipKey(vehiclecount), 1);
   setcash();
   SetLock();
@@ -149,7 +151,7 @@ void vehicleSelection::WatchVideo() {
   if (!ads || !ads->CheckRewardedVideoIsAvailable() || watchVideoChecked) return;
   watchVideoChecked = true;
   tw::Prefs& prefs = GetEngine().GetPrefs();
-  prefs.SetInt(keys::kCash, prefs.GetInt(keys::kCash) + kVideoReward);
+  counters::AwardCash(prefs, kVideoReward);
   setcash();
   CheckVideo();
   StartRoutine(DelayWatch());

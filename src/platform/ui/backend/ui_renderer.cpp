@@ -161,6 +161,7 @@ void UiRenderer::Draw(Engine& engine, bool showHelp) {
   ImGui::End();
   ImGui::PopStyleVar(2);
   if (showHelp) DrawHelp();
+  DrawNotice(engine.GetPrefs().SaveProblem());
 
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
@@ -236,6 +237,23 @@ void UiRenderer::Interact() {
     if (slider && ImGui::IsItemActive()) DragSlider(*it, *slider);
   }
   heldButton_ = held;
+}
+
+void UiRenderer::DrawNotice(const std::string& text) {
+  if (text.empty()) return;
+  const ImVec2 display = ImGui::GetIO().DisplaySize;
+  ImGui::SetNextWindowPos(ImVec2(display.x * 0.5f, 0.0f), ImGuiCond_Always, ImVec2(0.5f, 0.0f));
+  ImGui::SetNextWindowBgAlpha(0.8f);
+  // Shown over everything but taking no input, so it never blocks a button under it.
+  ImGui::Begin("##notice", nullptr,
+               ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+                   ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoInputs |
+                   ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav);
+  ImGui::SetWindowFontScale(0.35f * std::max(1.0f, display.y / kReferenceHeight));
+  ImGui::PushTextWrapPos(display.x * 0.9f);
+  ImGui::TextUnformatted(text.c_str());
+  ImGui::PopTextWrapPos();
+  ImGui::End();
 }
 
 void UiRenderer::DrawHelp() {

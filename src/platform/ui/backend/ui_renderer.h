@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/ui/ui_focus.h"
@@ -43,6 +44,7 @@ class UiRenderer {
   void DrawFocusRing(ImDrawList& draw);
   void Interact();
   void DrawHelp();
+  void DrawNotice(const std::string& text);  // an engine message for the player, at the top
 
   ImFont* font_ = nullptr;
   std::vector<UiItem> items_;
