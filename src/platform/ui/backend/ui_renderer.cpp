@@ -5,6 +5,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <filesystem>
 
@@ -241,19 +242,20 @@ void UiRenderer::Interact() {
 
 void UiRenderer::DrawNotice(const std::string& text) {
   if (text.empty()) return;
+  // Drawn straight into the foreground: visible from the first frame, over every dialog, and
+  // never taking a press from the buttons under it.
   const ImVec2 display = ImGui::GetIO().DisplaySize;
-  ImGui::SetNextWindowPos(ImVec2(display.x * 0.5f, 0.0f), ImGuiCond_Always, ImVec2(0.5f, 0.0f));
-  ImGui::SetNextWindowBgAlpha(0.8f);
-  // Shown over everything but taking no input, so it never blocks a button under it.
-  ImGui::Begin("##notice", nullptr,
-               ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
-                   ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoInputs |
-                   ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav);
-  ImGui::SetWindowFontScale(0.35f * std::max(1.0f, display.y / kReferenceHeight));
-  ImGui::PushTextWrapPos(display.x * 0.9f);
-  ImGui::TextUnformatted(text.c_str());
-  ImGui::PopTextWrapPos();
-  ImGui::End();
+  ImFont* font = ImGui::GetFont();
+  const float size = font->FontSize * 0.35f * std::max(1.0f, display.y / kReferenceHeight);
+  const float wrap = display.x * 0.8f;
+  const ImVec2 textSize = font->CalcTextSizeA(size, FLT_MAX, wrap, text.c_str());
+  const float pad = size * 0.5f;
+  const ImVec2 min(display.x * 0.5f - textSize.x * 0.5f - pad, pad);
+  const ImVec2 max(min.x + textSize.x + 2.0f * pad, min.y + textSize.y + 2.0f * pad);
+  ImDrawList& draw = *ImGui::GetForegroundDrawList();
+  draw.AddRectFilled(min, max, IM_COL32(20, 20, 20, 220), pad);
+  draw.AddText(font, size, ImVec2(min.x + pad, min.y + pad), IM_COL32(255, 215, 110, 255),
+               text.c_str(), nullptr, wrap);
 }
 
 void UiRenderer::DrawHelp() {
