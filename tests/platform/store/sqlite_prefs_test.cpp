@@ -459,11 +459,17 @@ TEST_F(SqlitePrefsTest, RefusedWritesWaitAndReachTheFileAtTheNextFrame) {
   EXPECT_NE(lines_[0].find("blocked"), std::string::npos) << lines_[0];
 
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-  sqlite3_close(other);
   engine.Frame(0.0);
   EXPECT_EQ(prefs.SaveProblem(), "");
+
+  // Refused again just before the game quits: closing the store is one more try.
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  prefs.SetInt("at exit", 7);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
   engine.SetPrefs(std::make_unique<MemoryPrefs>());
-  EXPECT_EQ(OpenStore(path)->All(), (std::map<std::string, int>{{"blocked", 5}, {"later", 6}}));
+  EXPECT_EQ(OpenStore(path)->All(),
+            (std::map<std::string, int>{{"at exit", 7}, {"blocked", 5}, {"later", 6}}));
 }
 
 TEST_F(SqlitePrefsTest, ATransactionReachesTheFileWhole) {

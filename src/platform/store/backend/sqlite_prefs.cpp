@@ -95,6 +95,16 @@ bool AnyFileOf(const std::string& path) {
   return false;
 }
 
+// "cash, levelno", or with `withValues` "cash = 900, levelno = 4".
+std::string Listed(const std::map<std::string, int>& values, bool withValues) {
+  std::string list;
+  for (const auto& [key, value] : values) {
+    if (!list.empty()) list += ", ";
+    list += withValues ? key + " = " + std::to_string(value) : key;
+  }
+  return list;
+}
+
 enum class Verdict { Sound, Foreign, Damaged, Unusable };
 
 // One attempt at opening a store: either a ready connection and its contents, or why not.
@@ -389,7 +399,12 @@ SqlitePrefs::SqlitePrefs(std::string path, std::unique_ptr<Lock> lock, SqliteDb 
       values_(std::move(values)),
       problem_(std::move(problem)) {}
 
-SqlitePrefs::~SqlitePrefs() = default;
+SqlitePrefs::~SqlitePrefs() {
+  // A last try on the way out; what still fails is named, since it is lost with the process.
+  if (SavePending()) return;
+  LogError("progress store " + path_ +
+           ": quitting with values that could not be saved: " + Listed(pending_, true));
+}
 
 int SqlitePrefs::GetInt(const std::string& key, int fallback) const {
   auto it = values_.find(key);
@@ -441,10 +456,8 @@ bool SqlitePrefs::SavePending() {
     return true;
   }
   if (problem_.empty()) {
-    std::string keys;
-    for (const auto& [key, value] : pending_) keys += (keys.empty() ? "" : ", ") + key;
-    LogError("progress store " + path_ + ": could not save " + keys + " (" + error +
-             "); trying again at the next write and the next frame");
+    LogError("progress store " + path_ + ": could not save " + Listed(pending_, false) + " (" +
+             error + "); trying again at the next write and the next frame");
     problem_ = "Progress cannot be saved right now (" + error + "); the game keeps trying.";
   }
   return false;
