@@ -282,8 +282,8 @@ TEST_F(SqlitePrefsTest, BadStores) {
       EXPECT_NE(refusal.find(path + " is a database of another program"), std::string::npos)
           << refusal;
       EXPECT_TRUE(ReadFile(path) == before) << "the other program's database was changed";
-      EXPECT_FALSE(Exists(path + "-wal"));
-      EXPECT_FALSE(Exists(path + ".corrupt"));
+      for (const char* added : {"-wal", "-shm", ".lock", ".corrupt"})
+        EXPECT_FALSE(Exists(path + added)) << added;
       continue;
     }
     ASSERT_TRUE(prefs) << refusal;

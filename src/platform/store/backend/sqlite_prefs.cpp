@@ -358,9 +358,11 @@ std::unique_ptr<Prefs> SqlitePrefs::Open(const std::string& path, std::string& r
   std::error_code ec;
   if (fs::is_directory(path, ec)) return KeptInMemory(path, "is a folder, not a file", {});
 
+  const std::string lockPath = path + ".lock";
+  const bool lockExisted = Exists(lockPath);
   std::unique_ptr<Lock> lock;
   std::string lockError;
-  switch (Lock::Take(path + ".lock", lock, lockError)) {
+  switch (Lock::Take(lockPath, lock, lockError)) {
     case Lock::Result::HeldElsewhere:
       return refuse("the game is already running on the progress store " + path);
     case Lock::Result::Unavailable:
@@ -374,7 +376,11 @@ std::unique_ptr<Prefs> SqlitePrefs::Open(const std::string& path, std::string& r
   MoveOrphanLogAside(path);
   const bool existed = AnyFileOf(path);
   if (Load(path, false, l)) return make(std::move(lock), l);
-  if (l.verdict == Verdict::Foreign) return refuse(l.error + "; it was not changed");
+  if (l.verdict == Verdict::Foreign) {
+    // Nothing of ours stays beside another program's file either.
+    if (!lockExisted) fs::remove(lockPath, ec);
+    return refuse(l.error + "; it was not changed");
+  }
   if (l.verdict != Verdict::Damaged || !existed) return KeptInMemory(path, l.error, goodValues(l));
 
   std::string moveError;
