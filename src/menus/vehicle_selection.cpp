@@ -106,7 +106,7 @@ void vehicleSelection::BuyBtn(tw::GameObject*) {
   const int price = Price(vehiclecount);
   const int cash = prefs.GetInt(keys::kCash);
   if (cash < price) return;
-  tw::PrefsTransaction purchase(prefs);  // never paid for and not owned
+  tw::PrefsTransaction purchase(prefs);  // paid and owned together, or neither
   prefs.SetInt(keys::kCash, counters::Subtract(cash, price));
   prefs.SetInt(keys::OwnershipKey(vehiclecount), 1);
   setcash();
