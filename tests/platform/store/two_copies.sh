@@ -1,31 +1,36 @@
 #!/bin/sh
-# Two copies of the game on one progress store: while the first flies a level, the second is
-# refused with status 2 and nothing it was asked to write reaches the store.
+# Two copies of the game on one progress store: while the first runs, the second is refused with
+# status 2 and nothing it was asked to write reaches the store. The first copy then dies by
+# SIGKILL, and its lock must not outlive it.
 game=$1
 dir=$(mktemp -d)
-trap 'kill -KILL "$first" 2>/dev/null; rm -rf "$dir"' EXIT
+first=
+trap '[ -n "$first" ] && kill -KILL "$first" 2>/dev/null; rm -rf "$dir"' EXIT
 cd "$dir" || exit 1
 
-"$game" --headless --prefs progress.db --scene Level --set Mode=2 --set levelno=1 --autopilot \
-  >first.log 2>&1 &
+# Runs until it is killed: its only progress is what --set writes at the start.
+"$game" --headless --prefs progress.db --set cash=4242 --frames 100000000 >first.log 2>&1 &
 first=$!
-# Until the first copy holds the store; then it is held still so it cannot finish early.
+# Until the first copy's value is in the store (it holds the store's lock before it writes).
+saved="import sqlite3, sys
+db = sqlite3.connect('file:progress.db?mode=ro', uri=True)
+sys.exit(db.execute(\"SELECT value FROM prefs WHERE key = 'cash'\").fetchone() != (4242,))"
 tries=0
-while flock -n progress.db.lock true; do
+until python3 -c "$saved" 2>/dev/null; do
   tries=$((tries + 1))
-  if [ "$tries" -gt 600 ]; then
-    echo "the first copy never took the store"
+  if [ "$tries" -gt 1200 ] || ! kill -0 "$first" 2>/dev/null; then
+    echo "the first copy never saved its progress:"
+    cat first.log
     exit 1
   fi
   sleep 0.05
 done
-kill -STOP "$first"
 
-"$game" --headless --prefs progress.db --set cash=1 --set levelno=9 --frames 1 >second.log 2>&1
+"$game" --headless --prefs progress.db --set cash=1 --frames 1 >second.log 2>&1
 second=$?
-kill -CONT "$first"
-wait "$first"
-firstStatus=$?
+kill -KILL "$first"
+wait "$first" 2>/dev/null
+first=
 
 fail=0
 if [ "$second" -ne 2 ]; then
@@ -37,15 +42,9 @@ if ! grep -q "tiltwing: the game is already running on the progress store progre
   cat second.log
   fail=1
 fi
-if [ "$firstStatus" -ne 0 ]; then
-  echo "first copy: exit status $firstStatus"
-  cat first.log
-  fail=1
-fi
-printf 'print prefs\n' >print.play
-"$game" --headless --prefs progress.db --script print.play >after.log 2>&1
-if ! grep -q "^levelno = 2$" after.log || grep -q "^cash = 1$" after.log; then
-  echo "the store does not hold the first copy's progress:"
+printf 'expect pref cash 4242\n' >check.play
+if ! "$game" --headless --prefs progress.db --script check.play >after.log 2>&1; then
+  echo "after the first copy was killed, the store does not open with its progress:"
   cat after.log
   fail=1
 fi
