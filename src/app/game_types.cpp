@@ -6,6 +6,7 @@
 #include "level/aeroplane_controller.h"
 #include "level/air_craft_working.h"
 #include "level/game_complete_script.h"
+#include "level/goal_marker.h"
 #include "level/level_manager.h"
 #include "level/level_set_for_mode.h"
 #include "level/timeer_script.h"
@@ -19,6 +20,7 @@
 #include "menus/vehicle_selection.h"
 #include "platform/platform_types.h"
 #include "platform/ui/ui.h"
+#include "presentation/attitude_indicator.h"
 #include "presentation/camera_controller.h"
 #include "presentation/smooth_follow1.h"
 #include "presentation/sound_manager.h"
@@ -50,4 +52,6 @@ void RegisterGameTypes() {
   r.Register<GameControl>("GameControl");
   r.Register<VehicleManager>("VehicleManager");
   r.Register<LevelSetForMode>("LevelSetForMode");
+  r.Register<GoalMarker>("GoalMarker");
+  r.Register<AttitudeIndicator>("AttitudeIndicator");
 }
