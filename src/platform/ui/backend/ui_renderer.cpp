@@ -76,11 +76,14 @@ void DrawWorldMarker(ImDrawList& draw, const UiItem& item, const WorldMarker& ma
   const glm::vec2 centre = 0.5f * (item.min + item.max);
   if (item.pointing != glm::vec2(0.0f)) {
     const glm::vec2 d = item.pointing, side(-d.y, d.x);
-    const float length = 34.0f * k, width = 20.0f * k;
+    const float length = 44.0f * k, width = 16.0f * k;
+    // A notched head, so that which end is the tip reads at a glance.
     const glm::vec2 tip = centre + d * (0.5f * length), back = centre - d * (0.5f * length);
-    const ImVec2 a = V(tip), b = V(back + side * width), c = V(back - side * width);
-    draw.AddTriangleFilled(a, b, c, color);
-    draw.AddTriangle(a, b, c, kOutline, 3.0f * k);
+    const ImVec2 head[4] = {V(tip), V(back + side * width), V(back + d * (0.3f * length)),
+                            V(back - side * width)};
+    draw.AddTriangleFilled(head[0], head[1], head[2], color);
+    draw.AddTriangleFilled(head[0], head[2], head[3], color);
+    draw.AddPolyline(head, 4, kOutline, ImDrawFlags_Closed, 3.0f * k);
     return;
   }
   const glm::vec2 half = 0.5f * (item.max - item.min);
