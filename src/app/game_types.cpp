@@ -15,6 +15,7 @@
 #include "menus/main_menu_scipt.h"
 #include "menus/mode_selection.h"
 #include "menus/press_feedback.h"
+#include "menus/settings_screen.h"
 #include "menus/show_in_modes.h"
 #include "menus/turntable.h"
 #include "menus/vehicle_selection.h"
@@ -26,6 +27,7 @@
 #include "presentation/sound_manager.h"
 #include "presentation/speedo_meter_working.h"
 #include "state/constants.h"
+#include "state/sound_volumes.h"
 
 void RegisterGameTypes() {
   tw::RegisterPlatformTypes();
@@ -53,5 +55,7 @@ void RegisterGameTypes() {
   r.Register<VehicleManager>("VehicleManager");
   r.Register<LevelSetForMode>("LevelSetForMode");
   r.Register<GoalMarker>("GoalMarker");
+  r.Register<SettingsScreen>("SettingsScreen");
+  r.Register<SoundVolumes>("SoundVolumes");
   r.Register<AttitudeIndicator>("AttitudeIndicator");
 }
