@@ -37,11 +37,12 @@ bool Near(Png::Rgb c, int r, int g, int b) {
 
 // Exit status of the game run with `args`; its output goes to `log`. TILTWING_TEST_PRELOAD is
 // preloaded into the game alone (see tests/CMakeLists.txt).
-int RunGame(const std::string& args, const std::string& log) {
+int RunGame(const std::string& args, const std::string& log,
+            const std::string& assets = TILTWING_WINDOW_ASSETS) {
   const char* preload = std::getenv("TILTWING_TEST_PRELOAD");
   const std::string command = (preload ? "LD_PRELOAD='" + std::string(preload) + "' " : "") +
                               std::string(TILTWING_EXE) + " --headless --prefs :memory: --assets " +
-                              TILTWING_WINDOW_ASSETS + " " + args + " > " + log + " 2>&1";
+                              assets + " " + args + " > " + log + " 2>&1";
   return std::system(command.c_str());
 }
 
@@ -98,6 +99,41 @@ TEST(OffscreenFrame, ShowsTheSceneAndOnlyActiveDialogs) {
   }
 }
 
+Png Load(const std::string& file) {
+  Png image;
+  int channels = 0;
+  image.pixels.reset(stbi_load(file.c_str(), &image.width, &image.height, &channels, 3));
+  return image;
+}
+
+// Phones draw with OpenGL ES: a level's first frames look the same on it as on desktop OpenGL,
+// the 3D world and the UI over it alike.
+TEST(OffscreenFrame, OpenGlEsDrawsTheLevelAsDesktopGlDoes) {
+  const std::filesystem::path dir = testing::TempDir();
+  const std::string level = "--scene Level --set Mode=2 --set levelno=1 --frames 10";
+  Png frames[2];
+  const char* apis[] = {"", " --gles"};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(apis[i]);
+    const std::string png = (dir / ("level" + std::to_string(i) + ".png")).string();
+    const std::string log = (dir / ("level" + std::to_string(i) + ".log")).string();
+    ASSERT_EQ(RunGame(level + apis[i] + " --screenshot " + png, log, TILTWING_ASSETS_DIR), 0)
+        << Slurp(log);
+    EXPECT_EQ(Slurp(log).find("OpenGL ES 3") != std::string::npos, i == 1) << Slurp(log);
+    frames[i] = Load(png);
+    ASSERT_TRUE(frames[i].pixels) << "no PNG at " << png;
+  }
+  ASSERT_EQ(frames[0].width, frames[1].width);
+  ASSERT_EQ(frames[0].height, frames[1].height);
+  long differing = 0;
+  for (int y = 0; y < frames[0].height; ++y)
+    for (int x = 0; x < frames[0].width; ++x) {
+      const Png::Rgb a = frames[0].At(x, y), b = frames[1].At(x, y);
+      differing += Near(a, b.r, b.g, b.b) ? 0 : 1;
+    }
+  EXPECT_LT(differing, frames[0].width * frames[0].height / 200) << "pixels that differ";
+}
+
 // The chase camera behind an aircraft in a 60 degree climb still shows sky above and ground
 // below; a goal off to one side has its marker at that side's edge, one behind and to the right
 // on the right.
@@ -106,9 +142,7 @@ TEST(OffscreenFrame, ClimbKeepsTheHorizonAndMarkersPointAtOffScreenGoals) {
   const std::string png = (dir / "guide.png").string(), log = (dir / "guide.log").string();
   std::filesystem::remove(png);
   ASSERT_EQ(RunGame("--scene Guide --frames 2 --screenshot " + png, log), 0) << Slurp(log);
-  Png image;
-  int channels = 0;
-  image.pixels.reset(stbi_load(png.c_str(), &image.width, &image.height, &channels, 3));
+  const Png image = Load(png);
   ASSERT_TRUE(image.pixels) << "no PNG at " << png;
 
   auto sky = [](Png::Rgb p) { return Near(p, 51, 153, 255); };
