@@ -39,6 +39,8 @@ void GameCompleteScript::Declare(tw::TypeBuilder<GameCompleteScript>& t) {
       .Field("totalRanks", &GameCompleteScript::totalRanks)
       .Field("flightTime", &GameCompleteScript::flightTime)
       .Field("timer", &GameCompleteScript::timer)
+      .Field("resultMessage", &GameCompleteScript::resultMessage)
+      .Field("passedInFlightMessage", &GameCompleteScript::passedInFlightMessage)
       .Operation("RankUp", &GameCompleteScript::RankUp)
       .Operation("LevelComplete", &GameCompleteScript::LevelComplete)
       .Operation("LevelFail", &GameCompleteScript::LevelFail)
@@ -85,6 +87,11 @@ void GameCompleteScript::RankUp() {
   }
 }
 
+void GameCompleteScript::RankUpInFlight() {
+  if (!lessonPassed_ && !decided_) passedInFlight_ = true;
+  RankUp();
+}
+
 void GameCompleteScript::LevelComplete() {
   if (done) return;
   if (challengeAnnounced_) {
@@ -98,6 +105,8 @@ void GameCompleteScript::LevelComplete() {
   Constants::gameOver = true;
   decided_ = true;
   const int mode = GetEngine().GetPrefs().GetInt(keys::kMode);
+  if (passedInFlight_ && !passedInFlightMessage.empty())
+    SetText(resultMessage, passedInFlightMessage);
   ShowResultOrChallengeNews(mode);
   ShowFigures();
   if (mode == keys::kChallenge) ShowFlightTime();
