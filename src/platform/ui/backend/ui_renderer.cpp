@@ -139,6 +139,16 @@ void DrawHorizon(ImDrawList& draw, const UiItem& item, const Horizon& horizon) {
   draw.AddCircle(V(centre), radius, kOutline, kSegments, 3.0f * k);
 }
 
+// A held button gets a bright inner rim, big enough to see round a fingertip; one under the
+// mouse a thin one.
+void DrawTouchRim(ImDrawList& draw, const UiItem& item, bool held) {
+  const float k = item.scale, width = (held ? 4.0f : 2.0f) * k;
+  const glm::vec2 inset(0.5f * width);
+  draw.AddRect(V(item.min + inset), V(item.max - inset),
+               held ? IM_COL32(255, 255, 255, 200) : IM_COL32(255, 255, 255, 120), 4.0f * k, 0,
+               width);
+}
+
 bool Vertical(const UiItem& item) {
   return item.max.y - item.min.y > item.max.x - item.min.x;
 }
@@ -264,12 +274,15 @@ void UiRenderer::DrawWidgets() {
     const GameObject& object = *item.object;
     const Button* button = object.GetComponent<Button>();
     const bool held = heldButton_ == &object || focus_.HeldDown(object);
+    const bool hovered = !held && hoveredButton_ == &object;
     const float dim = !button                       ? 1.0f
                       : !button->interactable       ? 0.5f
-                      : held                        ? 0.75f
+                      : held                        ? 0.7f
                       : focus_.Focused() == &object ? 1.3f
+                      : hovered                     ? 1.15f
                                                     : 1.0f;
     if (const Image* image = object.GetComponent<Image>()) DrawImage(draw, item, *image, dim);
+    if (button && button->interactable && (held || hovered)) DrawTouchRim(draw, item, held);
     if (const Horizon* horizon = object.GetComponent<Horizon>()) DrawHorizon(draw, item, *horizon);
     if (const WorldMarker* marker = object.GetComponent<WorldMarker>())
       DrawWorldMarker(draw, item, *marker);
@@ -295,6 +308,8 @@ void UiRenderer::DrawFocusRing(ImDrawList& draw) {
 void UiRenderer::Interact() {
   pointerOnWidget_ = false;
   const void* held = nullptr;
+  const void* hovered = nullptr;
+  bool pointerOnWidgetBefore = false;
   for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
     GameObject& object = *it->object;
     Button* button = object.GetComponent<Button>();
@@ -308,6 +323,9 @@ void UiRenderer::Interact() {
     const bool activated = ImGui::IsItemActivated(), deactivated = ImGui::IsItemDeactivated();
     if (ImGui::IsItemHovered() || ImGui::IsItemActive()) pointerOnWidget_ = true;
     if (ImGui::IsItemActive() && button) held = &object;
+    // Only the topmost widget under the pointer: the one a click would reach.
+    if (ImGui::IsItemHovered() && button && !hovered && !pointerOnWidgetBefore) hovered = &object;
+    pointerOnWidgetBefore = pointerOnWidgetBefore || ImGui::IsItemHovered();
     // A binding may switch widgets off or change the scene: widgets below re-check.
     if (!object.ActiveInHierarchy()) continue;
     if (button && activated) button->Press();
@@ -315,6 +333,7 @@ void UiRenderer::Interact() {
     if (slider && ImGui::IsItemActive()) DragSlider(*it, *slider);
   }
   heldButton_ = held;
+  hoveredButton_ = hovered;
 }
 
 void UiRenderer::DrawHelp() {
