@@ -121,6 +121,7 @@ int RunGame(const Options& options) {
   if (options.autopilot) {
     Autopilot& pilot = EnsureAutopilot(engine);
     pilot.demo = !options.headless;
+    if (options.novice) pilot.FlyAsNovice(options.seed);
     if (options.headless && options.script.empty() && options.frames < 0)
       return FlyToResult(engine, pilot);
   }
