@@ -24,6 +24,7 @@ std::string SettingText(const std::string& name, int value) {
 
 void SettingsScreen::Declare(tw::TypeBuilder<SettingsScreen>& t) {
   t.Field("dialog", &SettingsScreen::dialog)
+      .Field("rows", &SettingsScreen::rows)
       .Field("returnTo", &SettingsScreen::returnTo)
       .Field("cam", &SettingsScreen::cam)
       .Field("volumes", &SettingsScreen::volumes)
@@ -85,10 +86,10 @@ void SettingsScreen::ApplyCamera() {
 }
 
 void SettingsScreen::ShowValues() {
-  if (!dialog) return;
+  if (!rows) return;
   const tw::Prefs& prefs = GetEngine().GetPrefs();
   for (const SettingSpec& spec : kSettings) {
-    tw::GameObject* row = dialog->Find(std::string(spec.name) + "/Value");
+    tw::GameObject* row = rows->Find(std::string(spec.name) + "/Value");
     tw::Text* text = row ? row->GetComponent<tw::Text>() : nullptr;
     if (text) text->text = SettingText(spec.name, ReadSetting(prefs, spec));
   }

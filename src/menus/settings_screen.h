@@ -3,7 +3,7 @@
 // value and a lower and a raise button), each change stored at once and applied at once: the
 // tilt is read afresh every physics step, the volumes and the camera view are set here.
 //
-// The dialog's rows are its children named after the settings ("tiltSensitivity", ...), each
+// The rows are the children of `rows` named after the settings ("tiltSensitivity", ...), each
 // with a Text child "Value".
 
 #include "platform/core/type_registry.h"
@@ -16,6 +16,7 @@ class SettingsScreen : public tw::Behaviour {
   static void Declare(tw::TypeBuilder<SettingsScreen>& t);
 
   tw::Ref<tw::GameObject> dialog;
+  tw::Ref<tw::GameObject> rows;      // the dialog's panel
   tw::Ref<tw::GameObject> returnTo;  // shown again on close (the pause dialog); may be null
   tw::Ref<tw::FollowCamera> cam;     // the level's chase camera; null in the menus
   tw::Ref<SoundVolumes> volumes;
