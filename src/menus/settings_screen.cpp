@@ -63,16 +63,16 @@ void SettingsScreen::Lower(const std::string& name) {
 
 void SettingsScreen::Change(const std::string& name, int steps) {
   Click();
-  const SettingSpec* spec = FindSetting(name);
-  if (!spec) {
+  const SettingLimits* setting = FindSetting(name);
+  if (!setting) {
     tw::LogError("data error: SettingsScreen on \"" + Object().Path() + "\": no setting \"" + name +
                  "\"");
     return;
   }
   tw::Prefs& prefs = GetEngine().GetPrefs();
-  const int value =
-      std::clamp(ReadSetting(prefs, *spec) + steps * spec->step, spec->minValue, spec->maxValue);
-  prefs.SetInt(SettingKey(*spec), value);
+  const int value = std::clamp(ReadSetting(prefs, *setting) + steps * setting->step,
+                               setting->minValue, setting->maxValue);
+  prefs.SetInt(SettingKey(*setting), value);
   if (volumes) volumes->Apply();
   if (name == "cameraView") ApplyCamera();
   ShowValues();
@@ -88,10 +88,10 @@ void SettingsScreen::ApplyCamera() {
 void SettingsScreen::ShowValues() {
   if (!rows) return;
   const tw::Prefs& prefs = GetEngine().GetPrefs();
-  for (const SettingSpec& spec : kSettings) {
-    tw::GameObject* row = rows->Find(std::string(spec.name) + "/Value");
+  for (const SettingLimits& setting : kSettings) {
+    tw::GameObject* row = rows->Find(std::string(setting.name) + "/Value");
     tw::Text* text = row ? row->GetComponent<tw::Text>() : nullptr;
-    if (text) text->text = SettingText(spec.name, ReadSetting(prefs, spec));
+    if (text) text->text = SettingText(setting.name, ReadSetting(prefs, setting));
   }
 }
 

@@ -5,23 +5,24 @@
 
 #include "platform/core/prefs.h"
 
-std::string SettingKey(const SettingSpec& spec) {
-  return std::string("settings.") + spec.name;
+std::string SettingKey(const SettingLimits& setting) {
+  return std::string("settings.") + setting.name;
 }
 
-const SettingSpec* FindSetting(const std::string& name) {
-  for (const SettingSpec& spec : kSettings)
-    if (name == spec.name) return &spec;
+const SettingLimits* FindSetting(const std::string& name) {
+  for (const SettingLimits& setting : kSettings)
+    if (name == setting.name) return &setting;
   return nullptr;
 }
 
-int ReadSetting(const tw::Prefs& prefs, const SettingSpec& spec) {
-  return std::clamp(prefs.GetInt(SettingKey(spec), spec.fallback), spec.minValue, spec.maxValue);
+int ReadSetting(const tw::Prefs& prefs, const SettingLimits& setting) {
+  return std::clamp(prefs.GetInt(SettingKey(setting), setting.fallback), setting.minValue,
+                    setting.maxValue);
 }
 
 int ReadSetting(const tw::Prefs& prefs, const std::string& name) {
-  const SettingSpec* spec = FindSetting(name);
-  return spec ? ReadSetting(prefs, *spec) : 0;
+  const SettingLimits* setting = FindSetting(name);
+  return setting ? ReadSetting(prefs, *setting) : 0;
 }
 
 PlayerSettings LoadSettings(const tw::Prefs& prefs) {

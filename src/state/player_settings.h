@@ -12,13 +12,13 @@ namespace tw {
 class Prefs;
 }
 
-struct SettingSpec {
+struct SettingLimits {
   const char* name;  // "tiltSensitivity": the key is "settings." + name
   int minValue, maxValue, step, fallback;
 };
 
 // In the order the settings screen lists them.
-inline constexpr std::array<SettingSpec, 7> kSettings{{
+inline constexpr std::array<SettingLimits, 7> kSettings{{
     {"tiltSensitivity", 50, 200, 25, 100},  // percent of the tilt that steers
     {"deadZone", 0, 30, 5, 0},              // percent of a full tilt that reads as none
     {"invertPitch", 0, 1, 1, 0},            // 1: tilting back dives
@@ -28,10 +28,10 @@ inline constexpr std::array<SettingSpec, 7> kSettings{{
     {"musicVolume", 0, 100, 10, 100},       // percent, the radio
 }};
 
-std::string SettingKey(const SettingSpec& spec);
-const SettingSpec* FindSetting(const std::string& name);  // null for an unknown name
+std::string SettingKey(const SettingLimits& setting);
+const SettingLimits* FindSetting(const std::string& name);  // null for an unknown name
 // The stored value, held to the setting's range: a damaged store cannot push it outside.
-int ReadSetting(const tw::Prefs& prefs, const SettingSpec& spec);
+int ReadSetting(const tw::Prefs& prefs, const SettingLimits& setting);
 int ReadSetting(const tw::Prefs& prefs, const std::string& name);
 
 struct PlayerSettings {
