@@ -127,6 +127,7 @@ int RunGame(const Options& options, FrameBench bench) {
   if (options.autopilot) {
     Autopilot& pilot = EnsureAutopilot(engine);
     pilot.demo = !options.headless;
+    if (options.novice) pilot.FlyAsNovice(options.seed);
     if (options.headless && options.script.empty() && options.frames < 0)
       return FlyToResult(engine, pilot);
   }

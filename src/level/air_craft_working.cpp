@@ -73,7 +73,7 @@ void AirCraftWorking::OnTriggerEnter(GameObject& other) {
   else if (Claim(other, "building"))
     Crash();
   else if (Claim(other, "takeoff"))
-    PassLesson();
+    PassLesson(false);
   else if (Claim(other, "takeofffail") && gamecond)
     gamecond->LevelFail();
 }
@@ -92,7 +92,7 @@ void AirCraftWorking::OnTriggerStay(GameObject& other) {
     if (gamecond) gamecond->LevelComplete();
   } else if (other.CompareTag("runwaypark")) {
     other.SetActive(false);
-    PassLesson();
+    PassLesson(true);
   }
 }
 
@@ -106,7 +106,7 @@ void AirCraftWorking::PassCheckPoint(GameObject& checkpoint) {
     cointext->text = std::to_string(count) + " / " + std::to_string(LevelManager::TotalRings);
   if (count == LevelManager::TotalRings &&
       GetEngine().GetPrefs().GetInt(keys::kMode) == keys::kTraining)
-    PassLesson();
+    PassLesson(false);
 }
 
 void AirCraftWorking::PassRunwayMarker() {
@@ -124,10 +124,13 @@ void AirCraftWorking::Crash() {
   StartRoutine(GameFailDelay());
 }
 
-void AirCraftWorking::PassLesson() {
+void AirCraftWorking::PassLesson(bool landed) {
   // A wrecked aircraft passes nothing, even before its fail dialog shows.
-  if (levelOver) return;
-  if (gamecond) gamecond->RankUp();
+  if (levelOver || !gamecond) return;
+  if (landed)
+    gamecond->RankUp();
+  else
+    gamecond->RankUpInFlight();
 }
 
 void AirCraftWorking::UpdateCash(int cash) {

@@ -40,6 +40,8 @@ void GameCompleteScript::Declare(tw::TypeBuilder<GameCompleteScript>& t) {
       .Field("totalRanks", &GameCompleteScript::totalRanks)
       .Field("flightTime", &GameCompleteScript::flightTime)
       .Field("timer", &GameCompleteScript::timer)
+      .Field("resultMessage", &GameCompleteScript::resultMessage)
+      .Field("passedInFlightMessage", &GameCompleteScript::passedInFlightMessage)
       .Operation("RankUp", &GameCompleteScript::RankUp)
       .Operation("LevelComplete", &GameCompleteScript::LevelComplete)
       .Operation("LevelFail", &GameCompleteScript::LevelFail)
@@ -88,6 +90,11 @@ void GameCompleteScript::RankUp() {
   }
 }
 
+void GameCompleteScript::RankUpInFlight() {
+  if (!lessonPassed_ && !decided_) passedInFlight_ = true;
+  RankUp();
+}
+
 void GameCompleteScript::LevelComplete() {
   if (done) return;
   if (challengeAnnounced_) {
@@ -104,6 +111,8 @@ void GameCompleteScript::LevelComplete() {
   // award when the aircraft's rules opened the transaction.
   tw::PrefsTransaction completion(GetEngine().GetPrefs());
   const int mode = GetEngine().GetPrefs().GetInt(keys::kMode);
+  if (passedInFlight_ && !passedInFlightMessage.empty())
+    SetText(resultMessage, passedInFlightMessage);
   ShowResultOrChallengeNews(mode);
   ShowFigures();
   if (mode == keys::kChallenge) ShowFlightTime();

@@ -52,6 +52,7 @@ class UiRenderer {
   UiFocus focus_;
   std::vector<FocusCommand> focusQueue_;
   const void* heldButton_ = nullptr;
+  const void* hoveredButton_ = nullptr;
   bool pointerOnWidget_ = false;
 };
 
