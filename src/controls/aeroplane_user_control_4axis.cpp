@@ -3,12 +3,13 @@
 #define GLM_ENABLE_EXPERIMENTAL
 #include <algorithm>
 #include <cmath>
-#include <glm/gtc/constants.hpp>
 #include <glm/gtx/quaternion.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "level/aeroplane_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "state/player_settings.h"
 
 glm::mat4 AeroplaneUserControl4Axis::baseMatrix{1.0f};
 
@@ -49,11 +50,14 @@ void AeroplaneUserControl4Axis::FixedUpdate() {
     return;
   }
   const glm::vec3 tilt = AdjustedAccelerometer(GetEngine().Input().Acceleration());
-  roll = tilt.x;
-  pitch = tilt.y;
+  const PlayerSettings settings = LoadSettings(GetEngine().GetPrefs());
+  const glm::vec2 shaped = ShapeTilt(settings, {tilt.x, tilt.y});
+  // Smoothing keeps a share of the last step's reading, which calms a shaky hand.
+  smoothedTilt_ = glm::mix(shaped, smoothedTilt_, std::clamp(settings.smoothing, 0.0f, 0.95f));
+  roll = smoothedTilt_.x;
+  pitch = smoothedTilt_.y;
   m_Throttle = throtleInput ? throtleInput->Value() : 0.0f;
-  constexpr float kDegree = glm::pi<float>() / 180.0f;
-  roll = std::clamp(roll * maxRollAngle * kDegree - model_->RollAngle(), -1.0f, 1.0f);
-  pitch = std::clamp(pitch * maxPitchAngle * kDegree - model_->PitchAngle(), -1.0f, 1.0f);
+  roll = std::clamp(glm::radians(roll * maxRollAngle) - model_->RollAngle(), -1.0f, 1.0f);
+  pitch = std::clamp(glm::radians(pitch * maxPitchAngle) - model_->PitchAngle(), -1.0f, 1.0f);
   model_->Move(roll, pitch, m_Yaw, m_Throttle, m_AirBrakes);
 }
