@@ -159,8 +159,14 @@ void Autopilot::Apply(const StickCommand& c) {
   const float y = std::clamp(c.pitch / maxPitch, -0.7f, 0.7f);
   GetEngine().Input().HoldAcceleration({x, y, -std::sqrt(std::max(0.0f, 1.0f - x * x - y * y))});
   if (panel_.throttle) panel_.throttle->SetValue(c.throttleSlider);
-  Hold(panel_.yawLeft, yawLeftHeld_, c.yaw < 0);
-  Hold(panel_.yawRight, yawRightHeld_, c.yaw > 0);
+  // Letting go of either yaw button centres the rudder: lift one thumb before the other goes down.
+  if (c.yaw < 0) {
+    Hold(panel_.yawRight, yawRightHeld_, false);
+    Hold(panel_.yawLeft, yawLeftHeld_, true);
+  } else {
+    Hold(panel_.yawLeft, yawLeftHeld_, false);
+    Hold(panel_.yawRight, yawRightHeld_, c.yaw > 0);
+  }
   Hold(panel_.airBrake, airBrakeHeld_, c.airBrake);
 }
 
