@@ -20,6 +20,7 @@
 #include "platform/platform_types.h"
 #include "platform/ui/ui.h"
 #include "presentation/camera_controller.h"
+#include "presentation/sky_palette.h"
 #include "presentation/smooth_follow1.h"
 #include "presentation/sound_manager.h"
 #include "presentation/speedo_meter_working.h"
@@ -50,4 +51,5 @@ void RegisterGameTypes() {
   r.Register<GameControl>("GameControl");
   r.Register<VehicleManager>("VehicleManager");
   r.Register<LevelSetForMode>("LevelSetForMode");
+  r.Register<SkyPalette>("SkyPalette");
 }
