@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <glm/trigonometric.hpp>
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -41,7 +42,7 @@ void DrawImage(ImDrawList& draw, const UiItem& item, const Image& image, float d
   const glm::vec2 right(item.min.x + (item.max.x - item.min.x) * fill, item.max.y);
   glm::vec2 corners[4] = {item.min, {right.x, item.min.y}, right, {item.min.x, item.max.y}};
   // Screen y points down, so a positive (counter-clockwise) angle turns by -angle here.
-  const float a = -image.rotation * 3.14159265f / 180.0f;
+  const float a = glm::radians(-image.rotation);
   const float c = std::cos(a), s = std::sin(a);
   for (glm::vec2& p : corners) {
     const glm::vec2 d = p - centre;
@@ -114,7 +115,7 @@ void DragSlider(const UiItem& item, Slider& slider) {
 
 }  // namespace
 
-UiRenderer::UiRenderer(SDL_Window* window, void* glContext) {
+UiRenderer::UiRenderer(SDL_Window* window, void* glContext, const char* glslVersion) {
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
@@ -127,7 +128,7 @@ UiRenderer::UiRenderer(SDL_Window* window, void* glContext) {
   ImGui::StyleColorsDark();
   ImGui::GetStyle().WindowRounding = 8.0f;
   ImGui_ImplSDL2_InitForOpenGL(window, glContext);
-  ImGui_ImplOpenGL3_Init("#version 330 core");
+  ImGui_ImplOpenGL3_Init(glslVersion);
 }
 
 UiRenderer::~UiRenderer() {
