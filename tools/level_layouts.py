@@ -296,11 +296,11 @@ BRICK = [0.66, 0.4, 0.32]
 GLASS = [0.42, 0.56, 0.66]
 MAST = [0.85, 0.3, 0.25]
 
-# The evening light of the dusk levels: a low sun, a warm sky, the fog closer in.
+# The evening light of the dusk levels: a low sun in the west, a warm sky.
 DUSK = {"type": "SkyPalette", "camera": "Main Camera", "sun": "Sun",
-        "skyColor": [0.93, 0.6, 0.42], "fogStart": 250, "fogEnd": 1400,
-        "sunColor": [1.0, 0.66, 0.42], "sunIntensity": 0.7, "ambient": 0.34,
-        "sunRotation": [14, 290, 0]}
+        "skyColor": [0.93, 0.6, 0.42], "fogStart": 350, "fogEnd": 1800,
+        "sunColor": [1.0, 0.68, 0.45], "sunIntensity": 0.75, "ambient": 0.4,
+        "sunRotation": [12, 70, 0]}
 
 def runway(name, x, z, yaw=0, length=1.0):
     """A runway of the level's own: it starts at (x, z) and runs `length` x 800 along `yaw`."""

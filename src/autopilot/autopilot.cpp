@@ -63,6 +63,8 @@ void Autopilot::Update() {
 void Autopilot::Bind() {
   panel_ = Panel{};
   director_ = FlightDirector{};
+  goalObject_ = nullptr;
+  goal_ = FlightGoal{};
   outcome_ = LevelOutcome::None;
   yawLeftHeld_ = yawRightHeld_ = airBrakeHeld_ = false;
   tw::Engine& engine = GetEngine();
@@ -136,7 +138,13 @@ void Autopilot::Press(tw::Button& button) {
 void Autopilot::FixedUpdate() {
   if (!flying_ || outcome_ != LevelOutcome::None) return;
   if (!panel_.aircraft || !panel_.level || !panel_.model || !panel_.body) return;
-  Apply(director_.Step(ReadState(), NextGoal(*panel_.level)));
+  // Rings and areas stand still: a goal is worked out once, when it comes up.
+  tw::GameObject* next = NextGoalObject(*panel_.level);
+  if (next != goalObject_.get()) {
+    goal_ = GoalAt(next);
+    goalObject_ = next;
+  }
+  Apply(director_.Step(ReadState(), goal_));
 }
 
 FlightState Autopilot::ReadState() const {

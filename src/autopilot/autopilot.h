@@ -74,6 +74,8 @@ class Autopilot : public tw::Behaviour {
 
   Panel panel_;
   FlightDirector director_;
+  tw::Ref<tw::GameObject> goalObject_;  // what goal_ was worked out for
+  FlightGoal goal_;
   tw::Ref<tw::Button> pressed_;  // released on the next frame, as a finger lifts
   int wait_ = 0;                 // frames before the next dialog is answered
   bool flying_ = true;

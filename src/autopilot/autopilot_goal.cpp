@@ -45,15 +45,24 @@ tw::GameObject* FindActiveLevel(const tw::Engine& engine) {
   return container ? FirstActiveChild(*container) : nullptr;
 }
 
-FlightGoal NextGoal(const tw::GameObject& level) {
+tw::GameObject* NextGoalObject(const tw::GameObject& level) {
   if (tw::GameObject* checkpoints = level.Child(0); checkpoints && checkpoints->ChildCount() > 0) {
     // The next one may still be switched off: it comes on half a second after the last pass.
-    const tw::GameObject& next = *checkpoints->Child(0);
-    if (next.CompareTag("checkpoint")) return PassThrough(next);
-    if (next.CompareTag("parking")) return LandIn(next);
+    tw::GameObject* next = checkpoints->Child(0);
+    if (next->CompareTag("checkpoint") || next->CompareTag("parking")) return next;
   }
-  if (tw::GameObject* marker = ActiveChildTagged(level, "takeoff")) return PassThrough(*marker);
-  if (tw::GameObject* area = ActiveChildTagged(level, "runwaypark")) return LandIn(*area);
-  if (tw::GameObject* area = ActiveChildTagged(level, "parking")) return LandIn(*area);
-  return {};
+  if (tw::GameObject* marker = ActiveChildTagged(level, "takeoff")) return marker;
+  if (tw::GameObject* area = ActiveChildTagged(level, "runwaypark")) return area;
+  return ActiveChildTagged(level, "parking");
+}
+
+FlightGoal GoalAt(const tw::GameObject* object) {
+  if (!object) return {};
+  if (object->CompareTag("checkpoint") || object->CompareTag("takeoff"))
+    return PassThrough(*object);
+  return LandIn(*object);
+}
+
+FlightGoal NextGoal(const tw::GameObject& level) {
+  return GoalAt(NextGoalObject(level));
 }

@@ -14,3 +14,6 @@ class GameObject;
 tw::GameObject* FindActiveLevel(const tw::Engine& engine);
 
 FlightGoal NextGoal(const tw::GameObject& level);
+// The same in two steps: the object to fly to or land in (or none), and the goal it sets.
+tw::GameObject* NextGoalObject(const tw::GameObject& level);
+FlightGoal GoalAt(const tw::GameObject* object);
