@@ -794,6 +794,40 @@ def check(name, o, world_blds, world_runways):
 
 # ---- The autopilot's times, the Challenge clock, the table and the play scripts ----------------
 
+# What each level has of its own, for the table.
+ABOUT = {
+    "classic1": "a wide right-hand circuit, gentle heights",
+    "classic2": "left-hand: an S-bend out, towers to thread",
+    "classic3": "long: a climb over the top, a low pass down the far side",
+    "classic4": "the switchback: up to 120 and dips all down the far side",
+    "classic5": "the avenue: gates between office towers; opens Challenge",
+    "classic6": "the cross runway: a wide loop, landing eastbound across the main runway",
+    "classic7": "dusk: two rings under road bridges",
+    "classic8": "the slalom: both long sides weave between masts",
+    "classic9": "the east field: a spiral round the field onto a runway of its own, southbound",
+    "classic10": "dusk: high gates between radio masts, then under a bridge",
+    "classic11": "the short strip: a landing on a runway half the main one's length",
+    "classic12": "the ridge: over a ridge of warehouses at 125, down to 22 between sheds",
+    "classic13": "dusk: low through two cuttings between walls, a bridge at the end",
+    "classic14": "the cross runway westbound, round the whole field, gates and a bridge",
+    "classic15": "the grand tour: slalom, gates, a climb, a bridge, the east short strip",
+    "challenge1": "a short left-hand sprint",
+    "challenge2": "a slalom out, home round the right",
+    "challenge3": "the long left-hand tour with gates",
+    "challenge4": "a sprint slalom between masts",
+    "challenge5": "tower gates at every other ring",
+    "challenge6": "two climbs to 110 and back down",
+    "challenge7": "a loop to the north-west, in along the cross runway westbound",
+    "challenge8": "dusk: two rings under bridges",
+    "challenge9": "the west field: a runway of its own, northbound",
+    "challenge10": "the weave: side steps between gates down the far side",
+    "challenge11": "the short strip in the east",
+    "challenge12": "dusk: three rings under bridges and a tall gate",
+    "challenge13": "the ridge: over warehouses at 120, down between sheds",
+    "challenge14": "a cutting, a bridge and the cross runway eastbound",
+    "challenge15": "the grand tour against the clock, onto the east field",
+}
+
 MODES = (("classic", 2, "Classic", "Level"), ("challenge", 3, "Challenge", "ChallengeLevel"))
 CHAINS = ((4, 7), (8, 11), (12, 15))  # the later levels, in scripts ctest runs side by side
 
@@ -847,17 +881,17 @@ def doc_text(times, lengths):
     for prefix, _, title, _ in MODES:
         lines += [f"## {title}", ""]
         if prefix == "challenge":
-            lines += ["| Level | Rings | Circuit (m) | Autopilot (s) | Allowance | Spare |",
-                      "|---:|---:|---:|---:|---:|---:|"]
+            lines += ["| Level | Rings | Circuit (m) | Autopilot (s) | Allowance | Spare | Of its own |",
+                      "|---:|---:|---:|---:|---:|---:|---|"]
         else:
-            lines += ["| Level | Rings | Circuit (m) | Autopilot (s) |", "|---:|---:|---:|---:|"]
+            lines += ["| Level | Rings | Circuit (m) | Autopilot (s) | Of its own |", "|---:|---:|---:|---:|---|"]
         for n in range(1, LEVEL_COUNT + 1):
             key = f"{prefix}{n}"
             row = f"| {n} | {rings_of(prefix, n)} | {lengths[key]:,.0f} | {times[key]:.1f} |"
             if prefix == "challenge":
                 a = allowance(times[key])
                 row += f" {a // 60}:{a % 60:02d} | {100 * (a - times[key]) / a:.0f} % |"
-            lines.append(row)
+            lines.append(row + f" {ABOUT[key]} |")
         lines.append("")
     return "\n".join(lines)
 
