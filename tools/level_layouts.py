@@ -8,12 +8,14 @@ with their own heights and side steps, and onto a straight final into the parkin
 check holds every level to what the autopilot and a player can both fly:
 
 - the first ring some 700 or more ahead of the start and no higher than 35;
-- rings 380 or more apart, at most 90 degrees of turn at each, facing the way they are flown
-  through, no steeper than 1 in 5 from one to the next, between 18 and 130 high;
-- buildings 90 clear of every leg (towers of a gate or a bridge 40), unless the leg passes 25 over
+- rings 380 or more apart, each outside the turning circle (250) of a pilot passing the one
+  before, seen within 70 degrees of straight on as it is flown through, no steeper than 1 in 5
+  from the one before, between 18 and 130 high, over the field;
+- buildings 55 clear of every leg (towers of a gate or a bridge 19), unless the leg passes 25 over
   them or, under a bridge's deck, 15 below;
-- the last ring on the parking area's centre line, 800 or more before it and no higher than 45;
-  the area on a runway, with room to touch down before it and to stop inside the runway.
+- the last ring on the parking area's centre line, 800 or more before it, no higher than 45 and
+  flown through within 30 degrees of the final; the area on a runway, with room to touch down
+  before it and to stop on the runway.
 
 The Challenge allowance of each level is the autopilot's own time on it with a fifth on top,
 rounded up to 5 s: a good player has 10 to 30 % of the clock to spare.
@@ -169,14 +171,11 @@ def rounded(corners, radius=350.0, step=10.0):
 
 START = (0.0, 0.0, -50.0)     # where every level starts, heading north
 TURN_RADIUS = 250.0          # a turn at cruise speed with room to spare (the autopilot's tightest is 200)
-ROLL_IN = 0.0                # flown straight on while the wings bank into a turn
 
-def pursue(x, z, heading, tx, tz, radius=TURN_RADIUS, lag=ROLL_IN):
-    """A pilot at (x, z) who flies on `lag` while banking, then turns as tightly as `radius`
-    allows until the nose points at (tx, tz): the heading it flies on from there, or None when
-    the point lies inside that turning circle and can only be circled."""
-    fx, fz = direction(heading)
-    x, z = x + lag * fx, z + lag * fz
+def pursue(x, z, heading, tx, tz, radius=TURN_RADIUS):
+    """A pilot at (x, z) turning as tightly as `radius` allows until the nose points at (tx, tz):
+    the heading it flies on from there, or None when the point lies inside that turning circle
+    and can only be circled."""
     side = 1 if wrap(heading_of(tx - x, tz - z) - heading) > 0 else -1
     rx, rz = right_of(heading)
     if math.hypot(tx - (x + side * radius * rx), tz - (z + side * radius * rz)) < radius: return None
