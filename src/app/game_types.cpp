@@ -28,6 +28,7 @@
 #include "platform/ui/ui.h"
 #include "presentation/attitude_indicator.h"
 #include "presentation/camera_controller.h"
+#include "presentation/sky_palette.h"
 #include "presentation/smooth_follow1.h"
 #include "presentation/sound_manager.h"
 #include "presentation/speedo_meter_working.h"
@@ -68,4 +69,5 @@ void RegisterGameTypes() {
   r.Register<SettingsScreen>("SettingsScreen");
   r.Register<SoundVolumes>("SoundVolumes");
   r.Register<AttitudeIndicator>("AttitudeIndicator");
+  r.Register<SkyPalette>("SkyPalette");
 }
