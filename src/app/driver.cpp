@@ -10,6 +10,7 @@
 #include "app/game_types.h"
 #include "app/window_loop.h"
 #include "autopilot/autopilot.h"
+#include "platform/ads/ad_networks.h"
 #include "platform/audio/audio_device.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -74,6 +75,21 @@ bool PrefsFolderExists(const std::string& prefs, std::string& error) {
   return false;
 }
 
+// The ad networks' stand-ins: the shipped settings, then this run's own. Headless, nobody is there
+// to close an ad, so it ends by itself.
+bool ConfigureAds(tw::AdNetworks& ads, const Options& options) {
+  std::string error;
+  const std::string file = options.assets + "/ads.json";
+  if (std::filesystem::exists(file) && !ads.Settings().Load(file, error)) {
+    std::cerr << "tiltwing: " << error << "\n";
+    return false;
+  }
+  for (const std::string& assignment : options.ads) ads.Settings().Assign(assignment, error);
+  ads.Seed(static_cast<uint64_t>(options.adsSeed));
+  ads.SetEndsByItself(options.headless);
+  return true;
+}
+
 void ReportNoWindow(const std::string& why) {
   std::cerr << "tiltwing: no display to open a window on (" << why << ").\n"
             << "tiltwing: run with --headless (add --screenshot FILE to render offscreen), or in "
@@ -118,9 +134,15 @@ int RunGame(const Options& options, FrameBench bench) {
   // runs open none: sources keep their state without one, and nothing waits on an audio thread.
   std::optional<tw::AudioDevice> audio;
   tw::Engine engine;
-  engine.SetPrefs(
-      tw::SqlitePrefs::Open(options.prefs.empty() ? tw::DefaultPrefsPath() : options.prefs));
+  std::unique_ptr<tw::Prefs> prefs =
+      tw::SqlitePrefs::Open(options.prefs.empty() ? tw::DefaultPrefsPath() : options.prefs, error);
+  if (!prefs) {
+    std::cerr << "tiltwing: " << error << "\n";
+    return 2;
+  }
+  engine.SetPrefs(std::move(prefs));
   for (const auto& [key, value] : options.sets) engine.GetPrefs().SetInt(key, value);
+  if (!ConfigureAds(engine.Ads(), options)) return 2;
 
   std::unique_ptr<GameWindow> window;
   if (WantsWindow(options)) {
@@ -143,6 +165,7 @@ int RunGame(const Options& options, FrameBench bench) {
   if (options.autopilot) {
     Autopilot& pilot = EnsureAutopilot(engine);
     pilot.demo = !options.headless;
+    if (options.novice) pilot.FlyAsNovice(options.seed);
     if (options.headless && options.script.empty() && options.frames < 0)
       return FlyToResult(engine, pilot);
   }

@@ -19,8 +19,12 @@ struct Options {
   std::string screenshot;  // a PNG of the last frame; with headless, drawn offscreen
   long benchFrames = 0;    // > 0: draw that many more frames and print their cost
   bool gles = false;       // draw with OpenGL ES 3.0, as phones do (the default without desktop GL)
+  bool novice = false;  // --autopilot novice: it flies like a beginner (autopilot/novice_pilot.h)
+  unsigned seed = 1;
   bool autopilot = false;  // the autopilot flies: headless to the level's result, else a demo
   std::string assets = TILTWING_ASSETS_DIR;
+  std::vector<std::string> ads;  // NETWORK.KEY=VALUE over assets/ads.json, checked when parsed
+  long adsSeed = 1;              // the ad networks' fills replay with the same seed
 };
 
 // False with `error` set on a usage error.

@@ -120,6 +120,7 @@ const std::vector<Command>& PlayCommands() {
   static const std::vector<Command> commands = [] {
     std::vector<Command> all = BuiltInCommands();
     for (Command& c : GameCommands()) all.push_back(std::move(c));
+    for (Command& c : AdCommands()) all.push_back(std::move(c));
     return all;
   }();
   return commands;
