@@ -10,7 +10,7 @@
 #include "app/window_loop.h"
 #include "autopilot/autopilot.h"
 #include "platform/audio/audio_device.h"
-#include "platform/core/engine.h"
+#include "platform/core/engine_host.h"
 #include "platform/core/log.h"
 #include "platform/core/type_registry.h"
 #include "platform/os/browser.h"
@@ -34,7 +34,7 @@ int ResolveScene(const tw::SceneManager& scenes, const std::string& scene) {
 constexpr double kAutopilotGameSeconds = 900.0;
 
 // Headless frames of one physics step each: nothing in between is drawn, so nothing is lost.
-int FlyToResult(tw::Engine& engine, Autopilot& pilot) {
+int FlyToResult(tw::EngineHost& engine, Autopilot& pilot) {
   const long limit = std::lround(kAutopilotGameSeconds / tw::Time::kFixedDelta);
   long frames = 0;
   const auto start = std::chrono::steady_clock::now();
@@ -95,7 +95,7 @@ int RunGame(const Options& options) {
   // Declared before the engine so it outlives it and sources close first; opened once the window
   // is there, so a machine with no display hears nothing of the sound card's probing.
   std::optional<tw::AudioDevice> audio;
-  tw::Engine engine;
+  tw::EngineHost engine;
   engine.SetPrefs(
       tw::SqlitePrefs::Open(options.prefs.empty() ? tw::DefaultPrefsPath() : options.prefs));
   for (const auto& [key, value] : options.sets) engine.GetPrefs().SetInt(key, value);

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/core/engine_host.h"
 #include "platform/core/log.h"
 #include "platform/input/backend/window_input.h"
 #include "platform/render/backend/renderer.h"
@@ -80,7 +80,7 @@ bool WantsWindow(const Options& options) {
   return !options.headless || !options.screenshot.empty() || options.benchFrames > 0;
 }
 
-std::unique_ptr<GameWindow> GameWindow::Open(tw::Engine& engine, const Options& options,
+std::unique_ptr<GameWindow> GameWindow::Open(tw::EngineHost& engine, const Options& options,
                                              std::string& error) {
   tw::WindowSettings settings;
   settings.offscreen = options.headless;
@@ -97,7 +97,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(tw::Engine& engine, const Options& 
   return game;
 }
 
-GameWindow::GameWindow(tw::Engine& engine, const Options& options)
+GameWindow::GameWindow(tw::EngineHost& engine, const Options& options)
     : engine_(engine),
       parts_(std::make_unique<Parts>()),
       paced_(!options.headless),

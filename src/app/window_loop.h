@@ -11,7 +11,7 @@
 #include "app/options.h"
 
 namespace tw {
-class Engine;
+class EngineHost;
 }
 
 // A window is wanted without --headless, and for pictures (screenshot, benchmark) with it.
@@ -20,7 +20,7 @@ bool WantsWindow(const Options& options);
 class GameWindow {
  public:
   // Null, with the reason in `error`, when no window can be opened.
-  static std::unique_ptr<GameWindow> Open(tw::Engine& engine, const Options& options,
+  static std::unique_ptr<GameWindow> Open(tw::EngineHost& engine, const Options& options,
                                           std::string& error);
   ~GameWindow();
   GameWindow(const GameWindow&) = delete;
@@ -35,11 +35,11 @@ class GameWindow {
 
  private:
   struct Parts;
-  GameWindow(tw::Engine& engine, const Options& options);
+  GameWindow(tw::EngineHost& engine, const Options& options);
   void DrawAndPoll();  // the engine's frame-end hook
   void Draw(int width, int height);
 
-  tw::Engine& engine_;
+  tw::EngineHost& engine_;
   std::unique_ptr<Parts> parts_;
   bool paced_ = false;  // scripts and --frames keep to --fps in a visible window
   double frameSeconds_;

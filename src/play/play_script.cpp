@@ -10,7 +10,7 @@
 #include "level/aeroplane_controller.h"
 #include "level/air_craft_working.h"
 #include "level/level_manager.h"
-#include "platform/core/engine.h"
+#include "platform/core/engine_host.h"
 #include "platform/core/files.h"
 #include "platform/core/game_object.h"
 #include "platform/os/browser.h"
@@ -248,7 +248,7 @@ bool ReadScript(const std::string& file, Script& out, std::string& error) {
   return ParseScript(text, file, out, error);
 }
 
-ScriptRunner::ScriptRunner(tw::Engine& engine, double frameSeconds,
+ScriptRunner::ScriptRunner(tw::EngineHost& engine, double frameSeconds,
                            const std::vector<std::string>& logLines, std::ostream& out)
     : engine_(engine), frameSeconds_(frameSeconds), logLines_(logLines), out_(out) {}
 

@@ -9,7 +9,7 @@
 #include <glm/vec3.hpp>
 
 namespace tw {
-class Engine;
+class EngineHost;
 class GameObject;
 }  // namespace tw
 
@@ -32,8 +32,8 @@ class ScriptRunner {
   enum Result { kPassed = 0, kFailed = 1, kBadCommand = 2 };
 
   // `logLines` is every debug-log line written so far; it grows as the game runs.
-  ScriptRunner(tw::Engine& engine, double frameSeconds, const std::vector<std::string>& logLines,
-               std::ostream& out);
+  ScriptRunner(tw::EngineHost& engine, double frameSeconds,
+               const std::vector<std::string>& logLines, std::ostream& out);
   Result Run(const Script& script);
   long FramesRun() const { return frames_; }
   void RunFrames(long count);
@@ -50,7 +50,7 @@ class ScriptRunner {
   Result PrintBody(const ScriptCommand& c);
   Result Fail(const ScriptCommand& c, const std::string& what);
 
-  tw::Engine& engine_;
+  tw::EngineHost& engine_;
   double frameSeconds_;
   const std::vector<std::string>& logLines_;
   std::ostream& out_;

@@ -22,7 +22,7 @@ class AdsManagerStart : public ::testing::Test {
   std::string Scene() { return engine.Scenes().ActiveName(); }
 
   LogCapture log;
-  tw::Engine engine;
+  tw::EngineHost engine;
 };
 
 TEST_F(AdsManagerStart, FirstRunAsksAndStaysOnTheSplashUntilAnswered) {

@@ -10,7 +10,7 @@ namespace {
 
 TEST(AdsManager, FirstManagerStaysForLaterScenesAndASecondOneRemovesItself) {
   RegisterGameTypes();
-  tw::Engine engine;
+  tw::EngineHost engine;
   engine.Scenes().SetBuildList({{"Splash", "splash.json"}, {"Other", "second.json"}},
                                TILTWING_TEST_DATA "/scenes");
   ASSERT_TRUE(engine.Scenes().LoadNow(engine, 0));

@@ -33,7 +33,7 @@ TEST_P(AutopilotLevels, FliesItToTheEnd) {
   const LevelCase& c = GetParam();
   RegisterGameTypes();
   LogCapture quiet;
-  tw::Engine engine;
+  tw::EngineHost engine;
   engine.GetPrefs().SetInt("Mode", c.mode);
   engine.GetPrefs().SetInt("levelno", c.number);
   nlohmann::json scene;
@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Shipped, AutopilotLevels,
 TEST(AutopilotDemo, GoesOnToTheNextLevelAfterEachResult) {
   RegisterGameTypes();
   LogCapture quiet;
-  tw::Engine engine;
+  tw::EngineHost engine;
   engine.GetPrefs().SetInt("Mode", 2);
   engine.GetPrefs().SetInt("levelno", 1);
   ASSERT_TRUE(engine.Scenes().LoadBuildList(TILTWING_ASSETS_DIR));

@@ -63,7 +63,7 @@ class TiltInput : public ::testing::Test {
     engine.Input().SetAcceleration(reading);
     engine.Frame(tw::Time::kFixedDelta);
   }
-  tw::Engine engine;
+  tw::EngineHost engine;
   AeroplaneController* model;
   Input* input;
   tw::Slider* throttle;

@@ -19,7 +19,7 @@ using tw::GameObject;
 
 // The first scenes of the build list, all empty, with the level scene active, so the panel's
 // scene loads can be seen to happen.
-void LoadLevelScene(tw::Engine& engine) {
+void LoadLevelScene(tw::EngineHost& engine) {
   std::vector<tw::SceneEntry> scenes;
   for (const char* name : {"Splash", "MainMenu", "ModeSelection", "Level"})
     scenes.push_back({name, "empty.json"});

@@ -39,7 +39,7 @@ struct LevelFixture {
   }
   GameObject* Find(const char* path) { return engine.Find(path); }
 
-  tw::Engine engine;
+  tw::EngineHost engine;
   GameObject* container;
   LevelManager* manager;
 };
@@ -97,7 +97,7 @@ TEST(LevelManager, TrainingHintSequenceTakesTenSecondsOfPlay) {
 
 TEST(LevelManager, MissingSceneObjectsAreDataErrorsNotCrashes) {
   LogCapture log;
-  tw::Engine engine;
+  tw::EngineHost engine;
   engine.GetPrefs().SetInt(keys::kMode, keys::kTraining);
   engine.GetPrefs().SetInt(keys::kLevelNo, 3);
   GameObject& container = engine.CreateObject("Levels");

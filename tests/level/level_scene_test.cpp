@@ -26,7 +26,7 @@ struct LevelScene {
   bool On(const char* path) { return engine.Find(path)->ActiveInHierarchy(); }
   void Press(const char* path) { engine.Find(path)->GetComponent<tw::Button>()->Press(); }
 
-  tw::Engine engine;
+  tw::EngineHost engine;
 };
 
 TEST(LevelScene, TheModesLevelAndAircraftAreReadyBeforePlay) {

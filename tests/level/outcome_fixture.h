@@ -8,13 +8,13 @@
 #include "level/air_craft_working.h"
 #include "level/game_complete_script.h"
 #include "level/timeer_script.h"
-#include "platform/core/engine.h"
+#include "platform/core/engine_host.h"
 #include "state/constants.h"
 #include "state/progress_keys.h"
 
 struct OutcomeFixture {
   // `before` runs first, for a scene the level is to be built into.
-  OutcomeFixture(int mode, int levelno, const std::function<void(tw::Engine&)>& before = {}) {
+  OutcomeFixture(int mode, int levelno, const std::function<void(tw::EngineHost&)>& before = {}) {
     if (before) before(engine);
     Constants::gameOver = false;
     Constants::starttime = false;
@@ -58,7 +58,7 @@ struct OutcomeFixture {
     return engine.Find(std::string("Canvas/Panel/") + name)->GetComponent<tw::Text>()->text;
   }
 
-  tw::Engine engine;
+  tw::EngineHost engine;
   tw::GameObject* panel;
   TimeerScript* timer;
   GameCompleteScript* outcome;

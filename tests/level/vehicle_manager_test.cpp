@@ -51,7 +51,7 @@ struct Hangar {
     return manager->SelectedVehicle();
   }
 
-  tw::Engine engine;
+  tw::EngineHost engine;
   GameObject* levels;
   tw::FollowCamera* cam;
   GameControl* controls;
@@ -135,7 +135,7 @@ struct LevelSet {
   }
   bool On(const char* path) { return engine.Find(path)->ActiveInHierarchy(); }
 
-  tw::Engine engine;
+  tw::EngineHost engine;
   VehicleManager* vehicles;
   LevelSetForMode* set;
 };

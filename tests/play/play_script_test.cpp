@@ -99,7 +99,7 @@ class ScriptRunnerTest : public ::testing::Test {
   }
   InputProbe& Probe() { return *engine.Find("Probe")->GetComponent<InputProbe>(); }
 
-  tw::Engine engine;
+  tw::EngineHost engine;
   std::vector<std::string> log{"error: something broke"};
   std::ostringstream out;
 };

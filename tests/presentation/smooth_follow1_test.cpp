@@ -41,7 +41,7 @@ struct ChaseFixture {
     return glm::dot(camera->GetTransform().Forward(), glm::normalize(to));
   }
 
-  tw::Engine engine;
+  tw::EngineHost engine;
   GameObject* target;
   GameObject* camera;
   SmoothFollow1* chase;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/component.h"
+#include "platform/core/engine_host.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics_world.h"
@@ -12,6 +13,10 @@ namespace tw {
 Engine::Engine()
     : prefs_(std::make_unique<MemoryPrefs>()), physics_(std::make_unique<PhysicsWorld>(*this)) {
   physicsStep_ = [this](double dt) { physics_->Step(dt); };
+}
+
+EngineHost& Engine::Host() {
+  return static_cast<EngineHost&>(*this);  // the constructor is EngineHost's alone
 }
 
 Engine::~Engine() {
@@ -39,7 +44,7 @@ void Engine::Frame(double realSeconds) {
   contacts_.Dispatch();  // objects that left the physics world this frame
   FlushDestroyed();
   inCallbacks_ = false;
-  scenes_.ApplyPending(*this);
+  scenes_.ApplyPending(Host());
   input_.EndFrame();
   if (frameEnd_) frameEnd_();
 }

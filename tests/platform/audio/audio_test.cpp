@@ -38,7 +38,7 @@ struct Speaker {
     object = &engine.CreateObject("Speaker");
     source = &object->AddComponent<AudioSource>();
   }
-  tw::Engine engine;
+  tw::EngineHost engine;
   tw::GameObject* object;
   AudioSource* source;
 };
@@ -133,7 +133,7 @@ class AudioClipField : public ::testing::TestWithParam<ClipFieldCase> {};
 
 TEST_P(AudioClipField, BadValuesAreSceneDataErrorsNamingTheField) {
   tw::RegisterPlatformTypes();
-  tw::Engine engine;
+  tw::EngineHost engine;
   std::string scene = std::string(R"({"objects": [{"name": "Speaker", "components": [
       {"type": "AudioSource", "clip": )") +
                       GetParam().value + "}]}]}";

@@ -9,7 +9,7 @@
 namespace {
 
 using tw::Behaviour;
-using tw::Engine;
+using Engine = tw::EngineHost;
 using tw::GameObject;
 
 // Writes each lifecycle call as "name:Event" into a shared journal.

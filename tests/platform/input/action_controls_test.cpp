@@ -39,7 +39,7 @@ tw::Binding Bind(GameObject& target, const char* op) {
 
 TEST(ActionButton, PressesWhileTheActionIsHeldAndReleasesWhenLetGo) {
   CounterType();
-  tw::Engine engine;
+  tw::EngineHost engine;
   GameObject& yaw = engine.CreateObject("YawLeft");
   Counter& counter = yaw.AddComponent<Counter>();
   auto& button = yaw.AddComponent<tw::Button>();
@@ -63,7 +63,7 @@ TEST(ActionButton, PressesWhileTheActionIsHeldAndReleasesWhenLetGo) {
 }
 
 TEST(ActionSlider, MovesAtItsRateInRealTimeAndStopsAtTheEnds) {
-  tw::Engine engine;
+  tw::EngineHost engine;
   GameObject& lever = engine.CreateObject("Throttle");
   auto& slider = lever.AddComponent<tw::Slider>();
   auto& drive = lever.AddComponent<tw::ActionSlider>();
@@ -88,7 +88,7 @@ TEST(ActionSlider, MovesAtItsRateInRealTimeAndStopsAtTheEnds) {
 // The throttle lever: keys push it at its rate and it springs back to its rest (hold) when let go,
 // but a value the game set (a lesson opens the throttle) stays until a key is used.
 TEST(ActionSlider, SpringsBackToRestOnlyWhenItsKeysAreLetGo) {
-  tw::Engine engine;
+  tw::EngineHost engine;
   GameObject& lever = engine.CreateObject("Throttle");
   auto& slider = lever.AddComponent<tw::Slider>();
   slider.minValue = -1.0f;
@@ -120,7 +120,7 @@ TEST(ActionSlider, SpringsBackToRestOnlyWhenItsKeysAreLetGo) {
 
 TEST(ActionControls, ReportAnActionNameThatIsNoAction) {
   LogCapture log;
-  tw::Engine engine;
+  tw::EngineHost engine;
   // Fields are set before OnCreate when scene data builds the object; here a dormant root does it.
   GameObject& root = engine.StageRoot("Staged");
   auto& button = root.AddComponent<tw::ActionButton>();
@@ -130,7 +130,7 @@ TEST(ActionControls, ReportAnActionNameThatIsNoAction) {
 }
 
 TEST(ApplicationFocus, ReachesRunningBehavioursOnly) {
-  tw::Engine engine;
+  tw::EngineHost engine;
   Counter& running = engine.CreateObject("Running").AddComponent<Counter>();
   GameObject& hidden = engine.CreateObject("Hidden");
   Counter& inactive = hidden.AddComponent<Counter>();

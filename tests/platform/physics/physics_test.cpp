@@ -10,7 +10,7 @@ namespace {
 
 using tw::Collider;
 using tw::ColliderShape;
-using tw::Engine;
+using Engine = tw::EngineHost;
 using tw::GameObject;
 using tw::RigidBody;
 

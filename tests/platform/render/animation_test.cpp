@@ -8,7 +8,7 @@
 namespace {
 
 TEST(Animation, PopSwellsAndSettlesBackInGameTime) {
-  tw::Engine engine;
+  tw::EngineHost engine;
   tw::GameObject& reward = engine.CreateObject("Reward");
   reward.GetTransform().SetLocalScale(glm::vec3(2.0f));
   auto& pop = reward.AddComponent<tw::Animation>();

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/core/engine_host.h"
 #include "platform/core/game_object.h"
 #include "platform/input/action_controls.h"
 #include "platform/ui/ui.h"
@@ -75,7 +75,7 @@ tw::Button& AddButton(tw::Engine& engine, const char* name, glm::vec2 at,
 
 // The UI as the window lays it out each frame.
 struct Screen {
-  tw::Engine engine;
+  tw::EngineHost engine;
   tw::UiFocus focus;
   GameObject& canvas = engine.CreateObject("Canvas");
 

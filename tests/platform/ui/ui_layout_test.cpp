@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/engine.h"
+#include "platform/core/engine_host.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_rect.h"
@@ -43,7 +43,7 @@ TEST(UiLayout, AnchorsFollowTheWindowCornersAndSizesScale) {
       {{1920, 720}, {20, 20}, {220, 120}, {1780, 380}},  // wider: the right side moves out
       {{640, 720}, {10, 10}, {110, 60}, {570, 550}},     // narrower: width decides the scale
   };
-  tw::Engine engine;
+  tw::EngineHost engine;
   GameObject& panel = AddWidget(engine, "Panel", {0, 1}, {200, 100}, {120, -70});
   GameObject& slider = AddWidget(engine, "Slider", {1, 0}, {100, 300}, {-90, 190});
   for (const Case& c : cases) {
@@ -65,7 +65,7 @@ TEST(UiLayout, AnchorsFollowTheWindowCornersAndSizesScale) {
 // (a button's label); a scaled parent (press feedback) shrinks everything below it about its
 // centre; inactive widgets and what is below them are not laid out.
 TEST(UiLayout, ChildrenFollowTheirParentScaleAndActiveFlag) {
-  tw::Engine engine;
+  tw::EngineHost engine;
   GameObject& dialog = AddWidget(engine, "Dialog", {0.5f, 0.5f}, {400, 300}, {0, 0});
   GameObject& button = AddWidget(engine, "Button", {0.5f, 0.0f}, {200, 60}, {0, 50}, &dialog);
   GameObject& label = engine.CreateObject("Label", &button);
