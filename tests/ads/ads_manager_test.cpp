@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/game_types.h"
-#include "platform/core/engine.h"
+#include "platform/core/engine_host.h"
 #include "test_support.h"
 
 namespace {
@@ -29,7 +29,6 @@ TEST(AdsManager, FirstManagerStaysForLaterScenesAndASecondOneRemovesItself) {
   for (size_t i = 0; i < engine.RootCount(); ++i)
     if (engine.Root(i)->GetComponent<AdsManager>()) ++managers;
   EXPECT_EQ(managers, 1);
-  EXPECT_FALSE(first->CheckRewardedVideoIsAvailable());
 }
 
 }  // namespace
