@@ -7,6 +7,8 @@ to the far leg, south, a half turn back onto the final and in to land northbound
 along the way with their own heights and side steps. Keep the turns within about 90 degrees (the
 autopilot and a player both fly them) and buildings clear of the legs, except gates built on
 purpose. usage: tools/level_layouts.py [--check]
+With --check nothing is written: it fails (status 1) when a level file differs from what it would
+write, so the shipped levels cannot drift from their layouts unseen.
 """
 import json
 import math
@@ -227,8 +229,23 @@ levels['lesson5.json'] = {"name": "Lesson5", "active": False, "children": [
     start()]}
 
 
+def stale(file, obj):
+    try:
+        with open(OUT + file) as f:
+            return json.load(f) != json.loads(json.dumps(obj))
+    except (OSError, ValueError):
+        return True
+
+
 if __name__ == "__main__":
+    checking = len(sys.argv) > 1 and sys.argv[1] == "--check"
+    differ = []
     for f, o in levels.items():
-        if len(sys.argv) < 2 or sys.argv[1] != "--check":
+        if not checking:
             write(f, o)
+        elif stale(f, o):
+            differ.append(f)
         check(f, o)
+    for f in differ:
+        print(f"{f}: differs from its layout here; run tools/level_layouts.py to write it again")
+    sys.exit(1 if differ else 0)
