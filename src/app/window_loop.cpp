@@ -120,9 +120,16 @@ void GameWindow::Draw(int width, int height) {
   if (firstFrameMs_ < 0.0) {
     firstFrameMs_ = Seconds(Clock::now() - kProgramStart) * 1000.0;
     firstFrameProcessAgeMs_ = ProcessAgeSeconds() * 1000.0;
-    tw::Log("window: first frame drawn " + std::to_string(static_cast<int>(firstFrameMs_)) +
-            " ms after start");
   }
+}
+
+// The first frame on screen is logged once: tests in a window wait for this line.
+void GameWindow::Present() {
+  parts_->window->Present();
+  if (firstFramePresented_) return;
+  firstFramePresented_ = true;
+  tw::Log("window: first frame drawn " + std::to_string(static_cast<int>(firstFrameMs_)) +
+          " ms after start");
 }
 
 void GameWindow::DrawAndPoll() {
@@ -131,7 +138,7 @@ void GameWindow::DrawAndPoll() {
   Draw(width, height);
   if (parts_->input->TakeScreenshotRequest())
     tw::SaveScreenshot(tw::TimestampedScreenshotName(), width, height);
-  parts_->window->Present();
+  Present();
   if (paced_) {
     // Scripted frames keep to their own rate, so what the window shows runs in real time.
     nextFrameDue_ = std::max(nextFrameDue_ + std::chrono::duration_cast<Clock::duration>(
@@ -181,7 +188,7 @@ void GameWindow::Bench(long frames, std::ostream& out) {
   auto frame = [&](bool waitUntilDrawn) {
     engine_.Frame(frameSeconds_);
     Draw(width, height);
-    parts_->window->Present();
+    Present();
     if (waitUntilDrawn) parts_->window->WaitUntilDrawn();
     parts_->input->Poll(engine_, frameSeconds_);
   };

@@ -38,6 +38,7 @@ class GameWindow {
   GameWindow(tw::EngineHost& engine, const Options& options);
   void DrawAndPoll();  // the engine's frame-end hook
   void Draw(int width, int height);
+  void Present();
 
   tw::EngineHost& engine_;
   std::unique_ptr<Parts> parts_;
@@ -46,4 +47,5 @@ class GameWindow {
   std::chrono::steady_clock::time_point lastPoll_, nextFrameDue_;
   double firstFrameMs_ = -1.0;  // from static initialisation
   double firstFrameProcessAgeMs_ = -1.0;
+  bool firstFramePresented_ = false;
 };
