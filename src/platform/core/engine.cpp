@@ -188,13 +188,13 @@ void Engine::FlushDestroyed() {
 
 namespace {
 
-void CallOnDestroy(GameObject& object) {
+void CallOnDestroy(GameObject& object, RoutineScheduler& routines) {
   for (const auto& c : object.Components())
     if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
       b->OnDestroy();
-      b->GetEngine().Routines().Forget(*b);
+      routines.Forget(*b);
     }
-  for (size_t i = 0; i < object.ChildCount(); ++i) CallOnDestroy(*object.Child(i));
+  for (size_t i = 0; i < object.ChildCount(); ++i) CallOnDestroy(*object.Child(i), routines);
 }
 
 }  // namespace
@@ -203,7 +203,7 @@ void Engine::DestroyNow(GameObject& object) {
   object.destroying_ = true;
   object.RefreshActive();  // OnDisable below, parents before children
   Ref<GameObject> alive(&object);
-  CallOnDestroy(object);
+  CallOnDestroy(object, routines_);
   if (!alive) return;
   // Its colliders left the world above; the objects it touched hear of it while it still exists.
   contacts_.Dispatch();

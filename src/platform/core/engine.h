@@ -51,8 +51,6 @@ class Engine {
   DeviceInput& Input() { return input_; }
   Prefs& GetPrefs() { return *prefs_; }
   SceneManager& Scenes() { return scenes_; }
-  RoutineScheduler& Routines() { return routines_; }
-  ContactQueue& Contacts() { return contacts_; }
   PhysicsWorld& Physics() { return *physics_; }
 
   // The game asks to end (the exit dialog's yes): the frame loops stop once this frame is over.
@@ -78,8 +76,13 @@ class Engine {
   void DestroyAllExceptSurvivors();
   size_t RunningUpdateCount() const { return updaters_.list.size(); }
   bool InCallbacks() const { return inCallbacks_; }
+  // The engine's own queues: behaviours reach them through StartRoutine, Invoke and the contact
+  // callbacks, the physics world fills the contacts.
+  RoutineScheduler& Routines() { return routines_; }
+  ContactQueue& Contacts() { return contacts_; }
 
   friend class Behaviour;
+  friend class PhysicsWorld;
   struct Slots {
     std::vector<Behaviour*> list;
     bool holes = false;

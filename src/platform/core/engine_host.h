@@ -35,6 +35,10 @@ class EngineHost final : public Engine {
   using Engine::RunningUpdateCount;
   // True while behaviours are being called; structural work like replacing the scene waits.
   using Engine::InCallbacks;
+  // Timed routines and delayed calls, and the contacts waiting to be handed out: tests count
+  // them or hand in contacts of their own.
+  using Engine::Contacts;
+  using Engine::Routines;
 };
 
 }  // namespace tw
