@@ -1,41 +1,13 @@
 #pragma once
-// Widgets for the UI tests: rectangles, panels and buttons in the 1280 x 720 reference layout, and
-// a behaviour that counts the presses and releases bound to it.
+// Widgets for the UI tests: rectangles, panels and buttons in the 1280 x 720 reference layout.
 
 #include <glm/vec2.hpp>
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
-#include "platform/core/type_registry.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_rect.h"
-
-// Counts the presses and releases of the buttons bound to it.
-class PressCounter : public tw::Behaviour {
- public:
-  static void Declare(tw::TypeBuilder<PressCounter>& t) {
-    t.Operation("Down", &PressCounter::Down).Operation("Up", &PressCounter::Up);
-  }
-  void Down() { ++downs; }
-  void Up() { ++ups; }
-  int downs = 0, ups = 0;
-};
-
-// Bindings find their component by its registered type, so it is registered before use.
-inline const tw::ComponentType* CounterType() {
-  tw::TypeRegistry::Global().Register<PressCounter>("PressCounter");
-  return tw::TypeRegistry::Global().Find("PressCounter");
-}
-
-inline PressCounter& AddCounter(tw::GameObject& object) {
-  CounterType();
-  return object.AddComponent<PressCounter>();
-}
-
-inline tw::Binding Bind(tw::GameObject& target, const char* op) {
-  const tw::ComponentType* type = CounterType();
-  return tw::Binding{&target, type, type->FindOperation(op), std::monostate{}, op};
-}
+#include "press_counter.h"
 
 inline tw::Binding Hide(tw::GameObject& target) {
   return tw::Binding{&target, nullptr, nullptr, false, "hide"};
