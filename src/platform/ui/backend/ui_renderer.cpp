@@ -34,11 +34,12 @@ ImFont* CreateContext() {
 
 }  // namespace
 
-UiRenderer::UiRenderer(SDL_Window* window, void* glContext) : widgets_(CreateContext()) {
+UiRenderer::UiRenderer(SDL_Window* window, void* glContext, const char* glslVersion)
+    : widgets_(CreateContext()) {
   ImGui::StyleColorsDark();
   ImGui::GetStyle().WindowRounding = 8.0f;
   ImGui_ImplSDL2_InitForOpenGL(window, glContext);
-  ImGui_ImplOpenGL3_Init("#version 330 core");
+  ImGui_ImplOpenGL3_Init(glslVersion);
 }
 
 UiRenderer::~UiRenderer() {
