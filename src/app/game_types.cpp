@@ -6,6 +6,7 @@
 #include "level/aeroplane_controller.h"
 #include "level/air_craft_working.h"
 #include "level/game_complete_script.h"
+#include "level/goal_marker.h"
 #include "level/level_manager.h"
 #include "level/level_set_for_mode.h"
 #include "level/timeer_script.h"
@@ -14,16 +15,19 @@
 #include "menus/main_menu_scipt.h"
 #include "menus/mode_selection.h"
 #include "menus/press_feedback.h"
+#include "menus/settings_screen.h"
 #include "menus/show_in_modes.h"
 #include "menus/turntable.h"
 #include "menus/vehicle_selection.h"
 #include "platform/platform_types.h"
 #include "platform/ui/ui.h"
+#include "presentation/attitude_indicator.h"
 #include "presentation/camera_controller.h"
 #include "presentation/smooth_follow1.h"
 #include "presentation/sound_manager.h"
 #include "presentation/speedo_meter_working.h"
 #include "state/constants.h"
+#include "state/sound_volumes.h"
 
 void RegisterGameTypes() {
   tw::RegisterPlatformTypes();
@@ -50,4 +54,8 @@ void RegisterGameTypes() {
   r.Register<GameControl>("GameControl");
   r.Register<VehicleManager>("VehicleManager");
   r.Register<LevelSetForMode>("LevelSetForMode");
+  r.Register<GoalMarker>("GoalMarker");
+  r.Register<SettingsScreen>("SettingsScreen");
+  r.Register<SoundVolumes>("SoundVolumes");
+  r.Register<AttitudeIndicator>("AttitudeIndicator");
 }

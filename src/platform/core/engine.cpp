@@ -46,6 +46,7 @@ void Engine::Frame(double realSeconds) {
   inCallbacks_ = false;
   scenes_.ApplyPending(Host());
   input_.EndFrame();
+  prefs_->RetryPendingWrites();
   if (frameEnd_) frameEnd_();
 }
 

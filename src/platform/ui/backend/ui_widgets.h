@@ -7,6 +7,7 @@
 // focused button is drawn outlined and brighter. It needs no window: tests run it on an ImGui
 // context of their own.
 
+#include <string>
 #include <vector>
 
 #include "platform/ui/ui_focus.h"
@@ -38,12 +39,14 @@ class UiWidgets {
   void DrawFocusRing(ImDrawList& draw);
   void Interact();
   void DrawHelp();
+  void DrawNotice(const std::string& text);  // an engine message for the player, at the top
 
   ImFont* font_;
   std::vector<UiItem> items_;
   UiFocus focus_;
   std::vector<FocusCommand> focusQueue_;
   const void* heldButton_ = nullptr;
+  const void* hoveredButton_ = nullptr;
   bool pointerOnWidget_ = false;
 };
 
