@@ -16,7 +16,7 @@
 #include "ads/vexel_ads_event_listener.h"
 #include "app/game_types.h"
 #include "platform/ads/ad_networks.h"
-#include "platform/core/engine.h"
+#include "platform/core/engine_host.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 
@@ -67,7 +67,7 @@ void IdleFrame(benchmark::State& state) {
   RegisterGameTypes();
   tw::LogToStderr(false);
   {
-    tw::Engine engine;
+    tw::EngineHost engine;
     if (withAds) {
       engine.GetPrefs().SetInt("GDPRPolicy", 1);
       tw::GameObject& manager = engine.CreateObject("AdsManager");

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/core/engine.h"
+#include "platform/core/engine_host.h"
 #include "platform/core/log.h"
 #include "platform/store/sqlite_prefs.h"
 
@@ -47,7 +47,7 @@ BENCHMARK(StoreWrite)->Unit(benchmark::kMicrosecond);
 
 void FrameWhileStoreIsHeld(benchmark::State& state) {
   TempStore store;
-  tw::Engine engine;
+  tw::EngineHost engine;
   engine.SetPhysicsStep([](double) {});
   std::string refusal;
   std::unique_ptr<tw::Prefs> prefs = tw::SqlitePrefs::Open(store.path, refusal);

@@ -12,7 +12,7 @@
 #include "autopilot/autopilot.h"
 #include "platform/ads/ad_networks.h"
 #include "platform/audio/audio_device.h"
-#include "platform/core/engine.h"
+#include "platform/core/engine_host.h"
 #include "platform/core/log.h"
 #include "platform/core/type_registry.h"
 #include "platform/os/browser.h"
@@ -36,7 +36,7 @@ int ResolveScene(const tw::SceneManager& scenes, const std::string& scene) {
 constexpr double kAutopilotGameSeconds = 900.0;
 
 // Headless frames of one physics step each: nothing in between is drawn, so nothing is lost.
-int FlyToResult(tw::Engine& engine, Autopilot& pilot) {
+int FlyToResult(tw::EngineHost& engine, Autopilot& pilot) {
   const long limit = std::lround(kAutopilotGameSeconds / tw::Time::kFixedDelta);
   long frames = 0;
   const auto start = std::chrono::steady_clock::now();
@@ -133,7 +133,7 @@ int RunGame(const Options& options, FrameBench bench) {
   // is there, so a machine with no display hears nothing of the sound card's probing. Headless
   // runs open none: sources keep their state without one, and nothing waits on an audio thread.
   std::optional<tw::AudioDevice> audio;
-  tw::Engine engine;
+  tw::EngineHost engine;
   std::unique_ptr<tw::Prefs> prefs =
       tw::SqlitePrefs::Open(options.prefs.empty() ? tw::DefaultPrefsPath() : options.prefs, error);
   if (!prefs) {

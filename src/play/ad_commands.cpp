@@ -2,7 +2,7 @@
 // screen, the calls they received and what is shown.
 
 #include "platform/ads/ad_networks.h"
-#include "platform/core/engine.h"
+#include "platform/core/engine_host.h"
 #include "play/play_script.h"
 
 namespace {

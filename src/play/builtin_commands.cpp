@@ -3,7 +3,7 @@
 #include <climits>
 #include <cmath>
 
-#include "platform/core/engine.h"
+#include "platform/core/engine_host.h"
 #include "platform/core/game_object.h"
 #include "platform/os/browser.h"
 #include "platform/ui/ui.h"

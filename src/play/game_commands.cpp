@@ -7,7 +7,7 @@
 #include "level/aeroplane_controller.h"
 #include "level/air_craft_working.h"
 #include "level/level_manager.h"
-#include "platform/core/engine.h"
+#include "platform/core/engine_host.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/rigid_body.h"
 #include "play/play_script.h"

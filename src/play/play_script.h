@@ -11,7 +11,7 @@
 #include <glm/vec3.hpp>
 
 namespace tw {
-class Engine;
+class EngineHost;
 class GameObject;
 }  // namespace tw
 
@@ -36,14 +36,14 @@ class ScriptRunner {
   enum Result { kPassed = 0, kFailed = 1, kBadCommand = 2 };
 
   // `logLines` is every debug-log line written so far; it grows as the game runs.
-  ScriptRunner(tw::Engine& engine, double frameSeconds, const std::vector<std::string>& logLines,
-               std::ostream& out);
+  ScriptRunner(tw::EngineHost& engine, double frameSeconds,
+               const std::vector<std::string>& logLines, std::ostream& out);
   Result Run(const Script& script);
   long FramesRun() const { return frames_; }
   void RunFrames(long count);
 
   // For the commands' run functions.
-  tw::Engine& Engine() { return engine_; }
+  tw::EngineHost& Engine() { return engine_; }
   double FrameSeconds() const { return frameSeconds_; }
   const std::vector<std::string>& LogLines() const { return logLines_; }
   std::ostream& Out() { return out_; }
@@ -55,7 +55,7 @@ class ScriptRunner {
  private:
   Result Execute(const ScriptCommand& c);
 
-  tw::Engine& engine_;
+  tw::EngineHost& engine_;
   double frameSeconds_;
   const std::vector<std::string>& logLines_;
   std::ostream& out_;

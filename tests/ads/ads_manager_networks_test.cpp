@@ -7,7 +7,7 @@
 #include "ads/applovin_custom_events.h"
 #include "app/game_types.h"
 #include "platform/ads/ad_networks.h"
-#include "platform/core/engine.h"
+#include "platform/core/engine_host.h"
 #include "state/progress_keys.h"
 #include "test_support.h"
 
@@ -42,7 +42,7 @@ class AdsNetworks : public ::testing::Test {
   }
 
   LogCapture log;
-  tw::Engine engine;
+  tw::EngineHost engine;
   AdsManager* manager = nullptr;
 };
 

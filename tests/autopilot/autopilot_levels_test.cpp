@@ -32,7 +32,7 @@ void PrintTo(const LevelCase& c, std::ostream* os) {
 double SecondsToFly(const nlohmann::json& levelData, int mode, int number, const char* name) {
   RegisterGameTypes();
   LogCapture quiet;
-  tw::Engine engine;
+  tw::EngineHost engine;
   engine.GetPrefs().SetInt("Mode", mode);
   engine.GetPrefs().SetInt("levelno", number);
   nlohmann::json scene;
@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(Shipped, AutopilotLevels,
 TEST(AutopilotDemo, GoesOnToTheNextLevelAfterEachResult) {
   RegisterGameTypes();
   LogCapture quiet;
-  tw::Engine engine;
+  tw::EngineHost engine;
   engine.GetPrefs().SetInt("Mode", 2);
   engine.GetPrefs().SetInt("levelno", 1);
   ASSERT_TRUE(engine.Scenes().LoadBuildList(TILTWING_ASSETS_DIR));

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "level/aeroplane_controller.h"
-#include "platform/core/engine.h"
+#include "platform/core/engine_host.h"
 #include "platform/core/prefs.h"
 #include "platform/physics/rigid_body.h"
 #include "test_support.h"
@@ -68,7 +68,7 @@ class TiltInput : public ::testing::Test {
     engine.Input().SetAcceleration(reading);
     engine.Frame(tw::Time::kFixedDelta);
   }
-  tw::Engine engine;
+  tw::EngineHost engine;
   AeroplaneController* model;
   Input* input;
   tw::Slider* throttle;

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "app/game_types.h"
-#include "platform/core/engine.h"
+#include "platform/core/engine_host.h"
 #include "platform/core/files.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_loader.h"
@@ -271,7 +271,7 @@ bool SaysWhere(const std::string& error, const std::string& dir) {
 // Loads the scene and, when it is accepted, runs its first frames: behaviours meet the data.
 void TryScene(const std::string& file, const std::string& templates, const std::string& dir,
               Tally& tally) {
-  tw::Engine engine;
+  tw::EngineHost engine;
   tw::LoadResult result = tw::StageSceneFile(engine, file, templates);
   if (result.ok) {
     ++tally.accepted;

@@ -13,7 +13,7 @@
 
 #include "level/aeroplane_controller.h"
 #include "level/level_manager.h"
-#include "outcome_fixture.h"
+#include "level_dialogs.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/animation.h"
 #include "platform/store/sqlite_prefs.h"
@@ -27,8 +27,8 @@ using tw::GameObject;
 
 // An aircraft standing on the ground (altitude 0) with the panel labels its rules write, the
 // level outcome, and tagged objects to touch. Physics does not run: contacts are handed in.
-struct Flight : OutcomeFixture {
-  Flight(int mode, int levelno, int rings = 0) : OutcomeFixture(mode, levelno) {
+struct Flight : LevelDialogs {
+  Flight(int mode, int levelno, int rings = 0) : LevelDialogs(mode, levelno) {
     engine.SetPhysicsStep([](double) {});
     LevelManager::TotalRings = rings;
     aircraft = &engine.CreateObject("Aircraft");
@@ -36,15 +36,10 @@ struct Flight : OutcomeFixture {
     aircraft->AddComponent<AeroplaneController>();
     rules = &aircraft->AddComponent<AirCraftWorking>();
     rules->gamecond = outcome;
-    rules->cointext = &Label("Counter");
-    rules->CashText = &engine.CreateObject("Cash", panel);
-    rules->CashText->AddComponent<tw::Text>();
-    rules->RewardText = &engine.CreateObject("Reward", panel);
-    rules->RewardText->AddComponent<tw::Text>();
-    rules->RewardText->AddComponent<tw::Animation>();
-    rules->warningText = &engine.CreateObject("Warning", panel);
-    rules->warningText->AddComponent<tw::Text>().text = "scene";
-    rules->warningText->SetActive(false);
+    rules->cointext = Dialog("Panel/CheckpointPanel/Counter")->GetComponent<tw::Text>();
+    rules->CashText = Dialog("Panel/Cash");
+    rules->RewardText = Dialog("Panel/Reward");
+    rules->warningText = Dialog("Panel/Warning");
     rules->particles = &engine.CreateObject("Smoke");
     rules->particles->SetActive(false);
     engine.Frame(0.0);
@@ -57,9 +52,6 @@ struct Flight : OutcomeFixture {
   void Touch(ContactKind kind, GameObject& other) {
     engine.Contacts().Push(kind, *aircraft, other);
     engine.Contacts().Dispatch();
-  }
-  std::string PanelText(const char* name) {
-    return engine.Find(std::string("Canvas/Panel/") + name)->GetComponent<tw::Text>()->text;
   }
 
   GameObject* aircraft;
@@ -77,9 +69,9 @@ TEST(CheckPoint, PaysAtOnceAndSwitchesOnTheNextHalfASecondLater) {
   f.Touch(ContactKind::TriggerEnter, ring);
   EXPECT_EQ(f.Pref(keys::kCash), 600);  // stored the moment it is earned
   EXPECT_EQ(AirCraftWorking::TotalLevelCash, 500);
-  EXPECT_EQ(f.PanelText("Reward"), "+ 500");
-  EXPECT_EQ(f.PanelText("Cash"), "500");
-  EXPECT_EQ(f.PanelText("Counter"), "1 / 7");
+  EXPECT_EQ(f.Text("Panel/Reward"), "+ 500");
+  EXPECT_EQ(f.Text("Panel/Cash"), "500");
+  EXPECT_EQ(f.Text("Panel/CheckpointPanel/Counter"), "1 / 7");
   EXPECT_TRUE(f.rules->RewardText->GetComponent<tw::Animation>()->IsPlaying());
   f.Touch(ContactKind::TriggerEnter, ring);  // retagged: no second award
   EXPECT_EQ(f.Pref(keys::kCash), 600);
@@ -105,9 +97,9 @@ TEST_P(LastCheckPoint, PassesTheLessonOnlyInTraining) {
   Flight f(p.mode, 3, p.rings);
   for (int i = 0; i < p.passed; ++i) f.Touch(ContactKind::TriggerEnter, f.Tagged("checkpoint"));
   EXPECT_EQ(f.Pref(keys::kCash), 500 * p.passed + (p.lessonPassed ? 1500 : 0));
-  EXPECT_EQ(f.Showing("Congrats"), p.lessonPassed);
-  EXPECT_FALSE(f.Showing("LevelComplete"));
-  EXPECT_EQ(f.PanelText("Counter"),
+  EXPECT_EQ(f.Showing("CongratsDialog"), p.lessonPassed);
+  EXPECT_FALSE(f.Showing("LevelCompleteDialog"));
+  EXPECT_EQ(f.Text("Panel/CheckpointPanel/Counter"),
             std::to_string(p.passed) + " / " + std::to_string(LevelManager::TotalRings));
 }
 
@@ -123,12 +115,12 @@ TEST(RunwayMarkers, WarnFromTheSecondOnForTwoSeconds) {
   EXPECT_FALSE(f.rules->warningText->ActiveSelf());
   f.Touch(ContactKind::TriggerEnter, f.Tagged("runwayahead"));
   EXPECT_TRUE(f.rules->warningText->ActiveSelf());
-  EXPECT_EQ(f.PanelText("Warning"), "Reduce Speed");
+  EXPECT_EQ(f.Text("Panel/Warning"), "Reduce Speed");
   RunSeconds(f.engine, 1.9);
   EXPECT_TRUE(f.rules->warningText->ActiveSelf());
   RunSeconds(f.engine, 0.2);
   EXPECT_FALSE(f.rules->warningText->ActiveSelf());
-  EXPECT_EQ(f.PanelText("Warning"), "");
+  EXPECT_EQ(f.Text("Panel/Warning"), "");
 }
 
 enum class Before { Nothing, Building, TimeUp, Failed };
@@ -151,7 +143,7 @@ TEST_P(ParkingArea, PaysAndCompletesOnlyAtRestWhileTheLevelIsOpen) {
   GameObject& area = f.Tagged("parking");
   f.Touch(ContactKind::TriggerStay, area);
   EXPECT_EQ(f.Pref(keys::kCash), p.completes ? 9900 : 0);
-  EXPECT_EQ(f.Showing("LevelComplete"), p.completes);
+  EXPECT_EQ(f.Showing("LevelCompleteDialog"), p.completes);
   EXPECT_EQ(area.ActiveSelf(), !p.completes);
 }
 
@@ -169,9 +161,9 @@ TEST(Crash, ShowsTheEffectAndFailsOnceAfterTheDelay) {
   f.Touch(ContactKind::CollisionEnter, f.Tagged("building"));
   EXPECT_TRUE(f.rules->particles->ActiveSelf());
   RunSeconds(f.engine, 2.2);
-  EXPECT_FALSE(f.Showing("LevelFail"));
+  EXPECT_FALSE(f.Showing("LevelFailDialog"));
   RunSeconds(f.engine, 0.2);
-  EXPECT_TRUE(f.Showing("LevelFail"));
+  EXPECT_TRUE(f.Showing("LevelFailDialog"));
 }
 
 TEST(Crash, AWreckPassesNoLesson) {
@@ -179,7 +171,7 @@ TEST(Crash, AWreckPassesNoLesson) {
   f.Touch(ContactKind::CollisionEnter, f.Tagged("building"));
   f.Touch(ContactKind::TriggerEnter, f.Tagged("takeoff"));
   f.Touch(ContactKind::TriggerStay, f.Tagged("runwaypark"));
-  EXPECT_FALSE(f.Showing("Congrats"));
+  EXPECT_FALSE(f.Showing("CongratsDialog"));
   EXPECT_EQ(f.Pref(keys::kCash), 0);
 }
 
@@ -188,15 +180,15 @@ TEST(TakeOff, MarkersPassOrFailTheLessonOnce) {
   f.Touch(ContactKind::TriggerEnter, f.Tagged("takeoff"));
   f.Touch(ContactKind::TriggerEnter, f.Tagged("takeoff"));
   f.Touch(ContactKind::TriggerStay, f.Tagged("runwaypark"));
-  EXPECT_TRUE(f.Showing("Congrats"));
+  EXPECT_TRUE(f.Showing("CongratsDialog"));
   EXPECT_EQ(f.Pref(keys::kCash), 1000);  // one lesson bonus
 
   Flight g(keys::kTraining, 1);
   g.Touch(ContactKind::TriggerEnter, g.Tagged("takeofffail"));
-  EXPECT_TRUE(g.Showing("LevelFail"));
+  EXPECT_TRUE(g.Showing("LevelFailDialog"));
   EXPECT_FALSE(g.rules->particles->ActiveSelf());
   g.Touch(ContactKind::TriggerEnter, g.Tagged("takeoff"));
-  EXPECT_FALSE(g.Showing("Congrats"));
+  EXPECT_FALSE(g.Showing("CongratsDialog"));
 }
 
 TEST(LevelCash, StartsAtZeroInEveryLevel) {
@@ -224,7 +216,7 @@ TEST_P(Counters, StopAtTheIntLimits) {
   LogCapture quiet;  // a level number like these names no rank title
   f.Touch(ContactKind::TriggerStay, f.Tagged(c.reached));
   if (c.mode == keys::kTraining) f.outcome->LevelComplete();  // the congratulations' confirm
-  EXPECT_TRUE(f.Showing("LevelComplete"));
+  EXPECT_TRUE(f.Showing("LevelCompleteDialog"));
   for (const auto& [key, value] : c.after) EXPECT_EQ(f.Pref(key), value) << key;
 }
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/engine.h"
+#include "platform/core/engine_host.h"
 #include "platform/core/game_object.h"
 
 namespace {
@@ -43,7 +43,7 @@ class GoalMarkerTest : public ::testing::Test {
     aircraft->GetTransform().SetLocalPosition(at);
     engine.Frame(0.02);
   }
-  tw::Engine engine;
+  tw::EngineHost engine;
   tw::GameObject *level, *ring, *aircraft, *turnBack;
   tw::WorldMarker* marker;
   tw::Text* distance;

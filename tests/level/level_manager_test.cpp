@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/engine.h"
+#include "platform/core/engine_host.h"
 #include "state/event_manager.h"
 #include "state/progress_keys.h"
 #include "test_support.h"
@@ -39,7 +39,7 @@ struct LevelFixture {
   }
   GameObject* Find(const char* path) { return engine.Find(path); }
 
-  tw::Engine engine;
+  tw::EngineHost engine;
   GameObject* container;
   LevelManager* manager;
 };
@@ -118,7 +118,7 @@ TEST(LevelManager, LevelnoNamingNoLevelFliesLevelOneAndStoresIt) {
 
 TEST(LevelManager, MissingSceneObjectsAreDataErrorsNotCrashes) {
   LogCapture log;
-  tw::Engine engine;
+  tw::EngineHost engine;
   engine.GetPrefs().SetInt(keys::kMode, keys::kTraining);
   engine.GetPrefs().SetInt(keys::kLevelNo, 3);
   GameObject& container = engine.CreateObject("Levels");

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/engine.h"
+#include "platform/core/engine_host.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 
@@ -20,7 +20,7 @@ TEST(AttitudeIndicator, ReadsBankPitchAndHeadingOffTheAircraft) {
       {{0, 90, 0}, 0, 0, 90, "090 E"},         {{10, 225, 15}, -15, -10, 225, "225 SW"},
       {{0, 359.6f, 0}, 0, 0, 359.6f, "000 N"},
   };
-  tw::Engine engine;
+  tw::EngineHost engine;
   tw::GameObject& aircraft = engine.CreateObject("Aircraft");
   tw::GameObject& camera = engine.CreateObject("Camera");
   auto& rig = camera.AddComponent<tw::FollowCamera>();

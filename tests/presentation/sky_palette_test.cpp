@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/engine.h"
+#include "platform/core/engine_host.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "test_support.h"
@@ -29,7 +29,7 @@ struct DuskFixture {
     palette->ambient = 0.4f;
     palette->sunRotation = {12.0f, 70.0f, 0.0f};
   }
-  tw::Engine engine;
+  tw::EngineHost engine;
   tw::Camera* camera;
   tw::DirectionalLight* sun;
   GameObject* level;

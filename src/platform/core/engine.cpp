@@ -4,6 +4,7 @@
 
 #include "platform/ads/ad_networks.h"
 #include "platform/core/component.h"
+#include "platform/core/engine_host.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics_world.h"
@@ -15,6 +16,10 @@ Engine::Engine()
       physics_(std::make_unique<PhysicsWorld>(*this)),
       ads_(std::make_shared<AdNetworks>(*this)) {
   physicsStep_ = [this](double dt) { physics_->Step(dt); };
+}
+
+EngineHost& Engine::Host() {
+  return static_cast<EngineHost&>(*this);  // the constructor is EngineHost's alone
 }
 
 Engine::~Engine() {
@@ -46,7 +51,7 @@ void Engine::Frame(double realSeconds) {
   contacts_.Dispatch();  // objects that left the physics world this frame
   FlushDestroyed();
   inCallbacks_ = false;
-  scenes_.ApplyPending(*this);
+  scenes_.ApplyPending(Host());
   input_.EndFrame();
   prefs_->RetryPendingWrites();
   if (frameEnd_) frameEnd_();
@@ -191,13 +196,13 @@ void Engine::FlushDestroyed() {
 
 namespace {
 
-void CallOnDestroy(GameObject& object) {
+void CallOnDestroy(GameObject& object, RoutineScheduler& routines) {
   for (const auto& c : object.Components())
     if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
       b->OnDestroy();
-      b->GetEngine().Routines().Forget(*b);
+      routines.Forget(*b);
     }
-  for (size_t i = 0; i < object.ChildCount(); ++i) CallOnDestroy(*object.Child(i));
+  for (size_t i = 0; i < object.ChildCount(); ++i) CallOnDestroy(*object.Child(i), routines);
 }
 
 }  // namespace
@@ -206,7 +211,7 @@ void Engine::DestroyNow(GameObject& object) {
   object.destroying_ = true;
   object.RefreshActive();  // OnDisable below, parents before children
   Ref<GameObject> alive(&object);
-  CallOnDestroy(object);
+  CallOnDestroy(object, routines_);
   if (!alive) return;
   // Its colliders left the world above; the objects it touched hear of it while it still exists.
   contacts_.Dispatch();

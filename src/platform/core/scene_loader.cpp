@@ -3,7 +3,7 @@
 #include <map>
 #include <sstream>
 
-#include "platform/core/engine.h"
+#include "platform/core/engine_host.h"
 #include "platform/core/files.h"
 #include "platform/core/game_object.h"
 #include "platform/core/type_registry.h"
@@ -127,7 +127,7 @@ std::string Join(const std::string& path, const std::string& label) {
 
 class Loader : public LoadContext {
  public:
-  Loader(Engine& engine, std::string source, std::string templatesDir)
+  Loader(EngineHost& engine, std::string source, std::string templatesDir)
       : engine_(engine), source_(std::move(source)), templatesDir_(std::move(templatesDir)) {}
 
   LoadResult Run(const json& scene) {
@@ -478,7 +478,7 @@ class Loader : public LoadContext {
     std::string error;
   };
 
-  Engine& engine_;
+  EngineHost& engine_;
   std::string source_;
   std::string templatesDir_;
   std::map<std::string, Cached> templates_;
@@ -491,12 +491,12 @@ class Loader : public LoadContext {
 
 }  // namespace
 
-LoadResult StageScene(Engine& engine, const json& scene, const std::string& source,
+LoadResult StageScene(EngineHost& engine, const json& scene, const std::string& source,
                       const std::string& templatesDir) {
   return Loader(engine, source, templatesDir).Run(scene);
 }
 
-LoadResult StageSceneFile(Engine& engine, const std::string& file,
+LoadResult StageSceneFile(EngineHost& engine, const std::string& file,
                           const std::string& templatesDir) {
   json scene;
   std::string error;

@@ -5,7 +5,7 @@
 #include "platform/ads/admob.h"
 #include "platform/ads/audience_network.h"
 #include "platform/ads/vexel_ads.h"
-#include "platform/core/engine.h"
+#include "platform/core/engine_host.h"
 #include "test_support.h"
 
 namespace {
@@ -17,7 +17,7 @@ using tw::AdState;
 constexpr double kFrame = 1.0 / 60;
 
 TEST(AdNetworks, AnswersArriveBetweenFramesAfterTheLatencyNeverInsideTheCall) {
-  tw::Engine engine;
+  tw::EngineHost engine;
   engine.Ads().Settings().Of(AdNetwork::Admob, AdKind::Interstitial).latency = 0.5;
   auto ad = engine.Ads().Admob().CreateInterstitial("unit");
   bool loaded = false;
@@ -34,7 +34,7 @@ TEST(AdNetworks, AnswersArriveBetweenFramesAfterTheLatencyNeverInsideTheCall) {
 }
 
 std::vector<bool> Fills(uint64_t seed) {
-  tw::Engine engine;
+  tw::EngineHost engine;
   engine.Ads().Settings().Of(AdNetwork::Audience, AdKind::Interstitial).fill = 0.5;
   engine.Ads().Seed(seed);
   std::vector<bool> fills;
@@ -56,7 +56,7 @@ TEST(AdNetworks, TheSameSeedReplaysTheSameFills) {
 TEST(AdNetworks, ADisposedAdOrOneWhoseEngineIsGoneDoesNothing) {
   std::shared_ptr<tw::AudienceInterstitialAd> outlives;
   {
-    tw::Engine engine;
+    tw::EngineHost engine;
     auto ad = engine.Ads().Audience().CreateInterstitialAd("placement");
     int events = 0;
     ad->InterstitialAdDidLoad = [&] { ++events; };
@@ -77,7 +77,7 @@ TEST(AdNetworks, ADisposedAdOrOneWhoseEngineIsGoneDoesNothing) {
 }
 
 TEST(AdNetworks, AFullScreenAdEndsByItselfHeadlessAndARetiredOneGoesOnlyOnceClosed) {
-  tw::Engine engine;
+  tw::EngineHost engine;
   engine.Ads().SetEndsByItself(true);
   engine.Ads().Settings().Of(AdNetwork::Admob, AdKind::Rewarded).duration = 2;
   auto ad = engine.Ads().Admob().CreateRewardedAd("unit");
@@ -98,7 +98,7 @@ TEST(AdNetworks, AFullScreenAdEndsByItselfHeadlessAndARetiredOneGoesOnlyOnceClos
 }
 
 TEST(AdNetworks, AVideoClosedEarlyIsSkippedAndTheCapHoldsBackTheNextInterstitial) {
-  tw::Engine engine;
+  tw::EngineHost engine;
   tw::VexelSdk& vexel = engine.Ads().Vexel();
   struct Listener : tw::VexelAdsListener {
     std::vector<std::string> heard;

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/core/engine.h"
+#include "platform/core/engine_host.h"
 #include "platform/platform_types.h"
 #include "platform/ui/ui.h"
 #include "test_support.h"
@@ -56,7 +56,7 @@ class SceneLoaderTest : public ::testing::Test {
   tw::LoadResult Stage(const std::string& text) {
     return tw::StageScene(engine, json::parse(text), "test.json", TILTWING_TEST_DATA "/templates");
   }
-  tw::Engine engine;
+  tw::EngineHost engine;
 };
 
 TEST_F(SceneLoaderTest, BuildsObjectsFieldsForwardReferencesAndBindings) {
@@ -365,14 +365,14 @@ TEST(BuildList, BadEntriesAreRefusedNamingTheEntry) {
   };
   for (const Case& c : cases) {
     std::ofstream(dir + "/build.json") << c.text;
-    tw::Engine engine;
+    tw::EngineHost engine;
     log.lines.clear();
     EXPECT_FALSE(engine.Scenes().LoadBuildList(dir)) << c.text;
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_NE(log.lines[0].find(c.error), std::string::npos) << log.lines[0];
   }
   std::ofstream(dir + "/build.json") << R"({"scenes": [{"name": "A", "file": "a.json"}]})";
-  tw::Engine engine;
+  tw::EngineHost engine;
   ASSERT_TRUE(engine.Scenes().LoadBuildList(dir));
   EXPECT_EQ(engine.Scenes().BuildList()[0].file, "a.json");
 }
@@ -395,7 +395,7 @@ class SceneManagerTest : public ::testing::Test {
     ASSERT_TRUE(engine.Scenes().LoadNow(engine, 0));
   }
   LogCapture log;
-  tw::Engine engine;
+  tw::EngineHost engine;
 };
 
 TEST_F(SceneManagerTest, LoadsAtTheEndOfTheFrameAndKeepsSurvivors) {

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/core/engine_host.h"
 #include "platform/core/log.h"
 
 namespace tw {
@@ -440,7 +440,7 @@ TEST_F(SqlitePrefsTest, ASecondCopyIsRefusedAndCannotOverwriteTheFirst) {
 
 TEST_F(SqlitePrefsTest, RefusedWritesWaitAndReachTheFileAtTheNextFrame) {
   const std::string path = Path("progress.db");
-  Engine engine;
+  EngineHost engine;
   engine.SetPhysicsStep([](double) {});
   engine.SetPrefs(OpenStore(path));
   Prefs& prefs = engine.GetPrefs();

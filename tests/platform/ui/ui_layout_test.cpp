@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "platform/core/engine.h"
+#include "platform/core/engine_host.h"
 #include "platform/core/game_object.h"
 #include "platform/render/camera.h"
 #include "platform/ui/instruments.h"
@@ -47,7 +47,7 @@ TEST(UiLayout, AnchorsFollowTheWindowCornersAndSizesScale) {
       {{1920, 720}, {20, 20}, {220, 120}, {1780, 380}},  // wider: the right side moves out
       {{640, 720}, {10, 10}, {110, 60}, {570, 550}},     // narrower: width decides the scale
   };
-  tw::Engine engine;
+  tw::EngineHost engine;
   GameObject& panel = AddWidget(engine, "Panel", {0, 1}, {200, 100}, {120, -70});
   GameObject& slider = AddWidget(engine, "Slider", {1, 0}, {100, 300}, {-90, 190});
   for (const Case& c : cases) {
@@ -69,7 +69,7 @@ TEST(UiLayout, AnchorsFollowTheWindowCornersAndSizesScale) {
 // (a button's label); a scaled parent (press feedback) shrinks everything below it about its
 // centre; inactive widgets and what is below them are not laid out.
 TEST(UiLayout, ChildrenFollowTheirParentScaleAndActiveFlag) {
-  tw::Engine engine;
+  tw::EngineHost engine;
   GameObject& dialog = AddWidget(engine, "Dialog", {0.5f, 0.5f}, {400, 300}, {0, 0});
   GameObject& button = AddWidget(engine, "Button", {0.5f, 0.0f}, {200, 60}, {0, 50}, &dialog);
   GameObject& label = engine.CreateObject("Label", &button);
@@ -122,7 +122,7 @@ TEST(UiLayout, WorldMarkerPinsToItsPointOrHoldsAtTheEdgeTowardsIt) {
       {"behind, right", {30, 0, -100}, {1232, 360}, {1, 0}},
       {"straight behind", {0, 0, -100}, {640, 672}, {0, 1}},
   };
-  tw::Engine engine;
+  tw::EngineHost engine;
   GameObject& eye = engine.CreateObject("Eye");
   eye.AddComponent<tw::Camera>();  // at the origin looking along +z, 60 degrees high
   GameObject& marker = engine.CreateObject("Marker");
