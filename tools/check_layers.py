@@ -20,10 +20,11 @@ ALLOWED = {
     "level": {"platform", "state", "ads", "presentation", "controls"},
     "controls": {"platform", "level", "state", "presentation", "ads"},
     "menus": {"platform", "state", "ads", "presentation"},
+    "traffic": {"platform", "state", "presentation", "level"},
     "autopilot": {"platform", "level", "controls"},
     "play": {"platform", "autopilot", "level", "state"},
     "app": {"platform", "state", "level", "controls", "menus", "presentation", "ads",
-            "autopilot", "play"},
+            "autopilot", "play", "traffic"},
     "platform": set(),
 }
 # Libraries only the engine and the window may name.

@@ -22,6 +22,10 @@ constexpr int kStaticMask =
 constexpr int kTriggerMask = kAll ^ Filter::StaticFilter ^ Filter::SensorTrigger;
 constexpr int kKinematicMask = kAll ^ Filter::StaticFilter;
 constexpr int kRayMask = kAll ^ Filter::SensorTrigger;
+// Ray casts query as a group of their own, so ray-only colliders can let every body through and
+// still be seen by rays. Wheels cast as ordinary bodies and so roll over them.
+constexpr int kRayGroup = 1 << 7;
+constexpr int kRaysOnlyGroup = 1 << 6;
 
 btVector3 Bt(const glm::vec3& v) {
   return btVector3(v.x, v.y, v.z);
@@ -187,7 +191,7 @@ struct PhysicsWorld::Impl {
     PhysicsEntry& e =
         NewEntry(c.isTrigger ? PhysicsEntry::Kind::Trigger : PhysicsEntry::Kind::Static, o);
     e.collider = &c;
-    e.carrier = c.isTrigger ? carrier : nullptr;
+    e.carrier = c.OwnVolume() ? carrier : nullptr;
     glm::vec3 scale = WorldScale(o);
     std::unique_ptr<btCollisionShape> shape = MakeShape(c, scale, e);
     btTransform pose = WorldPose(o);
@@ -209,6 +213,10 @@ struct PhysicsWorld::Impl {
       e.co->setCollisionFlags(e.co->getCollisionFlags() |
                               btCollisionObject::CF_NO_CONTACT_RESPONSE);
       world.addCollisionObject(e.co.get(), Filter::SensorTrigger, kTriggerMask);
+    } else if (c.raysOnly) {
+      e.co->setCollisionFlags(e.co->getCollisionFlags() |
+                              btCollisionObject::CF_NO_CONTACT_RESPONSE);
+      world.addCollisionObject(e.co.get(), kRaysOnlyGroup, kRayGroup);
     } else {
       world.addCollisionObject(e.co.get(), Filter::StaticFilter, kStaticMask);
     }
@@ -221,7 +229,7 @@ struct PhysicsWorld::Impl {
     if (&o != &b.Object())
       if (auto* other = o.GetComponent<RigidBody>(); other && other->IsRunning()) return;
     for (const auto& comp : o.Components()) {
-      if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->IsRunning() && !c->isTrigger) {
+      if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->IsRunning() && !c->OwnVolume()) {
         if (c->shape == ColliderShape::Mesh || c->shape == ColliderShape::Plane) {
           LogError("data error: " + o.Path() +
                    ": a mesh or plane collider can only be static scenery, not part of a "
@@ -416,7 +424,7 @@ struct PhysicsWorld::Impl {
       A::Pending(*c) = false;
       if (!Buildable(*c)) continue;
       RigidBody* carrier = CarrierOf(c->Object());
-      if (carrier && !c->isTrigger) {
+      if (carrier && !c->OwnVolume()) {
         if (!A::Entry(*carrier))
           CreateBody(*carrier);  // builds it with this collider
         else
@@ -580,6 +588,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
   const btVector3 from = Bt(origin);
   const btVector3 to = Bt(origin + direction / std::sqrt(length2) * length);
   btCollisionWorld::ClosestRayResultCallback callback(from, to);
+  callback.m_collisionFilterGroup = kRayGroup;
   callback.m_collisionFilterMask = kRayMask;
   impl_->world.rayTest(from, to, callback);
   if (!callback.hasHit()) return false;
