@@ -16,15 +16,15 @@ class BusUserControl : public tw::Behaviour {
   static void Declare(tw::TypeBuilder<BusUserControl>& t);
 
   tw::Ref<tw::Slider> throtleInput;
-  float steerTilt = 0.4f;         // adjusted tilt x that turns the wheels fully
-  float maxSteerAngle = 30.0f;    // degrees, at walking pace
-  float steerFadeSpeed = 8.0f;    // at this speed the wheels turn half as far
-  float motorTorque = 1.2f;       // per wheel, at the lever's top
-  float brakeTorque = 3.0f;       // per wheel, the brake button
-  float coastBrakeTorque = 1.0f;  // per wheel, with the lever at its mark
-  float topSpeed = 12.0f;         // units per second forward
-  float reverseSpeed = 4.0f;      // and backward
-  float deadZone = 0.05f;         // lever travel that still counts as its mark
+  float steerTilt = 0.4f;          // adjusted tilt x that turns the wheels fully
+  float maxSteerAngle = 30.0f;     // degrees, at walking pace
+  float steerFadeSpeed = 8.0f;     // at this speed the wheels turn half as far
+  float motorTorque = 1.2f;        // per wheel, at the lever's top
+  float brakeTorque = 1.0f;        // per wheel, the brake button
+  float coastBrakeTorque = 0.35f;  // per wheel, with the lever at its mark
+  float topSpeed = 12.0f;          // units per second forward
+  float reverseSpeed = 4.0f;       // and backward
+  float deadZone = 0.05f;          // lever travel that still counts as its mark
   bool m_AirBrakes = false;
 
   void AirBrake(bool temp) { m_AirBrakes = temp; }

@@ -19,13 +19,17 @@ void ShuttleShift::Declare(tw::TypeBuilder<ShuttleShift>& t) {
   t.Field("bays", &ShuttleShift::bays)
       .Field("resultDialog", &ShuttleShift::resultDialog)
       .Field("cashEarned", &ShuttleShift::cashEarned)
+      .Field("cashtext", &ShuttleShift::cashtext)
       .Field("controls", &ShuttleShift::controls)
       .Field("objective", &ShuttleShift::objective)
       .Field("objectiveText", &ShuttleShift::objectiveText);
 }
 
 void ShuttleShift::Start() {
+  // The shift starts frozen behind its objective, as a level does; the calibration starts it.
+  GetEngine().GetTime().timeScale = 0.0;
   cashAtStart_ = GetEngine().GetPrefs().GetInt(keys::kCash);
+  if (cashtext) cashtext->text = std::to_string(cashAtStart_);
   if (bays.empty()) tw::LogError("data error: " + Object().Path() + ": ShuttleShift has no bays");
   if (objective) objective->StartTyping(objectiveText);
 }

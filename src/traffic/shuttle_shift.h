@@ -1,8 +1,8 @@
 #pragma once
-// The shuttle's shift: it types the objective when the scene starts, and once every bay's
-// passengers have boarded and the last boarding has let the bus go, it shows the "Shift
-// complete" dialog with the cash earned in this scene, takes the driving controls away and
-// freezes the game behind the dialog 3 s later.
+// The shuttle's shift: it starts frozen behind the objective dialog and types the objective;
+// once every bay's passengers have boarded and the last boarding has let the bus go, it shows the
+// "Shift complete" dialog with the cash earned in this scene, takes the driving controls away
+// and freezes the game behind the dialog 3 s later.
 
 #include <string>
 #include <vector>
@@ -21,6 +21,7 @@ class ShuttleShift : public tw::Behaviour {
   std::vector<tw::Ref<tw::GameObject>> bays;  // each with its "passenger" group
   tw::Ref<tw::GameObject> resultDialog;
   tw::Ref<tw::Text> cashEarned;
+  tw::Ref<tw::Text> cashtext;  // the stored cash, shown from the start
   tw::Ref<tw::GameObject> controls;
   tw::Ref<TextTyping> objective;
   std::string objectiveText;

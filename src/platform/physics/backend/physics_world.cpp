@@ -462,14 +462,14 @@ struct PhysicsWorld::Impl {
       // The wheels push before the step rather than after it, so a body resting on them
       // reads zero velocity instead of the push that will cancel the next step's gravity.
       if (e->vehicle) {
-        DriveWheels(*e);
+        DriveWheels(*e, dt);
         e->vehicle->updateVehicle(dt);
       }
     }
     for (PhysicsEntry* e : followers) e->co->setWorldTransform(WorldPose(*e->object));
   }
 
-  void DriveWheels(PhysicsEntry& e) {
+  void DriveWheels(PhysicsEntry& e, float dt) {
     auto& rb = static_cast<btRigidBody&>(*e.co);
     const btVector3 forward = rb.getWorldTransform().getBasis().getColumn(2);
     for (int i = 0; i < static_cast<int>(e.wheels.size()); ++i) {
@@ -477,14 +477,18 @@ struct PhysicsWorld::Impl {
       const btWheelInfo& info = e.vehicle->getWheelInfo(i);
       // A grounded wheel turns with the ground: its spin follows the speed at its contact.
       float resistance = 0.0f;
-      if (info.m_raycastInfo.m_isInContact && w.radius > 0) {
+      // Bullet brakes a wheel only while no engine force acts on it: a braking wheel leaves its
+      // rolling resistance to the brake.
+      const bool braking = w.brakeTorque > 0.0f;
+      if (info.m_raycastInfo.m_isInContact && w.radius > 0 && !braking) {
         const btVector3 at = info.m_raycastInfo.m_contactPointWS - rb.getCenterOfMassPosition();
         const float spin = rb.getVelocityInLocalPoint(at).dot(forward) / w.radius;
         resistance =
             std::clamp(w.wheelDampingRate * spin, -w.rollingResistance, w.rollingResistance);
       }
       e.vehicle->applyEngineForce(w.radius > 0 ? (w.motorTorque - resistance) / w.radius : 0.0f, i);
-      e.vehicle->setBrake(w.radius > 0 ? w.brakeTorque / w.radius : 0.0f, i);
+      // Bullet takes the brake as the most impulse one step may spend stopping the wheel.
+      e.vehicle->setBrake(w.radius > 0 ? w.brakeTorque / w.radius * dt : 0.0f, i);
       e.vehicle->setSteeringValue(glm::radians(w.steerAngle), i);
     }
   }
