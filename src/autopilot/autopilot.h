@@ -5,6 +5,7 @@
 // throttle slider, the yaw buttons and the air brake.
 
 #include "autopilot/flight_director.h"
+#include "autopilot/shuttle_driver.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 
@@ -18,6 +19,7 @@ class WheelCollider;
 }  // namespace tw
 class AeroplaneController;
 class AeroplaneUserControl4Axis;
+class BusUserControl;
 
 enum class LevelOutcome { None, Completed, Failed, TimedOut };
 
@@ -48,6 +50,7 @@ class Autopilot : public tw::Behaviour {
     kLevelComplete,
     kLevelFail,
     kTimeUp,
+    kShiftComplete,
     kDialogCount
   };
   struct Panel {
@@ -61,9 +64,16 @@ class Autopilot : public tw::Behaviour {
     tw::Ref<tw::Button> yawLeft, yawRight, airBrake;
     tw::Ref<tw::GameObject> dialogs[kDialogCount];
     tw::Ref<tw::Button> answers[kDialogCount];  // the button a player picks in each
+    // The airport shuttle instead of an aircraft.
+    tw::Ref<tw::GameObject> bus;
+    BusUserControl* busInput = nullptr;
   };
 
   void Bind();
+  bool Bound() const;
+  void BindBus(tw::GameObject& bus);
+  void BindPanel();
+  void Drive();
   bool Shown(Dialog d) const;
   void AnswerDialogs();
   void Press(tw::Button& button);
@@ -74,6 +84,7 @@ class Autopilot : public tw::Behaviour {
 
   Panel panel_;
   FlightDirector director_;
+  ShuttleDriver driver_;
   tw::Ref<tw::Button> pressed_;  // released on the next frame, as a finger lifts
   int wait_ = 0;                 // frames before the next dialog is answered
   bool flying_ = true;
