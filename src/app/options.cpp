@@ -32,6 +32,8 @@ const char* UsageText() {
          "  --autopilot         the autopilot plays the level: headless, until its result\n"
          "                      dialog (exit 0 when completed, 1 when failed or too long);\n"
          "                      in a window, on and on as a demo\n"
+         "  --gles              draw with OpenGL ES 3.0 as phones do (the default wherever\n"
+         "                      desktop OpenGL 3.3 is missing)\n"
          "  --assets DIR        game data folder\n"
          "  --types             list the components scene data can use, with their fields\n"
          "                      and bindable operations, then exit\n";
@@ -55,6 +57,8 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
       out.help = true;
     } else if (arg == "--autopilot") {
       out.autopilot = true;
+    } else if (arg == "--gles") {
+      out.gles = true;
     } else if (arg == "--types") {
       out.listTypes = true;
     } else if (arg == "--scene") {

@@ -18,6 +18,7 @@ struct Options {
   int fps = 60;
   std::string screenshot;  // a PNG of the last frame; with headless, drawn offscreen
   long benchFrames = 0;    // > 0: draw that many more frames and print their cost
+  bool gles = false;       // draw with OpenGL ES 3.0, as phones do (the default without desktop GL)
   bool autopilot = false;  // the autopilot flies: headless to the level's result, else a demo
   std::string assets = TILTWING_ASSETS_DIR;
 };

@@ -85,13 +85,15 @@ std::unique_ptr<GameWindow> GameWindow::Open(tw::Engine& engine, const Options& 
   tw::WindowSettings settings;
   settings.offscreen = options.headless;
   settings.vsync = options.benchFrames == 0;
+  settings.api = options.gles ? tw::GlApi::Es : tw::GlApi::Auto;
   auto window = tw::Window::Open(settings, error);
   if (!window) return nullptr;
   std::unique_ptr<GameWindow> game(new GameWindow(engine, options));
   Parts& p = *game->parts_;
   p.window = std::move(window);
-  p.renderer = std::make_unique<tw::Renderer>();
-  p.ui = std::make_unique<tw::UiRenderer>(p.window->Handle(), p.window->GlContext());
+  p.renderer = std::make_unique<tw::Renderer>(p.window->GlslVersion());
+  p.ui = std::make_unique<tw::UiRenderer>(p.window->Handle(), p.window->GlContext(),
+                                          p.window->GlslVersion());
   p.input = std::make_unique<tw::WindowInput>(*p.window, *p.ui);
   if (!options.headless) engine.SetFrameEndHook([w = game.get()] { w->DrawAndPoll(); });
   return game;

@@ -1,8 +1,10 @@
 #pragma once
 // Play scripts: one command a line, replayed between frames of the real game loop.
-// The language is described in docs/play-scripts.md.
+// The language is described in docs/play-scripts.md, and so is how to add a command to it.
 
+#include <functional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,9 +15,12 @@ class Engine;
 class GameObject;
 }  // namespace tw
 
+struct Command;
+
 struct ScriptCommand {
   int line = 0;
-  std::vector<std::string> words;  // quoted words arrive without their quotes
+  std::vector<std::string> words;    // quoted words arrive without their quotes
+  const Command* command = nullptr;  // what the line means, found when the script is read
 };
 
 struct Script {
@@ -23,9 +28,8 @@ struct Script {
   std::vector<ScriptCommand> commands;
 };
 
-// Checks every command's shape; false with "FILE:LINE: ..." in `error`.
-bool ParseScript(const std::string& text, const std::string& file, Script& out, std::string& error);
-bool ReadScript(const std::string& file, Script& out, std::string& error);
+// The words of a line after the command's name.
+using ScriptArgs = std::span<const std::string>;
 
 class ScriptRunner {
  public:
@@ -38,22 +42,57 @@ class ScriptRunner {
   long FramesRun() const { return frames_; }
   void RunFrames(long count);
 
+  // For the commands' run functions.
+  tw::Engine& Engine() { return engine_; }
+  double FrameSeconds() const { return frameSeconds_; }
+  const std::vector<std::string>& LogLines() const { return logLines_; }
+  std::ostream& Out() { return out_; }
+  // Reports the running command as failed, with the script line and `what`.
+  Result Fail(const std::string& what);
+
  private:
   Result Execute(const ScriptCommand& c);
-  Result SwitchAutopilot(const ScriptCommand& c);
-  Result WaitActive(const ScriptCommand& c);
-  Result Expect(const ScriptCommand& c);
-  // `expect near` and `expect at`: the object's position within `tolerance` of `want`.
-  Result ExpectWithin(const ScriptCommand& c, const tw::GameObject& object, const glm::vec3& want,
-                      double tolerance);
-  Result Print(const ScriptCommand& c);
-  Result PrintBody(const ScriptCommand& c);
-  Result Fail(const ScriptCommand& c, const std::string& what);
 
   tw::Engine& engine_;
   double frameSeconds_;
   const std::vector<std::string>& logLines_;
   std::ostream& out_;
   std::string file_;
+  const ScriptCommand* running_ = nullptr;
   long frames_ = 0;
 };
+
+// One command of the language: one entry in a table of commands.
+struct Command {
+  // The words that pick the command: "frames", "expect text".
+  std::string name;
+  // The whole line as a script writes it, e.g. "expect near PATH X Y Z TOLERANCE". Its words are
+  // the words the command takes; a word in [brackets] may be left out.
+  std::string usage;
+  // Checks the arguments when the script is read: "" when they are right, else what is wrong.
+  // Left empty, any arguments of the usage's count are right.
+  std::function<std::string(ScriptArgs)> parse = {};
+  std::function<ScriptRunner::Result(ScriptRunner&, ScriptArgs)> run;
+};
+
+// The language the game's scripts speak: the built-in commands, which need only the engine
+// (builtin_commands.cpp), and the game's own (game_commands.cpp).
+std::vector<Command> BuiltInCommands();
+std::vector<Command> GameCommands();
+const std::vector<Command>& PlayCommands();
+
+// Checks every command's shape; false with "FILE:LINE: ..." in `error`.
+bool ParseScript(const std::string& text, const std::string& file, Script& out, std::string& error,
+                 const std::vector<Command>& commands = PlayCommands());
+bool ReadScript(const std::string& file, Script& out, std::string& error,
+                const std::vector<Command>& commands = PlayCommands());
+
+// Helpers for commands' parse and run functions.
+bool ToDouble(const std::string& s, double& out);  // finite numbers only
+bool ToLong(const std::string& s, long& out);
+double NumberArg(const std::string& s);  // an argument parse has checked
+long WholeArg(const std::string& s);
+std::string NotANumber(const std::string& s);  // "" for a number, else the error that says so
+std::string Quote(const std::string& s);
+std::string FormatNumber(double v);
+std::string FormatVector(const glm::vec3& v);

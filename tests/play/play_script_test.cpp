@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 
 #include "autopilot/autopilot.h"
 #include "platform/core/engine.h"
+#include "platform/core/files.h"
 #include "platform/platform_types.h"
 #include "platform/ui/ui.h"
 #include "test_support.h"
@@ -63,6 +65,48 @@ TEST(ParseScript, KeepsQuotedWordsAndSkipsComments) {
   EXPECT_EQ(script.commands[0].line, 3);
   EXPECT_EQ(script.commands[0].words, (std::vector<std::string>{"expect", "text", "A/B", "0 / 7"}));
   EXPECT_EQ(script.commands[1].words[2], "say \"hi\"");
+}
+
+// Commands come from other branches as one table entry each: the table must stay consistent
+// and every command documented.
+TEST(PlayCommands, HaveUniqueNamesUsagesThatStartWithThemAndADocumentedLine) {
+  std::string docs;
+  ASSERT_TRUE(tw::ReadTextFile(TILTWING_TEST_DATA "/../../docs/play-scripts.md", docs));
+  std::set<std::string> names;
+  for (const Command& c : PlayCommands()) {
+    EXPECT_TRUE(names.insert(c.name).second) << "two commands are called " << c.name;
+    EXPECT_TRUE(c.usage == c.name || c.usage.starts_with(c.name + " ")) << c.usage;
+    EXPECT_TRUE(c.run) << c.name << " has no run function";
+    std::string documented;  // the docs' table escapes the bars of true|false
+    for (char ch : c.usage) documented += ch == '|' ? std::string("\\|") : std::string(1, ch);
+    EXPECT_NE(docs.find("| `" + documented + "` |"), std::string::npos)
+        << "docs/play-scripts.md has no line for " << c.usage;
+  }
+}
+
+TEST(PlayCommands, AScriptCanSpeakATableOfItsOwn) {
+  int ran = 0;
+  const std::vector<Command> commands = {{.name = "count",
+                                          .usage = "count N [STEP]",
+                                          .parse = [](ScriptArgs a) { return NotANumber(a[0]); },
+                                          .run =
+                                              [&ran](ScriptRunner&, ScriptArgs a) {
+                                                ran += static_cast<int>(NumberArg(a[0])) *
+                                                       (a.size() > 1 ? 2 : 1);
+                                                return ScriptRunner::kPassed;
+                                              }}};
+  Script script;
+  std::string error;
+  EXPECT_FALSE(ParseScript("count", "s.play", script, error, commands));
+  EXPECT_EQ(error, "s.play:1: usage: count N [STEP]");
+  EXPECT_FALSE(ParseScript("frames 1", "s.play", script, error, commands));
+  EXPECT_EQ(error, "s.play:1: unknown command \"frames\"");
+  ASSERT_TRUE(ParseScript("count 2\ncount 3 x", "s.play", script, error, commands));
+  tw::Engine engine;
+  std::vector<std::string> log;
+  std::ostringstream out;
+  EXPECT_EQ(ScriptRunner(engine, 1.0 / 60, log, out).Run(script), ScriptRunner::kPassed);
+  EXPECT_EQ(ran, 8);
 }
 
 // Records what the game's input looked like during each frame.

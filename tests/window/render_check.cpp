@@ -37,11 +37,12 @@ bool Near(Png::Rgb c, int r, int g, int b) {
 
 // Exit status of the game run with `args`; its output goes to `log`. TILTWING_TEST_PRELOAD is
 // preloaded into the game alone (see tests/CMakeLists.txt).
-int RunGame(const std::string& args, const std::string& log) {
+int RunGame(const std::string& args, const std::string& log,
+            const std::string& assets = TILTWING_WINDOW_ASSETS) {
   const char* preload = std::getenv("TILTWING_TEST_PRELOAD");
   const std::string command = (preload ? "LD_PRELOAD='" + std::string(preload) + "' " : "") +
                               std::string(TILTWING_EXE) + " --headless --prefs :memory: --assets " +
-                              TILTWING_WINDOW_ASSETS + " " + args + " > " + log + " 2>&1";
+                              assets + " " + args + " > " + log + " 2>&1";
   return std::system(command.c_str());
 }
 
@@ -96,6 +97,41 @@ TEST(OffscreenFrame, ShowsTheSceneAndOnlyActiveDialogs) {
     EXPECT_EQ(Near(image.At(470, 300), 0, 0, 255), c.dialogShown);
     EXPECT_EQ(Near(image.At(640, 360), 255, 255, 0), c.dialogShown);
   }
+}
+
+Png Load(const std::string& file) {
+  Png image;
+  int channels = 0;
+  image.pixels.reset(stbi_load(file.c_str(), &image.width, &image.height, &channels, 3));
+  return image;
+}
+
+// Phones draw with OpenGL ES: a level's first frames look the same on it as on desktop OpenGL,
+// the 3D world and the UI over it alike.
+TEST(OffscreenFrame, OpenGlEsDrawsTheLevelAsDesktopGlDoes) {
+  const std::filesystem::path dir = testing::TempDir();
+  const std::string level = "--scene Level --set Mode=2 --set levelno=1 --frames 10";
+  Png frames[2];
+  const char* apis[] = {"", " --gles"};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(apis[i]);
+    const std::string png = (dir / ("level" + std::to_string(i) + ".png")).string();
+    const std::string log = (dir / ("level" + std::to_string(i) + ".log")).string();
+    ASSERT_EQ(RunGame(level + apis[i] + " --screenshot " + png, log, TILTWING_ASSETS_DIR), 0)
+        << Slurp(log);
+    EXPECT_EQ(Slurp(log).find("OpenGL ES 3") != std::string::npos, i == 1) << Slurp(log);
+    frames[i] = Load(png);
+    ASSERT_TRUE(frames[i].pixels) << "no PNG at " << png;
+  }
+  ASSERT_EQ(frames[0].width, frames[1].width);
+  ASSERT_EQ(frames[0].height, frames[1].height);
+  long differing = 0;
+  for (int y = 0; y < frames[0].height; ++y)
+    for (int x = 0; x < frames[0].width; ++x) {
+      const Png::Rgb a = frames[0].At(x, y), b = frames[1].At(x, y);
+      differing += Near(a, b.r, b.g, b.b) ? 0 : 1;
+    }
+  EXPECT_LT(differing, frames[0].width * frames[0].height / 200) << "pixels that differ";
 }
 
 }  // namespace

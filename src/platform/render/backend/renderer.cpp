@@ -19,7 +19,9 @@ namespace {
 
 // Faces are flat, so each is lit once per corner here and the colour is not interpolated.
 // Fog thickens with depth along the view, which interpolates exactly across large faces.
-const char* kVertexShader = R"(#version 330 core
+// The sources leave out their #version line: the context's own goes first (desktop or ES), and
+// the ES one needs a default float precision for the fragment stage.
+const char* kVertexShader = R"(
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in mat4 model;  // locations 2 to 5, one per instance
@@ -44,7 +46,8 @@ void main() {
 }
 )";
 
-const char* kFragmentShader = R"(#version 330 core
+const char* kFragmentShader = R"(
+precision highp float;
 flat in vec3 litColor;
 in float viewDepth;
 uniform vec3 skyColor;
@@ -55,9 +58,10 @@ void main() {
 }
 )";
 
-uint32_t Compile(GLenum kind, const char* source) {
+uint32_t Compile(GLenum kind, const char* glslVersion, const char* source) {
   GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
+  const char* parts[] = {glslVersion, "\n", source};
+  glShaderSource(shader, 3, parts, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -69,10 +73,10 @@ uint32_t Compile(GLenum kind, const char* source) {
   return shader;
 }
 
-uint32_t Link(const char* vertex, const char* fragment) {
+uint32_t Link(const char* glslVersion, const char* vertex, const char* fragment) {
   GLuint program = glCreateProgram();
-  GLuint vs = Compile(GL_VERTEX_SHADER, vertex);
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment);
+  GLuint vs = Compile(GL_VERTEX_SHADER, glslVersion, vertex);
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, glslVersion, fragment);
   glAttachShader(program, vs);
   glAttachShader(program, fs);
   glLinkProgram(program);
@@ -95,8 +99,8 @@ int ThicknessKey(const Mesh& mesh) {
 
 }  // namespace
 
-Renderer::Renderer() {
-  program_ = Link(kVertexShader, kFragmentShader);
+Renderer::Renderer(const char* glslVersion) {
+  program_ = Link(glslVersion, kVertexShader, kFragmentShader);
   auto at = [this](const char* name) { return glGetUniformLocation(program_, name); };
   uniforms_ = {at("viewProjection"), at("eye"),     at("viewForward"), at("toLight"),
                at("lightColor"),     at("ambient"), at("skyColor"),    at("fog")};

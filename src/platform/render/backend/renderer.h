@@ -1,7 +1,7 @@
 #pragma once
-// Draws the scene's meshes with an OpenGL 3.3 core context current. Every mesh of one primitive
-// shape goes out in a single instanced draw call, so a level of hundreds of buildings and rings
-// costs a handful of calls (draw calls are what software rendering pays for).
+// Draws the scene's meshes with an OpenGL 3.3 core or OpenGL ES 3.0 context current. Every mesh of
+// one primitive shape goes out in a single instanced draw call, so a level of hundreds of buildings
+// and rings costs a handful of calls (draw calls are what software rendering pays for).
 
 #include <cstdint>
 #include <map>
@@ -16,7 +16,8 @@ class Engine;
 
 class Renderer {
  public:
-  Renderer();
+  // `glslVersion`: the context's shader version line (Window::GlslVersion).
+  explicit Renderer(const char* glslVersion);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;

@@ -12,10 +12,14 @@ namespace tw {
 
 bool SaveScreenshot(const std::string& file, int width, int height) {
   if (width <= 0 || height <= 0) return false;
-  std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 3);
+  // RGBA is the one format OpenGL ES must read back, so both APIs read it.
+  std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadBuffer(GL_BACK);
-  glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  // The frame is opaque whatever the framebuffer's alpha says: keep RGB, packed in place.
+  for (size_t i = 0, n = static_cast<size_t>(width) * height; i < n; ++i)
+    for (size_t c = 0; c < 3; ++c) pixels[i * 3 + c] = pixels[i * 4 + c];
   // OpenGL's rows start at the bottom; PNG's at the top.
   stbi_flip_vertically_on_write(1);
   if (!stbi_write_png(file.c_str(), width, height, 3, pixels.data(), width * 3)) {

@@ -24,9 +24,6 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     error = "SDL found no display and fell back to its " + driver + " driver";
     return nullptr;
   }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   w->window_ = SDL_CreateWindow(
@@ -36,17 +33,43 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;
   }
-  w->context_ = SDL_GL_CreateContext(w->window_);
-  if (!w->context_) {
-    error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
-    return nullptr;
-  }
+  if (!w->CreateContext(settings.api, error)) return nullptr;
   w->vsync_ = settings.vsync && SDL_GL_SetSwapInterval(1) == 0;
   if (!w->vsync_) SDL_GL_SetSwapInterval(0);  // some drivers (Xvfb) have no vsync
   Log(std::string("window: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
       ", " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", video driver " +
       SDL_GetCurrentVideoDriver());
   return w;
+}
+
+namespace {
+
+SDL_GLContext TryContext(SDL_Window* window, bool es) {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                      es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+  return SDL_GL_CreateContext(window);
+}
+
+}  // namespace
+
+bool Window::CreateContext(GlApi api, std::string& error) {
+  if (api != GlApi::Es) context_ = TryContext(window_, false);
+  if (!context_ && api != GlApi::Desktop) {
+    if (api == GlApi::Auto)
+      Log(std::string("window: no OpenGL 3.3 core (") + SDL_GetError() + "), trying OpenGL ES 3.0");
+    context_ = TryContext(window_, true);
+    es_ = context_ != nullptr;
+  }
+  if (!context_) {
+    const char* wanted = api == GlApi::Es        ? "no OpenGL ES 3.0 context: "
+                         : api == GlApi::Desktop ? "no OpenGL 3.3 core context: "
+                                                 : "neither OpenGL 3.3 core nor OpenGL ES 3.0: ";
+    error = wanted + std::string(SDL_GetError());
+    return false;
+  }
+  return true;
 }
 
 Window::~Window() {

@@ -122,7 +122,7 @@ void DragSlider(const UiItem& item, Slider& slider) {
 
 }  // namespace
 
-UiRenderer::UiRenderer(SDL_Window* window, void* glContext) {
+UiRenderer::UiRenderer(SDL_Window* window, void* glContext, const char* glslVersion) {
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
@@ -135,7 +135,7 @@ UiRenderer::UiRenderer(SDL_Window* window, void* glContext) {
   ImGui::StyleColorsDark();
   ImGui::GetStyle().WindowRounding = 8.0f;
   ImGui_ImplSDL2_InitForOpenGL(window, glContext);
-  ImGui_ImplOpenGL3_Init("#version 330 core");
+  ImGui_ImplOpenGL3_Init(glslVersion);
 }
 
 UiRenderer::~UiRenderer() {

@@ -21,7 +21,8 @@ class Engine;
 
 class UiRenderer {
  public:
-  UiRenderer(SDL_Window* window, void* glContext);
+  // `glslVersion`: the context's shader version line (Window::GlslVersion).
+  UiRenderer(SDL_Window* window, void* glContext, const char* glslVersion);
   ~UiRenderer();
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;

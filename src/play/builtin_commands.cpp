@@ -1,0 +1,352 @@
+// The commands every scene can be played with: they need only the engine.
+
+#include <cmath>
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/os/browser.h"
+#include "platform/ui/ui.h"
+#include "play/play_script.h"
+
+namespace {
+
+using Result = ScriptRunner::Result;
+constexpr Result kPassed = ScriptRunner::kPassed;
+
+std::string TrueOrFalse(const std::string& name, const std::string& word) {
+  return word == "true" || word == "false" ? "" : name + " takes true or false";
+}
+
+// The object at `path`, or nullptr; `use` also asks that it be active, as a player needs it.
+tw::GameObject* FindObject(ScriptRunner& r, const std::string& path, bool use, Result& failed) {
+  tw::GameObject* object = r.Engine().Find(path);
+  if (!object)
+    failed = r.Fail("no object at this path");
+  else if (use && !object->ActiveInHierarchy())
+    failed = r.Fail("the object is not active, so it cannot be used");
+  else
+    return object;
+  return nullptr;
+}
+
+// The component of type T on the object at `path`, or nullptr once the failure is reported.
+template <class T>
+T* FindComponent(ScriptRunner& r, const std::string& path, bool use, const char* type,
+                 Result& failed) {
+  tw::GameObject* object = FindObject(r, path, use, failed);
+  if (!object) return nullptr;
+  if (T* component = object->GetComponent<T>()) return component;
+  failed = r.Fail(std::string("the object has no ") + type);
+  return nullptr;
+}
+
+Result PressButton(ScriptRunner& r, const std::string& path, bool press, bool release) {
+  Result failed = kPassed;
+  auto* button = FindComponent<tw::Button>(r, path, true, "Button", failed);
+  if (!button) return failed;
+  if (press) button->Press();
+  if (press && release) {
+    // A press that loads a scene takes the button away: then there is nothing to release.
+    tw::Ref<tw::GameObject> pressed(&button->Object());
+    r.RunFrames(1);
+    if (!pressed || r.Engine().QuitRequested()) return kPassed;
+    button = pressed->GetComponent<tw::Button>();
+    if (!button) return kPassed;
+  }
+  if (release) button->Release();
+  return kPassed;
+}
+
+Result LoadScene(ScriptRunner& r, const std::string& scene) {
+  tw::SceneManager& scenes = r.Engine().Scenes();
+  long index = 0;
+  if (!ToLong(scene, index)) index = scenes.IndexOf(scene);
+  if (index < 0 || index >= static_cast<long>(scenes.BuildList().size()))
+    return r.Fail("no such scene in the build list");
+  if (!scenes.LoadNow(r.Engine(), static_cast<int>(index)))
+    return r.Fail("the scene did not load (see the errors above)");
+  return kPassed;
+}
+
+Result ExpectWithin(ScriptRunner& r, const tw::GameObject& object, const glm::vec3& want,
+                    double tolerance) {
+  const glm::vec3 seen = object.GetTransform().Position();
+  const double off = glm::length(seen - want);
+  return off <= tolerance
+             ? kPassed
+             : r.Fail("saw " + FormatVector(seen) + ", " + FormatNumber(off) + " away");
+}
+
+Result Seen(ScriptRunner& r, const std::string& seen, const std::string& want) {
+  return seen == want ? kPassed : r.Fail("saw " + seen);
+}
+
+void PrintTree(std::ostream& out, const tw::GameObject& object, int depth) {
+  out << std::string(depth * 2, ' ') << object.Name();
+  if (!object.ActiveSelf()) out << " (inactive)";
+  if (object.Tag() != "Untagged") out << " [" << object.Tag() << "]";
+  for (const auto& c : object.Components()) {
+    out << " <" << (c->Type() ? c->Type()->Name() : "?");
+    if (auto* text = dynamic_cast<const tw::Text*>(c.get())) out << " " << Quote(text->text);
+    if (auto* slider = dynamic_cast<const tw::Slider*>(c.get())) out << " " << slider->Value();
+    out << ">";
+  }
+  out << "\n";
+  for (size_t i = 0; i < object.ChildCount(); ++i) PrintTree(out, *object.Child(i), depth + 1);
+}
+
+Result WaitActive(ScriptRunner& r, const std::string& path, bool want, double seconds) {
+  const long limit = std::lround(seconds / r.FrameSeconds());
+  // Looked up again every frame: a scene load in between replaces the object.
+  auto active = [&] {
+    const tw::GameObject* object = r.Engine().Find(path);
+    return object && object->ActiveInHierarchy();
+  };
+  for (long i = 0; active() != want; ++i) {
+    if (i >= limit) return r.Fail(want ? "still not active" : "still active");
+    r.RunFrames(1);
+  }
+  return kPassed;
+}
+
+}  // namespace
+
+std::vector<Command> BuiltInCommands() {
+  return {
+      {.name = "frames",
+       .usage = "frames N",
+       .parse = [](ScriptArgs a) -> std::string {
+         long n = 0;
+         return ToLong(a[0], n) && n >= 0 ? "" : "frames takes a whole number";
+       },
+       .run =
+           [](ScriptRunner& r, ScriptArgs a) {
+             r.RunFrames(WholeArg(a[0]));
+             return kPassed;
+           }},
+      {.name = "seconds",
+       .usage = "seconds S",
+       .parse = [](ScriptArgs a) -> std::string {
+         double s = 0;
+         return ToDouble(a[0], s) && s >= 0 ? "" : "seconds takes a number >= 0";
+       },
+       .run =
+           [](ScriptRunner& r, ScriptArgs a) {
+             r.RunFrames(std::lround(NumberArg(a[0]) / r.FrameSeconds()));
+             return kPassed;
+           }},
+      {.name = "press",
+       .usage = "press PATH",
+       .run = [](ScriptRunner& r, ScriptArgs a) { return PressButton(r, a[0], true, false); }},
+      {.name = "release",
+       .usage = "release PATH",
+       .run = [](ScriptRunner& r, ScriptArgs a) { return PressButton(r, a[0], false, true); }},
+      {.name = "click",
+       .usage = "click PATH",
+       .run = [](ScriptRunner& r, ScriptArgs a) { return PressButton(r, a[0], true, true); }},
+      {.name = "slider",
+       .usage = "slider PATH VALUE",
+       .parse = [](ScriptArgs a) { return NotANumber(a[1]); },
+       .run =
+           [](ScriptRunner& r, ScriptArgs a) {
+             Result failed = kPassed;
+             auto* slider = FindComponent<tw::Slider>(r, a[0], true, "Slider", failed);
+             if (slider) slider->SetValue(static_cast<float>(NumberArg(a[1])));
+             return failed;
+           }},
+      {.name = "key",
+       .usage = "key back",
+       .parse = [](ScriptArgs a) -> std::string {
+         return a[0] == "back" ? "" : "the only key is \"back\"";
+       },
+       .run =
+           [](ScriptRunner& r, ScriptArgs) {
+             r.Engine().Input().PressBack();
+             r.RunFrames(1);
+             return kPassed;
+           }},
+      {.name = "tilt",
+       .usage = "tilt X Y Z",
+       .parse = [](ScriptArgs a) -> std::string {
+         for (const std::string& w : a)
+           if (std::string e = NotANumber(w); !e.empty()) return e;
+         return "";
+       },
+       .run =
+           [](ScriptRunner& r, ScriptArgs a) {
+             r.Engine().Input().HoldAcceleration(
+                 {NumberArg(a[0]), NumberArg(a[1]), NumberArg(a[2])});
+             return kPassed;
+           }},
+      {.name = "set",
+       .usage = "set KEY INT",
+       .parse = [](ScriptArgs a) -> std::string {
+         long n = 0;
+         return ToLong(a[1], n) ? "" : "set takes a whole number";
+       },
+       .run =
+           [](ScriptRunner& r, ScriptArgs a) {
+             r.Engine().GetPrefs().SetInt(a[0], static_cast<int>(WholeArg(a[1])));
+             return kPassed;
+           }},
+      {.name = "load",
+       .usage = "load SCENE",
+       .run = [](ScriptRunner& r, ScriptArgs a) { return LoadScene(r, a[0]); }},
+      {.name = "expect active",
+       .usage = "expect active PATH true|false",
+       .parse = [](ScriptArgs a) { return TrueOrFalse("expect active", a[1]); },
+       .run =
+           [](ScriptRunner& r, ScriptArgs a) {
+             Result failed = kPassed;
+             tw::GameObject* object = FindObject(r, a[0], false, failed);
+             if (!object) return failed;
+             return Seen(r, object->ActiveInHierarchy() ? "true" : "false", a[1]);
+           }},
+      {.name = "expect text",
+       .usage = "expect text PATH \"TEXT\"",
+       .run =
+           [](ScriptRunner& r, ScriptArgs a) {
+             Result failed = kPassed;
+             auto* text = FindComponent<tw::Text>(r, a[0], false, "Text", failed);
+             if (!text) return failed;
+             return text->text == a[1] ? kPassed : r.Fail("saw " + Quote(text->text));
+           }},
+      {.name = "expect slider",
+       .usage = "expect slider PATH VALUE",
+       .parse = [](ScriptArgs a) { return NotANumber(a[1]); },
+       .run =
+           [](ScriptRunner& r, ScriptArgs a) {
+             Result failed = kPassed;
+             auto* slider = FindComponent<tw::Slider>(r, a[0], false, "Slider", failed);
+             if (!slider) return failed;
+             return std::abs(slider->Value() - NumberArg(a[1])) < 1e-4
+                        ? kPassed
+                        : r.Fail("saw " + FormatNumber(slider->Value()));
+           }},
+      {.name = "expect children",
+       .usage = "expect children PATH N",
+       .parse = [](ScriptArgs a) -> std::string {
+         long n = 0;
+         return ToLong(a[1], n) ? "" : "expect children takes a whole number";
+       },
+       .run =
+           [](ScriptRunner& r, ScriptArgs a) {
+             Result failed = kPassed;
+             tw::GameObject* object = FindObject(r, a[0], false, failed);
+             if (!object) return failed;
+             return Seen(r, std::to_string(object->ChildCount()), a[1]);
+           }},
+      {.name = "expect pref",
+       .usage = "expect pref KEY INT|missing",
+       .parse = [](ScriptArgs a) -> std::string {
+         long n = 0;
+         return ToLong(a[1], n) || a[1] == "missing"
+                    ? ""
+                    : "expect pref takes a whole number or missing";
+       },
+       .run =
+           [](ScriptRunner& r, ScriptArgs a) {
+             tw::Prefs& prefs = r.Engine().GetPrefs();
+             return Seen(r, prefs.HasKey(a[0]) ? std::to_string(prefs.GetInt(a[0])) : "missing",
+                         a[1]);
+           }},
+      {.name = "expect timescale",
+       .usage = "expect timescale VALUE",
+       .parse = [](ScriptArgs a) { return NotANumber(a[0]); },
+       .run =
+           [](ScriptRunner& r, ScriptArgs a) {
+             const double seen = r.Engine().GetTime().timeScale;
+             return std::abs(seen - NumberArg(a[0])) < 1e-6 ? kPassed
+                                                            : r.Fail("saw " + FormatNumber(seen));
+           }},
+      {.name = "expect scene",
+       .usage = "expect scene NAME",
+       .run =
+           [](ScriptRunner& r, ScriptArgs a) {
+             const std::string seen = r.Engine().Scenes().ActiveName();
+             return seen == a[0] ? kPassed : r.Fail("saw " + Quote(seen));
+           }},
+      {.name = "expect log",
+       .usage = "expect log \"TEXT\"",
+       .run =
+           [](ScriptRunner& r, ScriptArgs a) {
+             for (const std::string& line : r.LogLines())
+               if (line.find(a[0]) != std::string::npos) return kPassed;
+             return r.Fail("no debug-log line contains it");
+           }},
+      {.name = "expect near",
+       .usage = "expect near PATH X Y Z TOLERANCE",
+       .parse = [](ScriptArgs a) -> std::string {
+         for (const std::string& w : a.subspan(1))
+           if (std::string e = NotANumber(w); !e.empty()) return e;
+         return "";
+       },
+       .run =
+           [](ScriptRunner& r, ScriptArgs a) {
+             Result failed = kPassed;
+             tw::GameObject* object = FindObject(r, a[0], false, failed);
+             if (!object) return failed;
+             const glm::vec3 want(NumberArg(a[1]), NumberArg(a[2]), NumberArg(a[3]));
+             return ExpectWithin(r, *object, want, NumberArg(a[4]));
+           }},
+      {.name = "expect url",
+       .usage = "expect url \"LINK\"",
+       .run =
+           [](ScriptRunner& r, ScriptArgs a) {
+             const std::string& seen = tw::LastLinkAsked();
+             if (seen == a[0]) return kPassed;
+             return r.Fail(seen.empty() ? "no link was asked for" : "saw " + Quote(seen));
+           }},
+      {.name = "expect quit",
+       .usage = "expect quit",
+       .run =
+           [](ScriptRunner& r, ScriptArgs) {
+             return r.Engine().QuitRequested() ? kPassed : r.Fail("the game has not asked to quit");
+           }},
+      {.name = "expect at",
+       .usage = "expect at PATH OTHER TOLERANCE",
+       .parse = [](ScriptArgs a) { return NotANumber(a[2]); },
+       .run =
+           [](ScriptRunner& r, ScriptArgs a) {
+             Result failed = kPassed;
+             tw::GameObject* object = FindObject(r, a[0], false, failed);
+             if (!object) return failed;
+             // Against another object: an aircraft placed at its level's start, wherever the
+             // level's layout puts the start.
+             const tw::GameObject* other = r.Engine().Find(a[1]);
+             if (!other) return r.Fail("no object at " + Quote(a[1]));
+             return ExpectWithin(r, *object, other->GetTransform().Position(), NumberArg(a[2]));
+           }},
+      {.name = "print prefs",
+       .usage = "print prefs",
+       .run =
+           [](ScriptRunner& r, ScriptArgs) {
+             for (const auto& [key, value] : r.Engine().GetPrefs().All())
+               r.Out() << key << " = " << value << "\n";
+             return kPassed;
+           }},
+      {.name = "print tree",
+       .usage = "print tree [PATH]",
+       .run =
+           [](ScriptRunner& r, ScriptArgs a) {
+             if (a.empty()) {
+               for (size_t i = 0; i < r.Engine().RootCount(); ++i)
+                 PrintTree(r.Out(), *r.Engine().Root(i), 0);
+               return kPassed;
+             }
+             Result failed = kPassed;
+             tw::GameObject* object = FindObject(r, a[0], false, failed);
+             if (object) PrintTree(r.Out(), *object, 0);
+             return failed;
+           }},
+      {.name = "wait active",
+       .usage = "wait active PATH true|false SECONDS",
+       .parse = [](ScriptArgs a) -> std::string {
+         if (a[1] != "true" && a[1] != "false") return "wait active takes true or false";
+         double d = 0;
+         return ToDouble(a[2], d) && d >= 0 ? "" : "wait active takes a number of seconds >= 0";
+       },
+       .run = [](ScriptRunner& r,
+                 ScriptArgs a) { return WaitActive(r, a[0], a[1] == "true", NumberArg(a[2])); }},
+  };
+}
