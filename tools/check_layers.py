@@ -22,7 +22,7 @@ ALLOWED = {
     "menus": {"platform", "state", "ads", "presentation"},
     "traffic": {"platform", "state", "presentation", "level"},
     "autopilot": {"platform", "level", "controls"},
-    "play": {"platform", "autopilot", "level", "state"},
+    "play": {"platform", "autopilot", "level", "state", "traffic"},
     "app": {"platform", "state", "level", "controls", "menus", "presentation", "ads",
             "autopilot", "play", "traffic"},
     "platform": set(),

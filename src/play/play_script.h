@@ -79,6 +79,7 @@ struct Command {
 // (builtin_commands.cpp), and the game's own (game_commands.cpp).
 std::vector<Command> BuiltInCommands();
 std::vector<Command> GameCommands();
+std::vector<Command> VehicleCommands();  // vehicle_commands.cpp
 const std::vector<Command>& PlayCommands();
 
 // Checks every command's shape; false with "FILE:LINE: ..." in `error`.
