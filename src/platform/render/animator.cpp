@@ -15,7 +15,8 @@ void Animator::Declare(TypeBuilder<Animator>& t) {
       .Field("stridesPerSecond", &Animator::stridesPerSecond);
 }
 
-void Animator::OnCreate() {
+// The pose the limbs had before the first stride is the one they come back to.
+void Animator::TakeRestPose() {
   rest_.clear();
   for (const Ref<GameObject>& leg : legs)
     rest_.push_back(leg ? leg->GetTransform().LocalRotation() : glm::quat(1, 0, 0, 0));
@@ -37,6 +38,7 @@ void Animator::Update() {
     walkedSeconds_ = 0.0;
     return;
   }
+  if (!posed_) TakeRestPose();
   walkedSeconds_ += GetTime().delta;
   const double phase = 2.0 * glm::pi<double>() * stridesPerSecond * walkedSeconds_;
   Pose(swingDegrees * static_cast<float>(std::sin(phase)));

@@ -28,10 +28,8 @@ class Animator : public Behaviour {
 
   void Update() override;
 
- protected:
-  void OnCreate() override;
-
  private:
+  void TakeRestPose();
   void Pose(float swing);
 
   std::map<std::string, bool, std::less<>> parameters_;
