@@ -22,7 +22,7 @@ import os
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 LANE = 2.5
 ROAD_WIDTH = 10.0
-BAYS = [50.0, 10.0, -50.0]  # bay centres (x) on the terminal road, served in this order
+BAYS = [55.0, 5.0, -55.0]  # bay centres (x) on the terminal road, served in this order
 BAY_Z = 89.0
 PASSENGER_Z = 95.0
 
@@ -207,7 +207,7 @@ def passenger(name, x, color):
     limb = lambda n, px, py, length, c: obj(n, [px, py, 0], None, [
         obj("Mesh", [0, -length / 2, 0], [mesh("box", [0.18, length, 0.2], c)])])
     return obj(name, [x, 0.9, 0], [
-        {"type": "characterMovement", "dollar": "Canvas/Panel/Cash", "cashtext": "Canvas/Panel/Cash"},
+        {"type": "characterMovement", "enabled": False, "dollar": "Canvas/Panel/Cash", "cashtext": "Canvas/Panel/Cash"},
         {"type": "Animator", "legs": ["./LegLeft", "./LegRight", "./ArmRight", "./ArmLeft"],
          "swingDegrees": 28, "stridesPerSecond": 1.8},
     ], [
@@ -296,12 +296,22 @@ def bus():
     ], tag="Player", rotation=[0, 90, 0])
 
 
+def arc(cx, cz, r, a0, a1, n):
+    """Points on a circle round (cx, cz), angles in degrees from +x toward +z, ends excluded."""
+    return [("P", cx + r * math.cos(math.radians(a0 + (a1 - a0) * i / n)),
+             cz + r * math.sin(math.radians(a0 + (a1 - a0) * i / n))) for i in range(1, n)]
+
+
 def route():
-    """The autopilot's way: lane points, and a "Stop" point in each bay."""
-    points = [("P", -30, -2.5), ("P", 40, -2.5), ("P", 68, -2.5), ("P", 76, 0), ("P", 82.5, 8),
-              ("P", 82.5, 70), ("P", 80, 78.5), ("P", 74, 82.5)]
-    for i, x in enumerate(BAYS):
-        points += [("P", x + 16, 82.5), ("P", x + 8, 88), ("Stop", x, BAY_Z), ("P", x - 12, 83.5)]
+    """The autopilot's way: lane points, rounded through the two left turns, and an S into and
+    out of each bay with a "Stop" point on the bay's centre."""
+    points = [("P", -30, -2.5), ("P", 40, -2.5), ("P", 68, -2.5)]
+    points += arc(68, 11.5, 14, -90, 0, 4)  # left at the three-way junction, onto x = 82.5
+    points += [("P", 82.5, 20), ("P", 82.5, 62)]
+    points += arc(62, 62, 20.5, 0, 90, 5)  # left onto the terminal road, westbound
+    for x in BAYS:
+        points += [("P", x + 20, 82.5), ("P", x + 12, 84.5), ("P", x + 6, 88.0), ("Stop", x, BAY_Z),
+                   ("P", x - 10, 87.5), ("P", x - 17, 83.5)]
     points.append(("P", -110, 82.5))
     return obj("Route", children=[obj(f"{kind}{i}", [x, 0, z]) for i, (kind, x, z) in enumerate(points)])
 

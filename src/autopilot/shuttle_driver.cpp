@@ -20,12 +20,16 @@ DriveCommand ShuttleDriver::Step(const DriveState& s) {
   if (Finished()) return DriveCommand{.brake = true};
   if (waiting_) return AtStop(s);
   const RoutePoint& p = route_[next_];
-  const float distance = glm::length(p.position - s.position);
-  if (!p.stop && distance < kPassRadius) {
+  const glm::vec2 to = p.position - s.position;
+  const float distance = glm::length(to);
+  const glm::vec2 forward(std::sin(s.heading / kDegrees), std::cos(s.heading / kDegrees));
+  // A point close by but already behind the bus counts as reached: no circling back for it.
+  const bool behind = glm::dot(forward, to) < 0.0f;
+  if (!p.stop && (distance < kPassRadius || (behind && distance < 2.0f * kPassRadius))) {
     ++next_;
     return Step(s);
   }
-  if (p.stop && distance < kStopRadius) {
+  if (p.stop && (distance < kStopRadius || (behind && distance < 2.0f))) {
     waiting_ = true;
     waited_ = 0.0;
     sawBoarding_ = false;
@@ -41,15 +45,17 @@ DriveCommand ShuttleDriver::Toward(const DriveState& s, const RoutePoint& p, flo
   DriveCommand c;
   c.steer = std::clamp(error / 25.0f, -1.0f, 1.0f);
   float wanted = kCruise;
-  // Slow for the turn ahead, and to a stop on a bay's centre.
+  // Slow for a turn: the one being steered now, and the one at the point ahead.
   wanted = std::min(wanted, std::max(2.5f, kCruise * (1.0f - std::abs(error) / 60.0f)));
-  if (p.stop) wanted = std::min(wanted, std::max(0.6f, std::sqrt(2.0f * 1.2f * distance)));
-  // A stop point fallen behind (overshot) is come back to in reverse.
-  if (p.stop && std::abs(error) > 100.0f && distance < 6.0f) {
-    c.steer = 0.0f;
-    c.lever = s.speed > -0.8f ? -0.5f : 0.0f;
-    return c;
+  if (next_ + 1 < route_.size()) {
+    const glm::vec2 out = route_[next_ + 1].position - p.position;
+    const float turn = std::abs(Wrap(std::atan2(out.x, out.y) * kDegrees - bearing));
+    wanted = std::min(wanted, std::max(3.0f, kCruise * (1.0f - turn / 90.0f)) + 0.3f * distance);
   }
+  // Gently into a bay, and to a stop on its centre.
+  if (p.stop || (next_ + 1 < route_.size() && route_[next_ + 1].stop))
+    wanted = std::min(wanted, 3.0f);
+  if (p.stop) wanted = std::min(wanted, std::max(0.8f, std::sqrt(2.0f * 1.2f * distance)));
   // Keep clear of what is ahead; a car waiting in front is only freed by backing off.
   const float room = s.clearAhead - kGap;
   if (reversing_ > 0.0) {

@@ -30,7 +30,7 @@ class ShuttleDriver {
  public:
   static constexpr float kCruise = 9.0f;
   static constexpr float kPassRadius = 4.0f;     // a road point counts as passed this close
-  static constexpr float kStopRadius = 0.5f;     // the bus is in the bay
+  static constexpr float kStopRadius = 1.0f;     // the bus is in the bay
   static constexpr float kGap = 7.0f;            // kept to whatever is ahead of the nose
   static constexpr double kStep = 0.02;          // seconds per call
   static constexpr double kBoardingWait = 15.0;  // gives up on a bay that does not board

@@ -17,8 +17,8 @@ class BusUserControl : public tw::Behaviour {
 
   tw::Ref<tw::Slider> throtleInput;
   float steerTilt = 0.4f;          // adjusted tilt x that turns the wheels fully
-  float maxSteerAngle = 30.0f;     // degrees, at walking pace
-  float steerFadeSpeed = 8.0f;     // at this speed the wheels turn half as far
+  float maxSteerAngle = 40.0f;     // degrees, at walking pace
+  float steerFadeSpeed = 12.0f;    // at this speed the wheels turn half as far
   float motorTorque = 1.2f;        // per wheel, at the lever's top
   float brakeTorque = 1.0f;        // per wheel, the brake button
   float coastBrakeTorque = 0.35f;  // per wheel, with the lever at its mark

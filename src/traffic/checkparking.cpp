@@ -88,7 +88,12 @@ void checkparking::HoldVehicle() {
 
 void checkparking::ReleaseVehicle() {
   SetActive(controls.get(), true);
-  if (auto* body = Object().GetComponent<tw::RigidBody>()) body->SetKinematic(false);
+  if (auto* body = Object().GetComponent<tw::RigidBody>()) {
+    body->SetKinematic(false);
+    // It stood for the boarding: it must not roll off with the speed it came in at.
+    body->SetVelocity(glm::vec3(0.0f));
+    body->SetAngularVelocity(glm::vec3(0.0f));
+  }
 }
 
 tw::Routine checkparking::characterDelay(tw::Ref<GameObject> bay) {

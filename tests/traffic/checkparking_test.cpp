@@ -115,12 +115,14 @@ TEST(checkparking, AHeldBayFillsTheBarInTwentyFramesThenHoldsTheBusForBoarding) 
 
 TEST(checkparking, HandsTheControlsBackAbout4Point5SecondsAfterTheBarWasFullAndOnlyOnce) {
   BayStop s;
+  s.body->SetVelocity({0, 0, 4});  // came in rolling
   s.Frames(21);
   s.Seconds(4.4);
   EXPECT_FALSE(s.controls->ActiveSelf());
   s.Seconds(0.2);
   EXPECT_TRUE(s.controls->ActiveSelf());
   EXPECT_FALSE(s.body->IsKinematic());
+  EXPECT_EQ(s.body->Velocity(), glm::vec3(0.0f));
   EXPECT_FALSE(checkparking::parksucces);
   // Still inside the markers: a bay that has boarded does not take the bus again.
   s.Seconds(2.0);
