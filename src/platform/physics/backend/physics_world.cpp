@@ -26,6 +26,10 @@ constexpr int kRayMask = kAll ^ Filter::SensorTrigger;
 // still be seen by rays. Wheels cast as ordinary bodies and so roll over them.
 constexpr int kRayGroup = 1 << 7;
 constexpr int kRaysOnlyGroup = 1 << 6;
+// Endless ground planes collide as static scenery but are left out of ray casts, which meet them
+// by arithmetic: Bullet turns every ray's box into triangles on a plane, which made a plane cost
+// more than the rest of a road scene's rays together.
+constexpr int kPlaneGroup = 1 << 8;
 
 btVector3 Bt(const glm::vec3& v) {
   return btVector3(v.x, v.y, v.z);
@@ -213,6 +217,9 @@ struct PhysicsWorld::Impl {
       e.co->setCollisionFlags(e.co->getCollisionFlags() |
                               btCollisionObject::CF_NO_CONTACT_RESPONSE);
       world.addCollisionObject(e.co.get(), Filter::SensorTrigger, kTriggerMask);
+    } else if (c.shape == ColliderShape::Plane) {
+      world.addCollisionObject(e.co.get(), kPlaneGroup, kStaticMask);
+      planes.push_back(&e);
     } else if (c.raysOnly) {
       e.co->setCollisionFlags(e.co->getCollisionFlags() |
                               btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -391,6 +398,7 @@ struct PhysicsWorld::Impl {
     Unlink(e);
     std::erase(bodies, &e);
     std::erase(followers, &e);
+    std::erase(planes, &e);
     std::erase(rebuilds, &e);
     if (e.collider) A::Entry(*e.collider) = nullptr;
     if (e.body) A::Entry(*e.body) = nullptr;
@@ -467,6 +475,10 @@ struct PhysicsWorld::Impl {
       }
     }
     for (PhysicsEntry* e : followers) e->co->setWorldTransform(WorldPose(*e->object));
+    // A plane's bounds hold every other collider, and every ray meets every collider that
+    // shares the broadphase's tree of scenery with it. Refreshed each step, a plane stays in the
+    // tree of the few moving bodies, and the scenery's tree keeps culling rays.
+    for (PhysicsEntry* e : planes) world.updateSingleAabb(e->co.get());
   }
 
   void DriveWheels(PhysicsEntry& e, float dt) {
@@ -563,6 +575,7 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<PhysicsEntry>> entries;
   std::vector<PhysicsEntry*> bodies;     // Body entries
   std::vector<PhysicsEntry*> followers;  // triggers riding on bodies
+  std::vector<PhysicsEntry*> planes;     // ground planes, which rays meet by arithmetic
   std::vector<PhysicsEntry*> rebuilds;
   std::vector<RigidBody*> pendingBodies;
   std::vector<Collider*> pendingColliders;
@@ -593,13 +606,31 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
   const btVector3 to = Bt(origin + direction / std::sqrt(length2) * length);
   btCollisionWorld::ClosestRayResultCallback callback(from, to);
   callback.m_collisionFilterGroup = kRayGroup;
-  callback.m_collisionFilterMask = kRayMask;
+  callback.m_collisionFilterMask = kRayMask & ~kPlaneGroup;
   impl_->world.rayTest(from, to, callback);
-  if (!callback.hasHit()) return false;
-  PhysicsEntry* e = EntryOf(callback.m_collisionObject);
-  hit.object = e->object;
-  hit.distance = callback.m_closestHitFraction * length;
-  hit.point = Glm(callback.m_hitPointWorld);
+  float fraction = callback.hasHit() ? callback.m_closestHitFraction : 2.0f;
+  PhysicsEntry* first = callback.hasHit() ? EntryOf(callback.m_collisionObject) : nullptr;
+  glm::vec3 point = Glm(callback.m_hitPointWorld);
+  const glm::vec3 end = Glm(to);
+  for (PhysicsEntry* plane : impl_->planes) {
+    // As a triangle ray test: the segment's ends strictly on either side of the plane.
+    const btTransform pose = plane->co->getWorldTransform();
+    const glm::vec3 up = Glm(pose.getBasis().getColumn(1));
+    const glm::vec3 at = Glm(pose.getOrigin());
+    const float a = glm::dot(origin - at, up);
+    const float b = glm::dot(end - at, up);
+    if (a * b >= 0.0f) continue;
+    const float f = a / (a - b);
+    if (f < fraction) {
+      fraction = f;
+      first = plane;
+      point = origin + (end - origin) * f;
+    }
+  }
+  if (!first) return false;
+  hit.object = first->object;
+  hit.distance = fraction * length;
+  hit.point = point;
   return true;
 }
 
