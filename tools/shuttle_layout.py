@@ -391,6 +391,8 @@ def canvas():
     control = texts("ControlDialog", "Steering",
                     "Tilt the device left and right to steer. The lever drives, below its mark "
                     "it reverses; Brake stops.")
+    # The bus has no yaw buttons: both choices steer by the tilt.
+    control["children"][1]["set"]["Label"]["Text"]["text"] = "Tilt (keys)"
     calibration = texts("CalibrationDialog", "Calibrate",
                         "Hold the device the way you will drive, then confirm.")
     crashed = texts("CrashedDialog", "Crashed", "Watch a short video to drive on from here?")
