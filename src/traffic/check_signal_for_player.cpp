@@ -26,7 +26,7 @@ void checkSignalForPlayer::Update() {
 bool checkSignalForPlayer::Cast(float length) {
   hit = tw::RayHit{};
   const tw::Transform& t = GetTransform();
-  return GetEngine().Physics().Raycast(t.Position(), t.Forward(), length, hit);
+  return GetEngine().Physics().Raycast(t.Position(), t.Forward(), length, hit, &Object());
 }
 
 void checkSignalForPlayer::LookAhead() {

@@ -42,7 +42,8 @@ void checkSignals::Update() {
 tw::GameObject* checkSignals::RedStopLineAhead() {
   const tw::Transform& t = eye ? eye->GetTransform() : GetTransform();
   hit = tw::RayHit{};
-  if (!GetEngine().Physics().Raycast(t.Position(), t.Forward(), holdDistance, hit)) return nullptr;
+  if (!GetEngine().Physics().Raycast(t.Position(), t.Forward(), holdDistance, hit, &Object()))
+    return nullptr;
   if (!hit.object->CompareTag("sigstop") || !HeadShows(*hit.object, 0)) return nullptr;
   return hit.object;
 }

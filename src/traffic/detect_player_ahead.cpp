@@ -38,7 +38,7 @@ bool DetectPlayerAhead::Cast(const tw::Ref<tw::GameObject>& origin) {
   if (!origin) return false;
   hit = tw::RayHit{};
   const tw::Transform& t = origin->GetTransform();
-  return GetEngine().Physics().Raycast(t.Position(), t.Forward(), kRayLength, hit);
+  return GetEngine().Physics().Raycast(t.Position(), t.Forward(), kRayLength, hit, &Object());
 }
 
 void DetectPlayerAhead::React() {

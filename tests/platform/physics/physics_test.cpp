@@ -254,6 +254,17 @@ TEST_F(Physics, APlaneMeetsRaysAtItsExactDistanceAndOnlyWhenTheyCrossIt) {
   EXPECT_FALSE(engine.Physics().Raycast({0, -5, 0}, {0, -1, 0}, tw::kUnlimitedRay, hit));
 }
 
+TEST_F(Physics, ARayCanLeaveOutItsCastersOwnCollider) {
+  GameObject& car = Box("car", {0, 1, 0}, {2, 1.4f, 4});
+  Box("bus", {0, 1, 10}, {2.6f, 2.8f, 10});
+  tw::RayHit hit;
+  ASSERT_TRUE(engine.Physics().Raycast({0, 1, -5}, {0, 0, 1}, 20.0f, hit));
+  EXPECT_EQ(hit.object->Name(), "car");
+  ASSERT_TRUE(engine.Physics().Raycast({0, 1, -5}, {0, 0, 1}, 20.0f, hit, &car));
+  EXPECT_EQ(hit.object->Name(), "bus");
+  EXPECT_NEAR(hit.distance, 10.0f, 1e-3f);
+}
+
 TEST_F(Physics, ARaysOnlyColliderIsSeenByRaysWhileBodiesAndWheelsPassThrough) {
   Ground();
   GameObject& line = Box("stop line", {0, 1, 5}, {6, 2, 0.4f});

@@ -592,14 +592,25 @@ void PhysicsWorld::Step(double dt) {
 }
 
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                           RayHit& hit) {
+                           RayHit& hit, const GameObject* ignore) {
   const float length2 = glm::dot(direction, direction);
   if (!(length2 > 0.0f) || !(maxDistance > 0.0f)) return false;
   impl_->Sync();
   const float length = std::min(maxDistance, kUnlimitedRay);
   const btVector3 from = Bt(origin);
   const btVector3 to = Bt(origin + direction / std::sqrt(length2) * length);
-  btCollisionWorld::ClosestRayResultCallback callback(from, to);
+  // Left out before the narrow phase, as the wheels leave out their chassis.
+  struct Skipping : btCollisionWorld::ClosestRayResultCallback {
+    using ClosestRayResultCallback::ClosestRayResultCallback;
+    const GameObject* ignore = nullptr;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      if (ignore &&
+          EntryOf(static_cast<btCollisionObject*>(proxy->m_clientObject))->object == ignore)
+        return false;
+      return ClosestRayResultCallback::needsCollision(proxy);
+    }
+  } callback(from, to);
+  callback.ignore = ignore;
   callback.m_collisionFilterGroup = kRayGroup;
   callback.m_collisionFilterMask = kRayMask & ~kPlaneGroup;
   impl_->world.rayTest(from, to, callback);
