@@ -97,8 +97,13 @@ int RunGame(const Options& options, FrameBench bench) {
   // runs open none: sources keep their state without one, and nothing waits on an audio thread.
   std::optional<tw::AudioDevice> audio;
   tw::Engine engine;
-  engine.SetPrefs(
-      tw::SqlitePrefs::Open(options.prefs.empty() ? tw::DefaultPrefsPath() : options.prefs));
+  std::unique_ptr<tw::Prefs> prefs =
+      tw::SqlitePrefs::Open(options.prefs.empty() ? tw::DefaultPrefsPath() : options.prefs, error);
+  if (!prefs) {
+    std::cerr << "tiltwing: " << error << "\n";
+    return 2;
+  }
+  engine.SetPrefs(std::move(prefs));
   for (const auto& [key, value] : options.sets) engine.GetPrefs().SetInt(key, value);
 
   std::unique_ptr<GameWindow> window;
@@ -122,6 +127,7 @@ int RunGame(const Options& options, FrameBench bench) {
   if (options.autopilot) {
     Autopilot& pilot = EnsureAutopilot(engine);
     pilot.demo = !options.headless;
+    if (options.novice) pilot.FlyAsNovice(options.seed);
     if (options.headless && options.script.empty() && options.frames < 0)
       return FlyToResult(engine, pilot);
   }

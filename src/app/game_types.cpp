@@ -7,6 +7,7 @@
 #include "level/aeroplane_controller.h"
 #include "level/air_craft_working.h"
 #include "level/game_complete_script.h"
+#include "level/goal_marker.h"
 #include "level/level_manager.h"
 #include "level/level_set_for_mode.h"
 #include "level/timeer_script.h"
@@ -15,11 +16,13 @@
 #include "menus/main_menu_scipt.h"
 #include "menus/mode_selection.h"
 #include "menus/press_feedback.h"
+#include "menus/settings_screen.h"
 #include "menus/show_in_modes.h"
 #include "menus/turntable.h"
 #include "menus/vehicle_selection.h"
 #include "platform/platform_types.h"
 #include "platform/ui/ui.h"
+#include "presentation/attitude_indicator.h"
 #include "presentation/camera_controller.h"
 #include "presentation/rotate_coin.h"
 #include "presentation/rotate_tyres.h"
@@ -29,6 +32,7 @@
 #include "presentation/star_rotation.h"
 #include "presentation/text_typing.h"
 #include "state/constants.h"
+#include "state/sound_volumes.h"
 #include "traffic/character_movement.h"
 #include "traffic/check_signal_for_player.h"
 #include "traffic/check_signals.h"
@@ -80,4 +84,8 @@ void RegisterGameTypes() {
   r.Register<RotateCoin>("RotateCoin");
   r.Register<rotateTyres>("rotateTyres");
   r.Register<starRotation>("starRotation");
+  r.Register<GoalMarker>("GoalMarker");
+  r.Register<SettingsScreen>("SettingsScreen");
+  r.Register<SoundVolumes>("SoundVolumes");
+  r.Register<AttitudeIndicator>("AttitudeIndicator");
 }

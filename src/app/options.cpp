@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -32,6 +33,8 @@ const char* UsageText() {
          "  --autopilot         the autopilot plays the level: headless, until its result\n"
          "                      dialog (exit 0 when completed, 1 when failed or too long);\n"
          "                      in a window, on and on as a demo\n"
+         "  --autopilot novice  the same, flown like a beginner at the keyboard\n"
+         "  --seed N            the novice's seed (default 1)\n"
          "  --gles              draw with OpenGL ES 3.0 as phones do (the default wherever\n"
          "                      desktop OpenGL 3.3 is missing)\n"
          "  --assets DIR        game data folder\n"
@@ -57,6 +60,18 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
       out.help = true;
     } else if (arg == "--autopilot") {
       out.autopilot = true;
+      if (i + 1 < argc && std::string(argv[i + 1]) == "novice") {
+        out.novice = true;
+        ++i;
+      }
+    } else if (arg == "--seed") {
+      if (!value(v)) return false;
+      long seed = 0;
+      if (!ParseLong(v, seed) || seed < 0 || seed > UINT32_MAX) {
+        error = "--seed takes a whole number from 0, got \"" + v + "\"";
+        return false;
+      }
+      out.seed = static_cast<unsigned>(seed);
     } else if (arg == "--gles") {
       out.gles = true;
     } else if (arg == "--types") {

@@ -19,6 +19,8 @@ struct Options {
   std::string screenshot;  // a PNG of the last frame; with headless, drawn offscreen
   long benchFrames = 0;    // > 0: draw that many more frames and print their cost
   bool gles = false;       // draw with OpenGL ES 3.0, as phones do (the default without desktop GL)
+  bool novice = false;  // --autopilot novice: it flies like a beginner (autopilot/novice_pilot.h)
+  unsigned seed = 1;
   bool autopilot = false;  // the autopilot flies: headless to the level's result, else a demo
   std::string assets = TILTWING_ASSETS_DIR;
 };

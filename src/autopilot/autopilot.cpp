@@ -11,6 +11,7 @@
 #include "level/aeroplane_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -70,6 +71,7 @@ bool Autopilot::Bound() const {
 void Autopilot::Bind() {
   panel_ = Panel{};
   director_ = FlightDirector{};
+  if (novice_) novice_->Reset();
   outcome_ = LevelOutcome::None;
   yawLeftHeld_ = yawRightHeld_ = airBrakeHeld_ = false;
   tw::Engine& engine = GetEngine();
@@ -171,7 +173,14 @@ void Autopilot::FixedUpdate() {
     return;
   }
   if (!panel_.aircraft || !panel_.level || !panel_.model || !panel_.body) return;
-  Apply(director_.Step(ReadState(), NextGoal(*panel_.level)));
+  const FlightState state = ReadState();
+  if (!novice_) {
+    Apply(director_.Step(state, NextGoal(*panel_.level)));
+    return;
+  }
+  const FlightGoal seen = novice_->Perceive(GetEngine(), *panel_.level, state);
+  const NoviceHands hands = novice_->Hands(director_.Step(state, seen), tw::Time::kFixedDelta);
+  ApplyHands(hands.tilt, hands.buttons);
 }
 
 FlightState Autopilot::ReadState() const {
@@ -192,7 +201,12 @@ void Autopilot::Apply(const StickCommand& c) {
   // The device tips over as far as the attitude asked for; gravity still pulls 1 g along it.
   const float x = std::clamp(c.bank / maxRoll, -0.7f, 0.7f);
   const float y = std::clamp(c.pitch / maxPitch, -0.7f, 0.7f);
-  GetEngine().Input().HoldAcceleration({x, y, -std::sqrt(std::max(0.0f, 1.0f - x * x - y * y))});
+  ApplyHands({x, y, -std::sqrt(std::max(0.0f, 1.0f - x * x - y * y))}, c);
+}
+
+// The device held at `tilt`, the throttle slider and the buttons as `c` has them.
+void Autopilot::ApplyHands(const glm::vec3& tilt, const StickCommand& c) {
+  GetEngine().Input().HoldAcceleration(tilt);
   if (panel_.throttle) panel_.throttle->SetValue(c.throttleSlider);
   Hold(panel_.yawLeft, yawLeftHeld_, c.yaw < 0);
   Hold(panel_.yawRight, yawRightHeld_, c.yaw > 0);

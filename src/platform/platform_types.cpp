@@ -12,6 +12,7 @@
 #include "platform/render/follow_camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh.h"
+#include "platform/ui/instruments.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_rect.h"
 
@@ -27,6 +28,8 @@ void RegisterPlatformTypes() {
   r.Register<FollowCamera>("FollowCamera");
   RegisterAudioTypes();
   r.Register<UiRect>("UiRect");
+  r.Register<WorldMarker>("WorldMarker");
+  r.Register<Horizon>("Horizon");
   r.Register<ActionButton>("ActionButton");
   r.Register<ActionSlider>("ActionSlider");
   r.Register<Camera>("Camera");

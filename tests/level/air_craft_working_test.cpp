@@ -1,12 +1,22 @@
 #include "level/air_craft_working.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "level/aeroplane_controller.h"
 #include "level/level_manager.h"
 #include "outcome_fixture.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/animation.h"
+#include "platform/store/sqlite_prefs.h"
 #include "state/event_manager.h"
 #include "test_support.h"
 
@@ -195,6 +205,134 @@ TEST(LevelCash, StartsAtZeroInEveryLevel) {
   f.engine.CreateObject("NextLevelsAircraft").AddComponent<AirCraftWorking>();
   f.engine.Frame(0.0);
   EXPECT_EQ(AirCraftWorking::TotalLevelCash, 0);
+}
+
+struct NearTheLimit {
+  const char* name;
+  int mode, levelno;
+  const char* reached;  // "parking" completes the level, "runwaypark" passes the lesson
+  std::vector<std::pair<const char*, int>> before, after;
+};
+
+class Counters : public ::testing::TestWithParam<NearTheLimit> {};
+
+// Every award and counter stops at the int limits; cash never turns negative.
+TEST_P(Counters, StopAtTheIntLimits) {
+  const NearTheLimit& c = GetParam();
+  Flight f(c.mode, c.levelno);
+  for (const auto& [key, value] : c.before) f.prefs().SetInt(key, value);
+  LogCapture quiet;  // a level number like these names no rank title
+  f.Touch(ContactKind::TriggerStay, f.Tagged(c.reached));
+  if (c.mode == keys::kTraining) f.outcome->LevelComplete();  // the congratulations' confirm
+  EXPECT_TRUE(f.Showing("LevelComplete"));
+  for (const auto& [key, value] : c.after) EXPECT_EQ(f.Pref(key), value) << key;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Counters,
+    ::testing::Values(
+        NearTheLimit{"cash",
+                     keys::kClassic,
+                     3,
+                     "parking",
+                     {{keys::kCash, 2147483000}},
+                     {{keys::kCash, INT_MAX}, {keys::kLevelNo, 4}}},
+        NearTheLimit{"top level", keys::kClassic, INT_MAX, "parking", {}, {{keys::kCash, INT_MAX}}},
+        NearTheLimit{"bottom level",
+                     keys::kClassic,
+                     INT_MIN,
+                     "parking",
+                     {{keys::kCash, 50}},
+                     {{keys::kCash, 50}}},
+        NearTheLimit{"rate-us count",
+                     keys::kClassic,
+                     2,
+                     "parking",
+                     {{keys::kRateUsCount, INT_MAX}},
+                     {{keys::kRateUsCount, 0}}},
+        NearTheLimit{"rank",
+                     keys::kTraining,
+                     1,
+                     "runwaypark",
+                     {{keys::kRank, INT_MAX}, {keys::kCash, INT_MAX - 100}},
+                     {{keys::kRank, INT_MAX}, {keys::kCash, INT_MAX}}},
+        NearTheLimit{"bottom lesson",
+                     keys::kTraining,
+                     INT_MIN,
+                     "runwaypark",
+                     {{keys::kCash, 50}},
+                     {{keys::kCash, 50}, {keys::kRank, -1}}}),
+    [](const auto& info) {
+      std::string name = info.param.name;
+      for (char& ch : name)
+        if (ch == ' ' || ch == '-') ch = '_';
+      return name;
+    });
+
+// The store as the game sees it, except that the write of one key ends the process the way a
+// kill would, before that write is made.
+class KilledAtWrite : public tw::Prefs {
+ public:
+  KilledAtWrite(std::unique_ptr<tw::Prefs> store, std::string key)
+      : store_(std::move(store)), key_(std::move(key)) {}
+  int GetInt(const std::string& key, int fallback) const override {
+    return store_->GetInt(key, fallback);
+  }
+  void SetInt(const std::string& key, int value) override {
+    if (key == key_) raise(SIGKILL);
+    store_->SetInt(key, value);
+  }
+  bool HasKey(const std::string& key) const override { return store_->HasKey(key); }
+  std::map<std::string, int> All() const override { return store_->All(); }
+  void BeginTransaction() override { store_->BeginTransaction(); }
+  void EndTransaction() override { store_->EndTransaction(); }
+
+ private:
+  std::unique_ptr<tw::Prefs> store_;
+  std::string key_;
+};
+
+std::unique_ptr<tw::Prefs> OpenStore(const std::string& path) {
+  std::string refusal;
+  std::unique_ptr<tw::Prefs> prefs = tw::SqlitePrefs::Open(path, refusal);
+  if (!prefs) ADD_FAILURE() << refusal;
+  return prefs ? std::move(prefs) : std::make_unique<tw::MemoryPrefs>();
+}
+
+TEST(ParkingArea, AKillBeforeTheAdvanceKeepsNoneOfTheCompletion) {
+  std::string dir = (std::filesystem::temp_directory_path() / "tw_completion_XXXXXX").string();
+  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  const std::string path = dir + "/progress.db";
+  const std::map<std::string, int> before = {{keys::kMode, keys::kClassic},
+                                             {keys::kLevelNo, 3},
+                                             {keys::UnlockKey(keys::kClassic), 3},
+                                             {keys::kCash, 100},
+                                             {keys::kRateUsCount, 0}};
+  for (const auto& [key, value] : before) OpenStore(path)->SetInt(key, value);
+
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Flight f(keys::kClassic, 3);
+    f.engine.SetPrefs(std::make_unique<KilledAtWrite>(OpenStore(path), keys::kLevelNo));
+    f.Touch(ContactKind::TriggerStay, f.Tagged("parking"));
+    _exit(0);  // only when the completion never wrote "levelno"
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  EXPECT_EQ(OpenStore(path)->All(), before) << "the kill kept part of the completion";
+
+  Flight again(keys::kClassic, 3);
+  again.engine.SetPrefs(OpenStore(path));
+  again.Touch(ContactKind::TriggerStay, again.Tagged("parking"));
+  again.engine.SetPrefs(std::make_unique<tw::MemoryPrefs>());
+  const std::map<std::string, int> stored = OpenStore(path)->All();
+  EXPECT_EQ(stored.at(keys::kCash), 100 + 3 * 3300);
+  EXPECT_EQ(stored.at(keys::kLevelNo), 4);
+  EXPECT_EQ(stored.at(keys::UnlockKey(keys::kClassic)), 4);
+  EXPECT_EQ(stored.at(keys::kRateUsCount), 1);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -41,6 +41,7 @@ void Engine::Frame(double realSeconds) {
   inCallbacks_ = false;
   scenes_.ApplyPending(*this);
   input_.EndFrame();
+  prefs_->RetryPendingWrites();
   if (frameEnd_) frameEnd_();
 }
 

@@ -37,7 +37,8 @@ class Engine {
   //      destroyed this frame
   //   6. a requested scene load
   //   7. this frame's input edges end
-  //   8. the frame-end hook: the window draws the frame and collects the next frame's input
+  //   8. progress writes the disk refused are tried again
+  //   9. the frame-end hook: the window draws the frame and collects the next frame's input
   void Frame(double realSeconds);
   void SetFrameEndHook(std::function<void()> hook) { frameEnd_ = std::move(hook); }
 

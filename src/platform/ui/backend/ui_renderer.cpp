@@ -5,13 +5,16 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <filesystem>
+#include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/input/backend/action_bindings.h"
+#include "platform/ui/instruments.h"
 #include "platform/ui/ui.h"
 
 namespace tw {
@@ -70,6 +73,89 @@ void DrawText(ImDrawList& draw, ImFont* font, const UiItem& item, const Text& te
   const glm::vec2 centre = 0.5f * (item.min + item.max);
   ImVec2 at(centre.x - extent.x * 0.5f, centre.y - extent.y * 0.5f);
   draw.AddText(font, size, at, ToColor(text.color), begin, end, width);
+}
+
+const ImU32 kOutline = IM_COL32(10, 14, 20, 220);
+
+// On screen: four corner brackets round the point. At the edge: an arrow towards it. Both have a
+// dark outline, so they read against sky and ground alike.
+void DrawWorldMarker(ImDrawList& draw, const UiItem& item, const WorldMarker& marker) {
+  const ImU32 color = ToColor(marker.color);
+  const float k = item.scale;
+  const glm::vec2 centre = 0.5f * (item.min + item.max);
+  if (item.pointing != glm::vec2(0.0f)) {
+    const glm::vec2 d = item.pointing, side(-d.y, d.x);
+    const float length = 44.0f * k, width = 16.0f * k;
+    // A notched head, so that which end is the tip reads at a glance.
+    const glm::vec2 tip = centre + d * (0.5f * length), back = centre - d * (0.5f * length);
+    const ImVec2 head[4] = {V(tip), V(back + side * width), V(back + d * (0.3f * length)),
+                            V(back - side * width)};
+    draw.AddTriangleFilled(head[0], head[1], head[2], color);
+    draw.AddTriangleFilled(head[0], head[2], head[3], color);
+    draw.AddPolyline(head, 4, kOutline, ImDrawFlags_Closed, 3.0f * k);
+    return;
+  }
+  const glm::vec2 half = 0.5f * (item.max - item.min);
+  const float arm = 0.35f * std::min(half.x, half.y);
+  for (int corner = 0; corner < 4; ++corner) {
+    const glm::vec2 sign(corner & 1 ? 1.0f : -1.0f, corner & 2 ? 1.0f : -1.0f);
+    const glm::vec2 at = centre + sign * half;
+    const ImVec2 points[3] = {V(at - glm::vec2(sign.x * arm, 0.0f)), V(at),
+                              V(at - glm::vec2(0.0f, sign.y * arm))};
+    draw.AddPolyline(points, 3, kOutline, 0, 7.0f * k);
+    draw.AddPolyline(points, 3, color, 0, 4.0f * k);
+  }
+}
+
+// The ground is the part of the dial below the horizon line: the circle cut by a half-plane,
+// which stays convex.
+void DrawHorizon(ImDrawList& draw, const UiItem& item, const Horizon& horizon) {
+  constexpr int kSegments = 48;
+  const glm::vec2 centre = 0.5f * (item.min + item.max);
+  const float radius = 0.5f * std::min(item.max.x - item.min.x, item.max.y - item.min.y);
+  const float k = item.scale;
+  const float bank = glm::radians(horizon.bank);
+  const glm::vec2 up(-std::sin(bank), -std::cos(bank));  // the world's up on screen, y down
+  const float range = std::max(horizon.pitchRange, 1.0f);
+  const float shift = std::clamp(horizon.pitch / range, -1.0f, 1.0f) * radius;
+  const glm::vec2 lineCentre = centre - up * shift;
+  auto height = [&](glm::vec2 p) { return glm::dot(p - lineCentre, up); };
+
+  draw.AddCircleFilled(V(centre), radius, ToColor(horizon.skyColor), kSegments);
+  ImVec2 ground[kSegments * 2];
+  int count = 0;
+  for (int i = 0; i < kSegments; ++i) {
+    const float a0 = 6.2831853f * i / kSegments, a1 = 6.2831853f * (i + 1) / kSegments;
+    const glm::vec2 p0 = centre + radius * glm::vec2(std::cos(a0), std::sin(a0));
+    const glm::vec2 p1 = centre + radius * glm::vec2(std::cos(a1), std::sin(a1));
+    const float h0 = height(p0), h1 = height(p1);
+    if (h0 <= 0.0f) ground[count++] = V(p0);
+    if ((h0 <= 0.0f) != (h1 <= 0.0f)) ground[count++] = V(p0 + (p1 - p0) * (h0 / (h0 - h1)));
+  }
+  if (count >= 3) draw.AddConvexPolyFilled(ground, count, ToColor(horizon.groundColor));
+  // The horizon line, and the fixed aircraft: wings and a centre dot.
+  const glm::vec2 along(-up.y, up.x);
+  const float reach = std::sqrt(std::max(0.0f, radius * radius - shift * shift));
+  draw.AddLine(V(lineCentre - along * reach), V(lineCentre + along * reach),
+               IM_COL32(255, 255, 255, 230), 2.0f * k);
+  const ImU32 symbol = IM_COL32(255, 210, 40, 255);
+  const float wing = 0.45f * radius;
+  draw.AddLine(V(centre - glm::vec2(wing, 0.0f)), V(centre - glm::vec2(0.3f * wing, 0.0f)), symbol,
+               4.0f * k);
+  draw.AddLine(V(centre + glm::vec2(0.3f * wing, 0.0f)), V(centre + glm::vec2(wing, 0.0f)), symbol,
+               4.0f * k);
+  draw.AddCircleFilled(V(centre), 3.5f * k, symbol);
+  draw.AddCircle(V(centre), radius, kOutline, kSegments, 3.0f * k);
+}
+
+// A held button gets a bright inner rim, big enough to see round a fingertip; one under the
+// mouse a thin one.
+void DrawTouchRim(ImDrawList& draw, const UiItem& item, bool held) {
+  const float k = item.scale, width = (held ? 4.0f : 2.0f) * k;
+  const glm::vec2 inset(0.5f * width);
+  draw.AddRect(V(item.min + inset), V(item.max - inset),
+               held ? IM_COL32(255, 255, 255, 200) : IM_COL32(255, 255, 255, 120), 4.0f * k, 0,
+               width);
 }
 
 bool Vertical(const UiItem& item) {
@@ -170,6 +256,7 @@ void UiRenderer::Draw(Engine& engine, bool showHelp) {
   ImGui::End();
   ImGui::PopStyleVar(2);
   if (showHelp) DrawHelp();
+  DrawNotice(engine.GetPrefs().SaveProblem());
 
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
@@ -197,12 +284,18 @@ void UiRenderer::DrawWidgets() {
     const GameObject& object = *item.object;
     const Button* button = object.GetComponent<Button>();
     const bool held = heldButton_ == &object || focus_.HeldDown(object);
+    const bool hovered = !held && hoveredButton_ == &object;
     const float dim = !button                       ? 1.0f
                       : !button->interactable       ? 0.5f
-                      : held                        ? 0.75f
+                      : held                        ? 0.7f
                       : focus_.Focused() == &object ? 1.3f
+                      : hovered                     ? 1.15f
                                                     : 1.0f;
     if (const Image* image = object.GetComponent<Image>()) DrawImage(draw, item, *image, dim);
+    if (button && button->interactable && (held || hovered)) DrawTouchRim(draw, item, held);
+    if (const Horizon* horizon = object.GetComponent<Horizon>()) DrawHorizon(draw, item, *horizon);
+    if (const WorldMarker* marker = object.GetComponent<WorldMarker>())
+      DrawWorldMarker(draw, item, *marker);
     if (const Slider* slider = object.GetComponent<Slider>()) DrawSlider(draw, item, *slider);
     if (const Text* text = object.GetComponent<Text>()) DrawText(draw, font_, item, *text);
   }
@@ -225,6 +318,8 @@ void UiRenderer::DrawFocusRing(ImDrawList& draw) {
 void UiRenderer::Interact() {
   pointerOnWidget_ = false;
   const void* held = nullptr;
+  const void* hovered = nullptr;
+  bool pointerOnWidgetBefore = false;
   for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
     GameObject& object = *it->object;
     Button* button = object.GetComponent<Button>();
@@ -238,6 +333,9 @@ void UiRenderer::Interact() {
     const bool activated = ImGui::IsItemActivated(), deactivated = ImGui::IsItemDeactivated();
     if (ImGui::IsItemHovered() || ImGui::IsItemActive()) pointerOnWidget_ = true;
     if (ImGui::IsItemActive() && button) held = &object;
+    // Only the topmost widget under the pointer: the one a click would reach.
+    if (ImGui::IsItemHovered() && button && !hovered && !pointerOnWidgetBefore) hovered = &object;
+    pointerOnWidgetBefore = pointerOnWidgetBefore || ImGui::IsItemHovered();
     // A binding may switch widgets off or change the scene: widgets below re-check.
     if (!object.ActiveInHierarchy()) continue;
     if (button && activated) button->Press();
@@ -245,6 +343,25 @@ void UiRenderer::Interact() {
     if (slider && ImGui::IsItemActive()) DragSlider(*it, *slider);
   }
   heldButton_ = held;
+  hoveredButton_ = hovered;
+}
+
+void UiRenderer::DrawNotice(const std::string& text) {
+  if (text.empty()) return;
+  // Drawn straight into the foreground: visible from the first frame, over every dialog, and
+  // never taking a press from the buttons under it.
+  const ImVec2 display = ImGui::GetIO().DisplaySize;
+  ImFont* font = ImGui::GetFont();
+  const float size = font->FontSize * 0.35f * std::max(1.0f, display.y / kReferenceHeight);
+  const float wrap = display.x * 0.8f;
+  const ImVec2 textSize = font->CalcTextSizeA(size, FLT_MAX, wrap, text.c_str());
+  const float pad = size * 0.5f;
+  const ImVec2 min(display.x * 0.5f - textSize.x * 0.5f - pad, pad);
+  const ImVec2 max(min.x + textSize.x + 2.0f * pad, min.y + textSize.y + 2.0f * pad);
+  ImDrawList& draw = *ImGui::GetForegroundDrawList();
+  draw.AddRectFilled(min, max, IM_COL32(20, 20, 20, 220), pad);
+  draw.AddText(font, size, ImVec2(min.x + pad, min.y + pad), IM_COL32(255, 215, 110, 255),
+               text.c_str(), nullptr, wrap);
 }
 
 void UiRenderer::DrawHelp() {

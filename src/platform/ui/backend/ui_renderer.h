@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/ui/ui_focus.h"
@@ -44,12 +45,14 @@ class UiRenderer {
   void DrawFocusRing(ImDrawList& draw);
   void Interact();
   void DrawHelp();
+  void DrawNotice(const std::string& text);  // an engine message for the player, at the top
 
   ImFont* font_ = nullptr;
   std::vector<UiItem> items_;
   UiFocus focus_;
   std::vector<FocusCommand> focusQueue_;
   const void* heldButton_ = nullptr;
+  const void* hoveredButton_ = nullptr;
   bool pointerOnWidget_ = false;
 };
 
