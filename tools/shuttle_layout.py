@@ -342,7 +342,7 @@ def lit(color):
 
 def canvas():
     level = json.load(open(os.path.join(ROOT, "templates", "level_canvas.json")))
-    dialogs = {o["name"]: o for o in level["children"]}
+    dialogs = {o.get("name", o.get("template")): o for o in level["children"]}
     panel = {o["name"]: o for o in dialogs["Panel"]["children"]}
     gc = "Gameplay"
     throttle = copy.deepcopy(panel["Throttle"])
@@ -419,8 +419,12 @@ def canvas():
                        [0.18, 0.45, 0.85], "Main menu",
                        [call(gc, "GameControl", "MainMenuClicked", {"object": "."})]),
             ]}
-    return obj("Canvas", children=[controls, objective, bar, objective_dialog, control,
-                                   calibration, failed, crashed, done, pause])
+    children = [controls, objective, bar, objective_dialog, control, calibration, failed, crashed,
+                done, pause]
+    # The pause dialog's settings screen, as the flying levels have it.
+    if "settings_dialog" in dialogs:
+        children.append(copy.deepcopy(dialogs["settings_dialog"]))
+    return obj("Canvas", children=children)
 
 
 def gameplay():
@@ -465,8 +469,9 @@ def scene():
 
 def main():
     path = os.path.join(ROOT, "scenes", "shuttle.json")
+    data = scene()
     with open(path, "w") as f:
-        json.dump(scene(), f, indent=1)
+        json.dump(data, f, indent=1)
         f.write("\n")
     print("wrote", os.path.relpath(path))
 
