@@ -3,12 +3,14 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 
 #include "app/game_types.h"
 #include "app/window_loop.h"
 #include "autopilot/autopilot.h"
+#include "platform/ads/ad_networks.h"
 #include "platform/audio/audio_device.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -63,6 +65,21 @@ int FlyToResult(tw::Engine& engine, Autopilot& pilot) {
   return 1;
 }
 
+// The ad networks' stand-ins: the shipped settings, then this run's own. Headless, nobody is there
+// to close an ad, so it ends by itself.
+bool ConfigureAds(tw::AdNetworks& ads, const Options& options) {
+  std::string error;
+  const std::string file = options.assets + "/ads.json";
+  if (std::filesystem::exists(file) && !ads.Settings().Load(file, error)) {
+    std::cerr << "tiltwing: " << error << "\n";
+    return false;
+  }
+  for (const std::string& assignment : options.ads) ads.Settings().Assign(assignment, error);
+  ads.Seed(static_cast<uint64_t>(options.adsSeed));
+  ads.SetEndsByItself(options.headless);
+  return true;
+}
+
 void ReportNoWindow(const std::string& why) {
   std::cerr << "tiltwing: no display to open a window on (" << why << ").\n"
             << "tiltwing: run with --headless (add --screenshot FILE to render offscreen), or in "
@@ -105,6 +122,7 @@ int RunGame(const Options& options, FrameBench bench) {
   }
   engine.SetPrefs(std::move(prefs));
   for (const auto& [key, value] : options.sets) engine.GetPrefs().SetInt(key, value);
+  if (!ConfigureAds(engine.Ads(), options)) return 2;
 
   std::unique_ptr<GameWindow> window;
   if (WantsWindow(options)) {

@@ -1,6 +1,11 @@
 #include "app/game_types.h"
 
+#include "ads/admob_event.h"
+#include "ads/ads_buttoncalling.h"
 #include "ads/ads_manager.h"
+#include "ads/applovin_custom_events.h"
+#include "ads/chartboost_event.h"
+#include "ads/vexel_ads_event_listener.h"
 #include "controls/aeroplane_user_control_4axis.h"
 #include "controls/bus_user_control.h"
 #include "controls/game_control.h"
@@ -26,6 +31,7 @@
 #include "presentation/camera_controller.h"
 #include "presentation/rotate_coin.h"
 #include "presentation/rotate_tyres.h"
+#include "presentation/sky_palette.h"
 #include "presentation/smooth_follow1.h"
 #include "presentation/sound_manager.h"
 #include "presentation/speedo_meter_working.h"
@@ -50,6 +56,11 @@ void RegisterGameTypes() {
   r.Register<Constants>("Constants");
   r.Register<LevelManager>("LevelManager");
   r.Register<AdsManager>("AdsManager");
+  r.Register<AdmobEvent>("AdmobEvent");
+  r.Register<ChartboostEvent>("ChartboostEvent");
+  r.Register<VexelAdsEventListener>("VexelAdsEventListener");
+  r.Register<ApplovinCustomEvents>("ApplovinCustomEvents");
+  r.Register<AdsButtoncalling>("AdsButtoncalling");
   r.Register<AeroplaneController>("AeroplaneController");
   r.Register<SpeedoMeterWorking>("SpeedoMeterWorking");
   r.Register<SmoothFollow1>("SmoothFollow1");
@@ -88,4 +99,5 @@ void RegisterGameTypes() {
   r.Register<SettingsScreen>("SettingsScreen");
   r.Register<SoundVolumes>("SoundVolumes");
   r.Register<AttitudeIndicator>("AttitudeIndicator");
+  r.Register<SkyPalette>("SkyPalette");
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/ads/ad_settings.h"
+
 namespace {
 
 bool ParseLong(const std::string& text, long& out) {
@@ -38,6 +40,12 @@ const char* UsageText() {
          "  --gles              draw with OpenGL ES 3.0 as phones do (the default wherever\n"
          "                      desktop OpenGL 3.3 is missing)\n"
          "  --assets DIR        game data folder\n"
+         "  --ads NETWORK.KEY=VALUE\n"
+         "                      an ad network stand-in's setting for this run (repeatable):\n"
+         "                      admob, audience, vexel, applovin, chartboost; fill, latency,\n"
+         "                      fail, nofill, close, duration, cap (NETWORK.KIND.KEY for one "
+         "kind)\n"
+         "  --ads-seed N        seed of the ad networks' fills (default 1)\n"
          "  --types             list the components scene data can use, with their fields\n"
          "                      and bindable operations, then exit\n";
 }
@@ -94,6 +102,17 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
       }
     } else if (arg == "--assets") {
       if (!value(out.assets)) return false;
+    } else if (arg == "--ads") {
+      if (!value(v)) return false;
+      tw::AdSettings check;
+      if (!check.Assign(v, error)) return false;
+      out.ads.push_back(v);
+    } else if (arg == "--ads-seed") {
+      if (!value(v)) return false;
+      if (!ParseLong(v, out.adsSeed) || out.adsSeed < 0) {
+        error = "--ads-seed takes a whole number of 0 or more, got \"" + v + "\"";
+        return false;
+      }
     } else if (arg == "--set") {
       if (!value(v)) return false;
       size_t eq = v.find('=');

@@ -23,6 +23,8 @@ struct Options {
   unsigned seed = 1;
   bool autopilot = false;  // the autopilot flies: headless to the level's result, else a demo
   std::string assets = TILTWING_ASSETS_DIR;
+  std::vector<std::string> ads;  // NETWORK.KEY=VALUE over assets/ads.json, checked when parsed
+  long adsSeed = 1;              // the ad networks' fills replay with the same seed
 };
 
 // False with `error` set on a usage error.

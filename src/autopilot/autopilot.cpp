@@ -72,6 +72,8 @@ void Autopilot::Bind() {
   panel_ = Panel{};
   director_ = FlightDirector{};
   if (novice_) novice_->Reset();
+  goalObject_ = nullptr;
+  goal_ = FlightGoal{};
   outcome_ = LevelOutcome::None;
   yawLeftHeld_ = yawRightHeld_ = airBrakeHeld_ = false;
   tw::Engine& engine = GetEngine();
@@ -175,12 +177,22 @@ void Autopilot::FixedUpdate() {
   if (!panel_.aircraft || !panel_.level || !panel_.model || !panel_.body) return;
   const FlightState state = ReadState();
   if (!novice_) {
-    Apply(director_.Step(state, NextGoal(*panel_.level)));
+    Apply(director_.Step(state, CurrentGoal()));
     return;
   }
   const FlightGoal seen = novice_->Perceive(GetEngine(), *panel_.level, state);
   const NoviceHands hands = novice_->Hands(director_.Step(state, seen), tw::Time::kFixedDelta);
   ApplyHands(hands.tilt, hands.buttons);
+}
+
+const FlightGoal& Autopilot::CurrentGoal() {
+  // Rings and areas stand still: a goal is worked out once, when it comes up.
+  const LevelGoal next = FindNextGoal(*panel_.level);
+  if (next.object != goalObject_.get()) {
+    goal_ = GoalFor(next);
+    goalObject_ = next.object;
+  }
+  return goal_;
 }
 
 FlightState Autopilot::ReadState() const {
@@ -208,8 +220,14 @@ void Autopilot::Apply(const StickCommand& c) {
 void Autopilot::ApplyHands(const glm::vec3& tilt, const StickCommand& c) {
   GetEngine().Input().HoldAcceleration(tilt);
   if (panel_.throttle) panel_.throttle->SetValue(c.throttleSlider);
-  Hold(panel_.yawLeft, yawLeftHeld_, c.yaw < 0);
-  Hold(panel_.yawRight, yawRightHeld_, c.yaw > 0);
+  // Letting go of either yaw button centres the rudder: lift one thumb before the other goes down.
+  if (c.yaw < 0) {
+    Hold(panel_.yawRight, yawRightHeld_, false);
+    Hold(panel_.yawLeft, yawLeftHeld_, true);
+  } else {
+    Hold(panel_.yawLeft, yawLeftHeld_, false);
+    Hold(panel_.yawRight, yawRightHeld_, c.yaw > 0);
+  }
   Hold(panel_.airBrake, airBrakeHeld_, c.airBrake);
 }
 

@@ -84,6 +84,7 @@ class Autopilot : public tw::Behaviour {
   void AnswerDialogs();
   void Press(tw::Button& button);
   FlightState ReadState() const;
+  const FlightGoal& CurrentGoal();  // the next goal of the level being flown
   void Apply(const StickCommand& c);
   void ApplyHands(const glm::vec3& tilt, const StickCommand& c);
   void Hold(tw::Ref<tw::Button>& button, bool& held, bool want);
@@ -93,6 +94,8 @@ class Autopilot : public tw::Behaviour {
   FlightDirector director_;
   ShuttleDriver driver_;
   std::unique_ptr<NovicePilot> novice_;
+  tw::Ref<const tw::GameObject> goalObject_;  // what goal_ was worked out for
+  FlightGoal goal_;
   tw::Ref<tw::Button> pressed_;  // released on the next frame, as a finger lifts
   int wait_ = 0;                 // frames before the next dialog is answered
   bool flying_ = true;

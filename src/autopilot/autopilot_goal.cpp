@@ -23,8 +23,11 @@ FlightGoal LandIn(const tw::GameObject& area) {
 
 }  // namespace
 
-FlightGoal NextGoal(const tw::GameObject& level) {
-  const LevelGoal goal = FindNextGoal(level);
+FlightGoal GoalFor(const LevelGoal& goal) {
   if (!goal.object) return {};
   return goal.land ? LandIn(*goal.object) : PassThrough(*goal.object);
+}
+
+FlightGoal NextGoal(const tw::GameObject& level) {
+  return GoalFor(FindNextGoal(level));
 }

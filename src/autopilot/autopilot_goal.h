@@ -5,3 +5,5 @@
 #include "level/level_goal.h"
 
 FlightGoal NextGoal(const tw::GameObject& level);
+// The goal a found one sets: NextGoal in two steps, for a pilot that keeps it while it lasts.
+FlightGoal GoalFor(const LevelGoal& goal);

@@ -96,6 +96,7 @@ class GameControl : public tw::Behaviour {
   bool Paused() const;
   tw::Routine Signalactivated(tw::Ref<tw::GameObject> temp, tw::Ref<tw::GameObject> signalbtn);
   void StartBlinking(tw::GameObject* temp, const tw::Ref<tw::GameObject>& signalbtn);
+  void Pause(bool withInterstitial);
 
   int gearNo = 0;
   tw::Ref<AeroplaneUserControl4Axis> airControls;

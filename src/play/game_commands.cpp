@@ -95,6 +95,7 @@ const std::vector<Command>& PlayCommands() {
     std::vector<Command> all = BuiltInCommands();
     for (Command& c : GameCommands()) all.push_back(std::move(c));
     for (Command& c : VehicleCommands()) all.push_back(std::move(c));
+    for (Command& c : AdCommands()) all.push_back(std::move(c));
     return all;
   }();
   return commands;

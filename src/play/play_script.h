@@ -49,6 +49,8 @@ class ScriptRunner {
   std::ostream& Out() { return out_; }
   // Reports the running command as failed, with the script line and `what`.
   Result Fail(const std::string& what);
+  // How many of the ad networks' recorded calls `expect adcall` has read past.
+  size_t& AdCallsRead() { return adCallsRead_; }
 
  private:
   Result Execute(const ScriptCommand& c);
@@ -60,6 +62,7 @@ class ScriptRunner {
   std::string file_;
   const ScriptCommand* running_ = nullptr;
   long frames_ = 0;
+  size_t adCallsRead_ = 0;
 };
 
 // One command of the language: one entry in a table of commands.
@@ -80,6 +83,7 @@ struct Command {
 std::vector<Command> BuiltInCommands();
 std::vector<Command> GameCommands();
 std::vector<Command> VehicleCommands();  // vehicle_commands.cpp
+std::vector<Command> AdCommands();       // the ad networks' stand-ins (ad_commands.cpp)
 const std::vector<Command>& PlayCommands();
 
 // Checks every command's shape; false with "FILE:LINE: ..." in `error`.

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "ads/ads_manager.h"
 #include "controls/aeroplane_user_control_4axis.h"
 #include "level/aeroplane_controller.h"
 #include "level/level_manager.h"
 #include "level/outcome_fixture.h"
+#include "platform/ads/ad_networks.h"
 #include "platform/audio/audio_clips.h"
 #include "platform/audio/audio_source.h"
 #include "platform/os/screen.h"
@@ -210,6 +212,37 @@ TEST(GameControl, CrashedDialogWithoutAVideoFailsTheLevel) {
     EXPECT_TRUE(p.Showing("LevelFail"));
     EXPECT_EQ(p.Clicks(), 1);
   }
+}
+
+TEST(GameControl, CrashedDialogWithAVideoReadyShowsItAndGoesOnWhereTheLevelStopped) {
+  Panel p;
+  p.engine.GetPrefs().SetInt(keys::kGdprPolicy, 1);
+  p.engine.CreateObject("AdsManager").AddComponent<AdsManager>();
+  RunSeconds(p.engine, 2);  // Vexel Ads has its rewarded video ready by now
+  p.outcome->Crashed();
+  p.control->WatchVideo();
+  EXPECT_FALSE(p.Showing("Crashed"));
+  EXPECT_FALSE(p.Showing("LevelFail"));
+  EXPECT_TRUE(p.Showing("HeliSound"));
+  EXPECT_EQ(p.TimeScale(), 1.0);
+  ASSERT_TRUE(p.engine.Ads().FullScreenShowing());
+  EXPECT_EQ(p.engine.Ads().FullScreen()->network, tw::AdNetwork::Vexel);
+}
+
+TEST(GameControl, LosingTheFocusPausesWithNoInterstitialThePauseButtonAsksForOne) {
+  Panel p;
+  p.engine.GetPrefs().SetInt(keys::kGdprPolicy, 1);
+  p.engine.CreateObject("AdsManager").AddComponent<AdsManager>();
+  RunSeconds(p.engine, 2);  // Chartboost has one cached
+  p.control->OnApplicationFocus(false);
+  RunSeconds(p.engine, 0.1);
+  EXPECT_TRUE(p.Showing("Pause"));
+  EXPECT_FALSE(p.engine.Ads().FullScreenShowing());
+  p.control->ResumeButtonClicked(nullptr);
+  p.control->PauseButtonClicked(nullptr);
+  RunSeconds(p.engine, 0.1);
+  ASSERT_TRUE(p.engine.Ads().FullScreenShowing());
+  EXPECT_EQ(p.engine.Ads().FullScreen()->network, tw::AdNetwork::Chartboost);
 }
 
 TEST(GameControl, RateUsApprovalStopsThePromptForGood) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ads/ad_networks.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -10,7 +11,9 @@
 namespace tw {
 
 Engine::Engine()
-    : prefs_(std::make_unique<MemoryPrefs>()), physics_(std::make_unique<PhysicsWorld>(*this)) {
+    : prefs_(std::make_unique<MemoryPrefs>()),
+      physics_(std::make_unique<PhysicsWorld>(*this)),
+      ads_(std::make_shared<AdNetworks>(*this)) {
   physicsStep_ = [this](double dt) { physics_->Step(dt); };
 }
 
@@ -36,6 +39,7 @@ void Engine::Frame(double realSeconds) {
   }
   RunUpdates();
   routines_.Advance(time_.time);
+  ads_->Deliver();
   contacts_.Dispatch();  // objects that left the physics world this frame
   FlushDestroyed();
   inCallbacks_ = false;

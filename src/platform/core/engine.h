@@ -17,6 +17,7 @@
 
 namespace tw {
 
+class AdNetworks;
 class Behaviour;
 class GameObject;
 class PhysicsWorld;
@@ -32,7 +33,7 @@ class Engine {
   //   1. Start for behaviours that have not started
   //   2. per physics step: FixedUpdate, physics, contact dispatch, destruction, Start
   //   3. Update
-  //   4. timed routines and delayed calls
+  //   4. timed routines and delayed calls, then the ad networks' events that are due
   //   5. contacts ended since the last step (an object deactivated), destruction of objects
   //      destroyed this frame
   //   6. a requested scene load
@@ -66,6 +67,8 @@ class Engine {
   RoutineScheduler& Routines() { return routines_; }
   ContactQueue& Contacts() { return contacts_; }
   PhysicsWorld& Physics() { return *physics_; }
+  // The ad networks' stand-ins; their events are handed out after the routines of each frame.
+  AdNetworks& Ads() { return *ads_; }
   // Runs once per physics step after FixedUpdate; the physics world by default. Tests may swap
   // in their own.
   void SetPhysicsStep(std::function<void(double dt)> step) { physicsStep_ = std::move(step); }
@@ -119,6 +122,7 @@ class Engine {
   RoutineScheduler routines_;
   ContactQueue contacts_;
   std::unique_ptr<PhysicsWorld> physics_;  // outlives every object: colliders leave it as they go
+  std::shared_ptr<AdNetworks> ads_;        // ad objects hold it weakly: they outlive the engine
   std::function<void(double)> physicsStep_;
   std::function<void()> frameEnd_;
   bool inCallbacks_ = false;

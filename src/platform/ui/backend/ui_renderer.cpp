@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "platform/ads/ad_networks.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/input/backend/action_bindings.h"
@@ -241,6 +243,15 @@ void UiRenderer::Draw(Engine& engine, bool showHelp) {
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
   const ImVec2 display = ImGui::GetIO().DisplaySize;
+  const bool coveredByAd = engine.Ads().FullScreenShowing();
+  if (coveredByAd) {
+    // The keys that would press a button press the ad's close button instead.
+    for (FocusCommand command : focusQueue_)
+      if (command == FocusCommand::Press && engine.Ads().CloseButtonShown())
+        engine.Ads().CloseFullScreen(false);
+    focusQueue_.clear();
+    heldButton_ = nullptr;
+  }
   ApplyFocusQueue(engine);
 
   ImGui::SetNextWindowPos(ImVec2(0, 0));
@@ -252,7 +263,11 @@ void UiRenderer::Draw(Engine& engine, bool showHelp) {
                    ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
                    ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoNav);
   DrawWidgets();
-  Interact();
+  if (coveredByAd)
+    pointerOnWidget_ = true;
+  else
+    Interact();
+  DrawAds(engine);
   ImGui::End();
   ImGui::PopStyleVar(2);
   if (showHelp) DrawHelp();
@@ -362,6 +377,105 @@ void UiRenderer::DrawNotice(const std::string& text) {
   draw.AddRectFilled(min, max, IM_COL32(20, 20, 20, 220), pad);
   draw.AddText(font, size, ImVec2(min.x + pad, min.y + pad), IM_COL32(255, 215, 110, 255),
                text.c_str(), nullptr, wrap);
+}
+
+namespace {
+
+ImU32 NetworkColor(AdNetwork network) {
+  switch (network) {
+    case AdNetwork::Admob:
+      return IM_COL32(52, 168, 83, 255);
+    case AdNetwork::Audience:
+      return IM_COL32(66, 103, 178, 255);
+    case AdNetwork::Vexel:
+      return IM_COL32(150, 60, 170, 255);
+    case AdNetwork::AppLovin:
+      return IM_COL32(20, 140, 200, 255);
+    case AdNetwork::Chartboost:
+      break;
+  }
+  return IM_COL32(220, 120, 30, 255);
+}
+
+// Centred on `centre`, `size` pixels high.
+void CentredText(ImDrawList& draw, ImFont* font, float size, glm::vec2 centre, const char* text) {
+  const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0.0f, text);
+  draw.AddText(font, size, ImVec2(centre.x - extent.x * 0.5f, centre.y - extent.y * 0.5f),
+               IM_COL32(255, 255, 255, 255), text);
+}
+
+// A banner's strip for its network's position names ("top", "bottom left", "centre", ...).
+void BannerRect(const std::string& position, bool fullWidth, glm::vec2 display, float k,
+                glm::vec2& min, glm::vec2& max) {
+  const glm::vec2 size(fullWidth ? display.x : std::min(display.x, 728.0f * k), 56.0f * k);
+  const bool top = position.find("bottom") == std::string::npos &&
+                   (position.find("top") != std::string::npos || position == "custom");
+  const bool bottom = position.find("bottom") != std::string::npos;
+  const float x = position.find("left") != std::string::npos    ? 0.0f
+                  : position.find("right") != std::string::npos ? display.x - size.x
+                                                                : (display.x - size.x) * 0.5f;
+  const float y = top ? 0.0f : bottom ? display.y - size.y : (display.y - size.y) * 0.5f;
+  min = {x, y};
+  max = min + size;
+}
+
+}  // namespace
+
+void UiRenderer::DrawAds(Engine& engine) {
+  ImDrawList& draw = *ImGui::GetWindowDrawList();
+  DrawBanners(engine, draw);
+  if (engine.Ads().FullScreenShowing()) DrawFullScreenAd(engine, draw);
+}
+
+void UiRenderer::DrawBanners(Engine& engine, ImDrawList& draw) {
+  const ImVec2 d = ImGui::GetIO().DisplaySize;
+  const glm::vec2 display(d.x, d.y);
+  const float k = CanvasFor(display).pixelsPerUnit;
+  for (int n = 0; n < kAdNetworkCount; ++n) {
+    const AdNetwork network = static_cast<AdNetwork>(n);
+    const BannerOnScreen& banner = engine.Ads().Banner(network);
+    if (!banner.shown) continue;
+    glm::vec2 min, max;
+    BannerRect(banner.position, network == AdNetwork::Admob, display, k, min, max);
+    draw.AddRectFilled(V(min), V(max), NetworkColor(network));
+    char text[64];
+    std::snprintf(text, sizeof text, "%s  -  Test ad", AdNetworkTitle(network));
+    CentredText(draw, font_, 26.0f * k, 0.5f * (min + max), text);
+  }
+}
+
+void UiRenderer::DrawFullScreenAd(Engine& engine, ImDrawList& draw) {
+  AdNetworks& ads = engine.Ads();
+  const FullScreenAd& ad = *ads.FullScreen();
+  const ImVec2 d = ImGui::GetIO().DisplaySize;
+  const glm::vec2 display(d.x, d.y);
+  const float k = CanvasFor(display).pixelsPerUnit;
+  draw.AddRectFilled(ImVec2(0, 0), d, IM_COL32(12, 14, 20, 250));
+  const glm::vec2 centre = 0.5f * display;
+  const glm::vec2 half(420.0f * k, 200.0f * k);
+  draw.AddRectFilled(V(centre - half), V(centre + half), NetworkColor(ad.network), 12.0f * k);
+  char text[96];
+  std::snprintf(text, sizeof text, "%s  -  Test ad", AdNetworkTitle(ad.network));
+  CentredText(draw, font_, 56.0f * k, centre - glm::vec2(0, 60.0f * k), text);
+  const double left = ad.endsAt - ads.Now();
+  if (ad.kind == AdKind::Rewarded && left > 0)
+    std::snprintf(text, sizeof text, "Rewarded video: reward in %d s",
+                  static_cast<int>(std::ceil(left)));
+  else
+    std::snprintf(text, sizeof text, "%s",
+                  ad.kind == AdKind::Rewarded ? "Rewarded video: done" : "Interstitial");
+  CentredText(draw, font_, 32.0f * k, centre + glm::vec2(0, 40.0f * k), text);
+  if (!ads.CloseButtonShown()) return;
+  const glm::vec2 size(180.0f * k, 64.0f * k);
+  const glm::vec2 min(display.x - size.x - 24.0f * k, 24.0f * k);
+  draw.AddRectFilled(V(min), V(min + size), IM_COL32(235, 235, 235, 255), 8.0f * k);
+  const ImVec2 extent = font_->CalcTextSizeA(30.0f * k, FLT_MAX, 0.0f, "Close");
+  const glm::vec2 c = min + 0.5f * size;
+  draw.AddText(font_, 30.0f * k, ImVec2(c.x - extent.x * 0.5f, c.y - extent.y * 0.5f),
+               IM_COL32(20, 20, 20, 255), "Close");
+  ImGui::SetCursorScreenPos(V(min));
+  ImGui::InvisibleButton("##adclose", V(size));
+  if (ImGui::IsItemDeactivated() && ImGui::IsItemHovered()) ads.CloseFullScreen(false);
 }
 
 void UiRenderer::DrawHelp() {

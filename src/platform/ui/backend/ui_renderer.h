@@ -46,6 +46,11 @@ class UiRenderer {
   void Interact();
   void DrawHelp();
   void DrawNotice(const std::string& text);  // an engine message for the player, at the top
+  // The ad networks' banners and full-screen ad, over the game. While a full-screen ad shows,
+  // it alone takes the pointer and the focus keys: its close button, once that is up.
+  void DrawAds(Engine& engine);
+  void DrawBanners(Engine& engine, ImDrawList& draw);
+  void DrawFullScreenAd(Engine& engine, ImDrawList& draw);
 
   ImFont* font_ = nullptr;
   std::vector<UiItem> items_;
