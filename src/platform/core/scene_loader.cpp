@@ -299,6 +299,10 @@ class Loader : public LoadContext {
       self_ = &p.component->Object();
       for (auto it = p.data.begin(); it != p.data.end(); ++it) {
         if (it.key() == "type") continue;
+        if (it.key() == "enabled") {
+          ReadEnabled(p, *it);
+          continue;
+        }
         const FieldInfo* field = type.FindField(it.key());
         if (!field) {
           Error(p.objectPath, type.Name() + " has no field \"" + it.key() + "\"" + FieldList(type));
@@ -308,6 +312,17 @@ class Loader : public LoadContext {
         if (!error.empty()) Error(p.objectPath, type.Name() + "." + field->name + ": " + error);
       }
     }
+  }
+
+  // "enabled": false leaves a behaviour switched off until game code enables it.
+  void ReadEnabled(PendingFields& p, const json& value) {
+    auto* behaviour = dynamic_cast<Behaviour*>(p.component);
+    if (!value.is_boolean())
+      Error(p.objectPath, p.component->Type()->Name() + ".enabled: expected true or false");
+    else if (!behaviour)
+      Error(p.objectPath, p.component->Type()->Name() + " cannot be switched off");
+    else
+      behaviour->SetEnabled(value.get<bool>());
   }
 
   static std::string FieldList(const ComponentType& type) {

@@ -31,7 +31,8 @@ void Collider::Declare(TypeBuilder<Collider>& t) {
       .Field("height", &Collider::height)
       .Field("vertices", &Collider::vertices)
       .Field("triangles", &Collider::triangles)
-      .Field("friction", &Collider::friction);
+      .Field("friction", &Collider::friction)
+      .Field("raysOnly", &Collider::raysOnly);
 }
 
 std::string Collider::ShapeError() const {
