@@ -21,10 +21,11 @@ ALLOWED = {
     "level": {"platform", "state", "ads", "presentation", "controls"},
     "controls": {"platform", "level", "state", "presentation", "ads"},
     "menus": {"platform", "state", "ads", "presentation"},
+    "traffic": {"platform", "state", "presentation", "level"},
     "autopilot": {"platform", "level", "controls"},
-    "play": {"platform", "autopilot", "level", "state"},
+    "play": {"platform", "autopilot", "level", "state", "traffic"},
     "app": {"platform", "state", "level", "controls", "menus", "presentation", "ads",
-            "autopilot", "play"},
+            "autopilot", "play", "traffic"},
     "platform": set(),
 }
 # Folders that run the engine rather than run in it.

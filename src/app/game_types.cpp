@@ -7,6 +7,7 @@
 #include "ads/chartboost_event.h"
 #include "ads/vexel_ads_event_listener.h"
 #include "controls/aeroplane_user_control_4axis.h"
+#include "controls/bus_user_control.h"
 #include "controls/game_control.h"
 #include "level/aeroplane_controller.h"
 #include "level/air_craft_working.h"
@@ -28,12 +29,26 @@
 #include "platform/ui/ui.h"
 #include "presentation/attitude_indicator.h"
 #include "presentation/camera_controller.h"
+#include "presentation/rotate_coin.h"
+#include "presentation/rotate_tyres.h"
 #include "presentation/sky_palette.h"
 #include "presentation/smooth_follow1.h"
 #include "presentation/sound_manager.h"
 #include "presentation/speedo_meter_working.h"
+#include "presentation/star_rotation.h"
+#include "presentation/text_typing.h"
 #include "state/constants.h"
 #include "state/sound_volumes.h"
+#include "traffic/character_movement.h"
+#include "traffic/check_signal_for_player.h"
+#include "traffic/check_signals.h"
+#include "traffic/checkparking.h"
+#include "traffic/chowk_signal_manager.h"
+#include "traffic/detect_player_ahead.h"
+#include "traffic/parking_anim_script.h"
+#include "traffic/passenger_drop_movement.h"
+#include "traffic/shuttle_shift.h"
+#include "traffic/trafic_car_manager.h"
 
 void RegisterGameTypes() {
   tw::RegisterPlatformTypes();
@@ -65,6 +80,21 @@ void RegisterGameTypes() {
   r.Register<GameControl>("GameControl");
   r.Register<VehicleManager>("VehicleManager");
   r.Register<LevelSetForMode>("LevelSetForMode");
+  r.Register<BusUserControl>("BusUserControl");
+  r.Register<checkparking>("checkparking");
+  r.Register<characterMovement>("characterMovement");
+  r.Register<PassengerDropMovement>("PassengerDropMovement");
+  r.Register<ParkingAnimScript>("ParkingAnimScript");
+  r.Register<ChowkSignalManager>("ChowkSignalManager");
+  r.Register<checkSignalForPlayer>("checkSignalForPlayer");
+  r.Register<checkSignals>("checkSignals");
+  r.Register<DetectPlayerAhead>("DetectPlayerAhead");
+  r.Register<TraficCarManager>("TraficCarManager");
+  r.Register<ShuttleShift>("ShuttleShift");
+  r.Register<TextTyping>("TextTyping");
+  r.Register<RotateCoin>("RotateCoin");
+  r.Register<rotateTyres>("rotateTyres");
+  r.Register<starRotation>("starRotation");
   r.Register<GoalMarker>("GoalMarker");
   r.Register<SettingsScreen>("SettingsScreen");
   r.Register<SoundVolumes>("SoundVolumes");

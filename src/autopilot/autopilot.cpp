@@ -7,12 +7,14 @@
 
 #include "autopilot/autopilot_goal.h"
 #include "controls/aeroplane_user_control_4axis.h"
+#include "controls/bus_user_control.h"
 #include "level/aeroplane_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/ui/ui.h"
 
@@ -40,6 +42,7 @@ constexpr Answer kAnswers[] = {
     {"Canvas/LevelCompleteDialog", "Canvas/LevelCompleteDialog/NextButton"},
     {"Canvas/LevelFailDialog", "Canvas/LevelFailDialog/RestartButton"},
     {"Canvas/TimeUpDialog", "Canvas/TimeUpDialog/RestartButton"},
+    {"Canvas/ShiftCompleteDialog", "Canvas/ShiftCompleteDialog/RestartButton"},
 };
 
 template <class T>
@@ -57,8 +60,12 @@ void Autopilot::SetFlying(bool on) {
 
 void Autopilot::Update() {
   // A scene load (a restart too) takes the bound objects away.
-  if (!panel_.aircraft || !panel_.level) Bind();
+  if (!Bound()) Bind();
   AnswerDialogs();
+}
+
+bool Autopilot::Bound() const {
+  return panel_.bus || (panel_.aircraft && panel_.level);
 }
 
 void Autopilot::Bind() {
@@ -70,6 +77,10 @@ void Autopilot::Bind() {
   outcome_ = LevelOutcome::None;
   yawLeftHeld_ = yawRightHeld_ = airBrakeHeld_ = false;
   tw::Engine& engine = GetEngine();
+  if (tw::GameObject* bus = engine.Find("Bus"); bus && engine.Find("Route")) {
+    BindBus(*bus);
+    return;
+  }
   panel_.level = FindActiveLevel(engine);
   tw::GameObject* fleet = engine.Find("Aircraft");
   if (!fleet || !panel_.level) return;
@@ -83,6 +94,25 @@ void Autopilot::Bind() {
   size_t wheels = 0;
   for (size_t i = 0; i < a.ChildCount() && wheels < std::size(panel_.wheels); ++i)
     if (auto* w = a.Child(i)->GetComponent<tw::WheelCollider>()) panel_.wheels[wheels++] = w;
+  BindPanel();
+}
+
+void Autopilot::BindBus(tw::GameObject& bus) {
+  panel_.bus = &bus;
+  panel_.body = bus.GetComponent<tw::RigidBody>();
+  panel_.busInput = bus.GetComponent<BusUserControl>();
+  std::vector<RoutePoint> route;
+  if (tw::GameObject* r = GetEngine().Find("Route"))
+    for (size_t i = 0; i < r->ChildCount(); ++i) {
+      const glm::vec3 p = r->Child(i)->GetTransform().Position();
+      route.push_back({{p.x, p.z}, r->Child(i)->Name().starts_with("Stop")});
+    }
+  driver_ = ShuttleDriver(std::move(route));
+  BindPanel();
+}
+
+void Autopilot::BindPanel() {
+  tw::Engine& engine = GetEngine();
   panel_.throttle = ComponentAt<tw::Slider>(engine, "Canvas/Panel/Throttle");
   panel_.yawLeft = ComponentAt<tw::Button>(engine, "Canvas/Panel/Steer/YawLeft");
   panel_.yawRight = ComponentAt<tw::Button>(engine, "Canvas/Panel/Steer/YawRight");
@@ -104,7 +134,7 @@ void Autopilot::AnswerDialogs() {
     pressed_ = nullptr;
     return;
   }
-  if (Shown(kLevelComplete))
+  if (Shown(kLevelComplete) || Shown(kShiftComplete))
     outcome_ = LevelOutcome::Completed;
   else if (Shown(kLevelFail))
     outcome_ = LevelOutcome::Failed;
@@ -118,6 +148,7 @@ void Autopilot::AnswerDialogs() {
   } else if (demo) {
     constexpr Dialog kResult[] = {kDialogCount, kLevelComplete, kLevelFail, kTimeUp};
     answer = Shown(kRateUs) ? kRateUs : kResult[static_cast<int>(outcome_)];
+    if (Shown(kShiftComplete)) answer = kShiftComplete;
   }
   // A player reads what has just come up before tapping it.
   if (answer == kDialogCount) {
@@ -139,6 +170,10 @@ void Autopilot::Press(tw::Button& button) {
 
 void Autopilot::FixedUpdate() {
   if (!flying_ || outcome_ != LevelOutcome::None) return;
+  if (panel_.bus) {
+    Drive();
+    return;
+  }
   if (!panel_.aircraft || !panel_.level || !panel_.model || !panel_.body) return;
   const FlightState state = ReadState();
   if (!novice_) {
@@ -194,6 +229,29 @@ void Autopilot::ApplyHands(const glm::vec3& tilt, const StickCommand& c) {
     Hold(panel_.yawRight, yawRightHeld_, c.yaw > 0);
   }
   Hold(panel_.airBrake, airBrakeHeld_, c.airBrake);
+}
+
+void Autopilot::Drive() {
+  if (!panel_.body) return;
+  const tw::Transform& t = panel_.bus->GetTransform();
+  DriveState s;
+  s.position = {t.Position().x, t.Position().z};
+  s.heading = tw::HeadingDegrees(t.Rotation());
+  s.speed = panel_.busInput ? panel_.busInput->ForwardSpeed() : 0.0f;
+  s.controlsShown = panel_.throttle && panel_.throttle->Object().ActiveInHierarchy();
+  // What a driver sees through the windscreen: the nearest thing straight ahead of the nose.
+  constexpr float kNose = 5.4f;
+  tw::RayHit hit;
+  const glm::vec3 eye = t.Position() + t.Forward() * kNose + glm::vec3(0, 0.6f, 0);
+  if (GetEngine().Physics().Raycast(eye, t.Forward(), 30.0f, hit) &&
+      !hit.object->CompareTag("sigstop"))
+    s.clearAhead = hit.distance;
+  const DriveCommand c = driver_.Step(s);
+  const float steerTilt = panel_.busInput ? panel_.busInput->steerTilt : 0.4f;
+  const float x = std::clamp(c.steer * steerTilt, -0.7f, 0.7f);
+  GetEngine().Input().HoldAcceleration({x, 0.0f, -std::sqrt(1.0f - x * x)});
+  if (panel_.throttle) panel_.throttle->SetValue(c.lever);
+  Hold(panel_.airBrake, airBrakeHeld_, c.brake);
 }
 
 // Presses and releases only on a change, as a thumb rests on a button while it is needed.

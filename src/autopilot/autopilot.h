@@ -8,6 +8,7 @@
 
 #include "autopilot/flight_director.h"
 #include "autopilot/novice_pilot.h"
+#include "autopilot/shuttle_driver.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 
@@ -21,6 +22,7 @@ class WheelCollider;
 }  // namespace tw
 class AeroplaneController;
 class AeroplaneUserControl4Axis;
+class BusUserControl;
 
 enum class LevelOutcome { None, Completed, Failed, TimedOut };
 
@@ -54,6 +56,7 @@ class Autopilot : public tw::Behaviour {
     kLevelComplete,
     kLevelFail,
     kTimeUp,
+    kShiftComplete,
     kDialogCount
   };
   struct Panel {
@@ -67,9 +70,16 @@ class Autopilot : public tw::Behaviour {
     tw::Ref<tw::Button> yawLeft, yawRight, airBrake;
     tw::Ref<tw::GameObject> dialogs[kDialogCount];
     tw::Ref<tw::Button> answers[kDialogCount];  // the button a player picks in each
+    // The airport shuttle instead of an aircraft.
+    tw::Ref<tw::GameObject> bus;
+    BusUserControl* busInput = nullptr;
   };
 
   void Bind();
+  bool Bound() const;
+  void BindBus(tw::GameObject& bus);
+  void BindPanel();
+  void Drive();
   bool Shown(Dialog d) const;
   void AnswerDialogs();
   void Press(tw::Button& button);
@@ -82,6 +92,7 @@ class Autopilot : public tw::Behaviour {
 
   Panel panel_;
   FlightDirector director_;
+  ShuttleDriver driver_;
   std::unique_ptr<NovicePilot> novice_;
   tw::Ref<const tw::GameObject> goalObject_;  // what goal_ was worked out for
   FlightGoal goal_;

@@ -73,7 +73,14 @@ void GameControl::Declare(tw::TypeBuilder<GameControl>& t) {
       .Operation("RaceButtonPressed", &GameControl::RaceButtonPressed)
       .Operation("RaceButtonReleased", &GameControl::RaceButtonReleased)
       .Operation("NosButtonPressed", &GameControl::NosButtonPressed)
-      .Operation("NosButtonReleased", &GameControl::NosButtonReleased);
+      .Operation("NosButtonReleased", &GameControl::NosButtonReleased)
+      .Operation("leftSignal", &GameControl::leftSignal)
+      .Operation("rightSignal", &GameControl::rightSignal)
+      .Operation("ParkingSignal", &GameControl::ParkingSignal)
+      .Operation("ResetSignalLights", &GameControl::ResetSignalLights)
+      .Operation("HornBtnClick", &GameControl::HornBtnClick)
+      .Operation("HornBtnOff", &GameControl::HornBtnOff)
+      .Operation("radiobtn", &GameControl::radiobtn);
 }
 
 void GameControl::Start() {
@@ -299,4 +306,87 @@ void GameControl::SetYaw(float yaw) {
 
 void GameControl::SetAirBrakes(bool on) {
   if (airControls) airControls->m_AirBrakes = on;
+}
+
+// Indicators, hazard lights, horn and radio. The three signal buttons share one toggle: every
+// press stops the blinking, and starts its own only when nothing was blinking before.
+
+void GameControl::leftSignal(GameObject*) {
+  ResetSignalLights();
+  Click();
+  if (!isactive || !carsignals) return;
+  carsignals->SetActive(true);
+  StartBlinking(carsignals->Child(1), leftSignalActiveBtn);
+}
+
+void GameControl::rightSignal(GameObject*) {
+  Click();
+  ResetSignalLights();
+  if (!isactive || !carsignals) return;
+  carsignals->SetActive(true);
+  StartBlinking(carsignals->Child(0), rightSignalActiveBtn);
+}
+
+void GameControl::ParkingSignal(GameObject*) {
+  Click();
+  ResetSignalLights();
+  if (!isactive || !carsignals) return;
+  if (GameObject* right = carsignals->Child(0)) right->SetActive(true);
+  if (GameObject* left = carsignals->Child(1)) left->SetActive(true);
+  carsignals->SetActive(false);
+  StartBlinking(carsignals.get(), parkingSignalActiveBtn);
+}
+
+void GameControl::ResetSignalLights() {
+  StopAllRoutines();
+  isactive = !isactive;
+  if (carsignals) {
+    if (GameObject* right = carsignals->Child(0)) right->SetActive(false);
+    if (GameObject* left = carsignals->Child(1)) left->SetActive(false);
+  }
+  SetActive(leftSignalActiveBtn, false);
+  SetActive(rightSignalActiveBtn, false);
+  SetActive(parkingSignalActiveBtn, false);
+}
+
+void GameControl::StartBlinking(GameObject* temp, const tw::Ref<GameObject>& signalbtn) {
+  if (!temp) {
+    tw::LogError("data error: " + carsignals->Path() +
+                 ": GameControl.carsignals needs the right light as child 0 and the left as "
+                 "child 1");
+    return;
+  }
+  StartRoutine(Signalactivated(temp, signalbtn));
+}
+
+tw::Routine GameControl::Signalactivated(tw::Ref<GameObject> temp, tw::Ref<GameObject> signalbtn) {
+  // Timed from each blink's start, so the tick keeps its 0.8 s beat however the frames fall.
+  double due = GetTime().time;
+  while (temp) {
+    temp->SetActive(true);
+    SetActive(signalbtn, true);
+    if (sound) sound->signalBlinkSounds();
+    due += kSignalLitSeconds;
+    co_await tw::WaitSeconds{due - GetTime().time};
+    if (!temp) break;
+    temp->SetActive(false);
+    SetActive(signalbtn, false);
+    due += kSignalDarkSeconds;
+    co_await tw::WaitSeconds{due - GetTime().time};
+  }
+}
+
+void GameControl::HornBtnClick(GameObject* obj) {
+  tw::ShowPressed(obj);
+  if (sound) sound->HornSound();
+}
+
+void GameControl::HornBtnOff(GameObject* obj) {
+  tw::ShowReleased(obj);
+  if (sound) sound->HornSoundoff();
+}
+
+void GameControl::radiobtn() {
+  Click();
+  if (sound) sound->RadioSounds();
 }

@@ -3,6 +3,7 @@
 // loses focus), restarting, going on or back to the menus, the result dialogs' buttons, the
 // control set-up before play, and the on-screen flight controls of the bound aircraft.
 
+#include "platform/core/routine.h"
 #include "platform/core/type_registry.h"
 #include "platform/ui/ui.h"
 
@@ -67,6 +68,18 @@ class GameControl : public tw::Behaviour {
   void NosButtonPressed() {}
   void NosButtonReleased() {}
 
+  // Indicators, hazard lights, horn and radio (a road vehicle's panel).
+  void leftSignal(tw::GameObject* btn);
+  void rightSignal(tw::GameObject* btn);
+  void ParkingSignal(tw::GameObject* btn);
+  void ResetSignalLights();
+  void HornBtnClick(tw::GameObject* obj);
+  void HornBtnOff(tw::GameObject* obj);
+  void radiobtn();
+
+  static constexpr double kSignalLitSeconds = 0.3;
+  static constexpr double kSignalDarkSeconds = 0.5;
+
   AeroplaneUserControl4Axis* AirControls() const { return airControls.get(); }
   int GearNo() const { return gearNo; }
 
@@ -81,6 +94,8 @@ class GameControl : public tw::Behaviour {
   void SetAirBrakes(bool on);
   void LeaveLevelTo(int buildIndex);
   bool Paused() const;
+  tw::Routine Signalactivated(tw::Ref<tw::GameObject> temp, tw::Ref<tw::GameObject> signalbtn);
+  void StartBlinking(tw::GameObject* temp, const tw::Ref<tw::GameObject>& signalbtn);
   void Pause(bool withInterstitial);
 
   int gearNo = 0;

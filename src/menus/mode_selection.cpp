@@ -19,6 +19,7 @@ void ModeSelection::Declare(tw::TypeBuilder<ModeSelection>& t) {
       .Operation("TrainingMode", &ModeSelection::TrainingMode)
       .Operation("ClassicMode", &ModeSelection::ClassicMode)
       .Operation("ChallengeMode", &ModeSelection::ChallengeMode)
+      .Operation("ShuttleMode", &ModeSelection::ShuttleMode)
       .Operation("Locked", &ModeSelection::Locked)
       .Operation("LockedOk", &ModeSelection::LockedOk)
       .Operation("Back", &ModeSelection::Back);
@@ -55,6 +56,11 @@ void ModeSelection::ClassicMode(const std::string& sceneName) {
 
 void ModeSelection::ChallengeMode(const std::string& sceneName) {
   Choose(keys::kChallenge, sceneName);
+}
+
+void ModeSelection::ShuttleMode(const std::string& sceneName) {
+  menus::Click(sound);
+  GetEngine().Scenes().LoadScene(sceneName);
 }
 
 void ModeSelection::Locked(const std::string& locktext) {

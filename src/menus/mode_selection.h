@@ -21,6 +21,8 @@ class ModeSelection : public tw::Behaviour {
   void TrainingMode(const std::string& sceneName);
   void ClassicMode(const std::string& sceneName);
   void ChallengeMode(const std::string& sceneName);
+  // The airport shuttle is open from the start and keeps no progress: it writes no "Mode".
+  void ShuttleMode(const std::string& sceneName);
   void Locked(const std::string& locktext);
   void LockedOk();
   void Back(const std::string& sceneName);

@@ -4,7 +4,10 @@
 #include "platform/core/type_registry.h"
 #include "platform/input/action_controls.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/nav_agent.h"
+#include "platform/physics/traffic_mover.h"
 #include "platform/render/animation.h"
+#include "platform/render/animator.h"
 #include "platform/render/camera.h"
 #include "platform/render/follow_camera.h"
 #include "platform/render/light.h"
@@ -33,6 +36,9 @@ void RegisterPlatformTypes() {
   r.Register<Mesh>("Mesh");
   r.Register<DirectionalLight>("DirectionalLight");
   r.Register<Animation>("Animation");
+  r.Register<Animator>("Animator");
+  r.Register<NavAgent>("NavAgent");
+  r.Register<TrafficMover>("TrafficMover");
 }
 
 }  // namespace tw

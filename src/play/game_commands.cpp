@@ -12,6 +12,8 @@
 #include "platform/physics/rigid_body.h"
 #include "play/play_script.h"
 #include "state/constants.h"
+#include "traffic/check_signals.h"
+#include "traffic/checkparking.h"
 
 namespace {
 
@@ -28,6 +30,8 @@ const std::map<std::string, std::function<std::string()>>& SharedFlags() {
       {"LevelManager.TotalRings", number(LevelManager::TotalRings)},
       {"LevelManager.currentlevelNumber", number(LevelManager::currentlevelNumber)},
       {"AirCraftWorking.TotalLevelCash", number(AirCraftWorking::TotalLevelCash)},
+      {"checkparking.parksucces", flag(checkparking::parksucces)},
+      {"checkSignals.StopAtSignal", flag(checkSignals::StopAtSignal)},
   };
   return flags;
 }
@@ -120,6 +124,7 @@ const std::vector<Command>& PlayCommands() {
   static const std::vector<Command> commands = [] {
     std::vector<Command> all = BuiltInCommands();
     for (Command& c : GameCommands()) all.push_back(std::move(c));
+    for (Command& c : VehicleCommands()) all.push_back(std::move(c));
     for (Command& c : AdCommands()) all.push_back(std::move(c));
     return all;
   }();

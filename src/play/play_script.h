@@ -82,7 +82,8 @@ struct Command {
 // (builtin_commands.cpp), and the game's own (game_commands.cpp).
 std::vector<Command> BuiltInCommands();
 std::vector<Command> GameCommands();
-std::vector<Command> AdCommands();  // the ad networks' stand-ins (ad_commands.cpp)
+std::vector<Command> VehicleCommands();  // vehicle_commands.cpp
+std::vector<Command> AdCommands();       // the ad networks' stand-ins (ad_commands.cpp)
 const std::vector<Command>& PlayCommands();
 
 // Checks every command's shape; false with "FILE:LINE: ..." in `error`.

@@ -49,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(Scenes, MenuLayout,
                                            MenuScene{"ModeSelection", 0},
                                            MenuScene{"LevelSelection", 1},
                                            MenuScene{"LevelSelection", 2},
-                                           MenuScene{"LevelSelection", 3}, MenuScene{"Garage", 0}),
+                                           MenuScene{"LevelSelection", 3}, MenuScene{"Garage", 0},
+                                           MenuScene{"Shuttle", 0}),
                          [](const auto& info) {
                            return std::string(info.param.scene) + std::to_string(info.param.mode);
                          });

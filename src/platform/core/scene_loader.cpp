@@ -452,6 +452,10 @@ class Loader : public LoadContext {
       const ComponentType& type = *p.component->Type();
       self_ = &p.component->Object();
       for (const auto& [name, value] : p.data->fields) {
+        if (name == "enabled") {
+          ReadEnabled(p, value);
+          continue;
+        }
         const FieldInfo* field = type.FindField(name);
         if (!field) {
           Error(*value.file, p.objectPath,
@@ -463,6 +467,19 @@ class Loader : public LoadContext {
           Error(*value.file, p.objectPath, type.Name() + "." + field->name + ": " + error);
       }
     }
+  }
+
+  // "enabled": false leaves a behaviour switched off until game code enables it.
+  void ReadEnabled(PendingFields& p, const Sourced& value) {
+    auto* behaviour = dynamic_cast<Behaviour*>(p.component);
+    const std::string& type = p.component->Type()->Name();
+    if (!value.value->is_boolean())
+      Error(*value.file, p.objectPath,
+            type + ".enabled: " + Expected("true or false", *value.value));
+    else if (!behaviour)
+      Error(*value.file, p.objectPath, type + " cannot be switched off");
+    else
+      behaviour->SetEnabled(value.value->get<bool>());
   }
 
   static std::string FieldList(const ComponentType& type) {

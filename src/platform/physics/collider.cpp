@@ -31,7 +31,8 @@ void Collider::Declare(TypeBuilder<Collider>& t) {
       .Field("height", &Collider::height, {0.0f, 1e5f})
       .Field("vertices", &Collider::vertices)
       .Field("triangles", &Collider::triangles)
-      .Field("friction", &Collider::friction, {0.0f, 100.0f});
+      .Field("friction", &Collider::friction, {0.0f, 100.0f})
+      .Field("raysOnly", &Collider::raysOnly);
 }
 
 std::string Collider::ShapeError() const {

@@ -37,6 +37,13 @@ class Collider : public Behaviour {
   std::vector<glm::vec3> vertices;
   std::vector<int> triangles;
   float friction = 0.5f;
+  // Seen by ray casts only: bodies pass through it and no contact is reported. For markers that
+  // behaviours look for with rays, such as a junction's stop lines, which must not stop a car.
+  bool raysOnly = false;
+
+  // Whether the physics world gives it a collision object of its own rather than folding it into
+  // the shape of the body that carries it.
+  bool OwnVolume() const { return isTrigger || raysOnly; }
 
   // Empty when the shape can be built; otherwise what is wrong with it.
   std::string ShapeError() const;

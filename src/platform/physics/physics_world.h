@@ -46,7 +46,10 @@ class PhysicsWorld {
 
   // First collider the ray meets within `maxDistance` (kUnlimitedRay for no limit). A ray never
   // reports a collider it starts inside, nor trigger volumes.
-  bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RayHit& hit);
+  // `ignore`, when given, is never reported: the caster's own body or collider, which a ray from
+  // just ahead of it would otherwise be tested against at every cast.
+  bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RayHit& hit,
+               const GameObject* ignore = nullptr);
 
   glm::vec3 Gravity() const;
   void SetGravity(const glm::vec3& g);

@@ -169,6 +169,12 @@ INSTANTIATE_TEST_SUITE_P(
                 SCENE(R"({"name": "A", "components": [{"type": "Button",
                   "press": [{"target": ".", "component": "Probe", "op": "Add"}]}]})"),
                 "object \"A\" has no Probe"},
+        BadCase{"enabled that is not true or false",
+                SCENE(R"({"name": "A", "components": [{"type": "Probe", "enabled": 0}]})"),
+                "A: Probe.enabled: expected true or false"},
+        BadCase{"enabled on a component that is not a behaviour",
+                SCENE(R"({"name": "A", "components": [{"type": "Text", "enabled": false}]})"),
+                "A: Text cannot be switched off"},
         BadCase{"unknown template", SCENE(R"({"template": "nope", "name": "A"})"),
                 "A[nope]: template \"nope\": "},
         BadCase{"template set on a missing child",
@@ -203,6 +209,18 @@ INSTANTIATE_TEST_SUITE_P(
         if (!isalnum(static_cast<unsigned char>(c))) c = '_';
       return name;
     });
+
+TEST_F(SceneLoaderTest, ABehaviourSwitchedOffInTheDataStaysOffUntilEnabled) {
+  auto result = Stage(R"({"objects": [{"name": "A", "components": [
+    {"type": "Probe", "enabled": false}]}]})");
+  ASSERT_TRUE(result.ok) << result.errors[0];
+  engine.CommitStaged();
+  Probe* probe = engine.Find("A")->GetComponent<Probe>();
+  EXPECT_FALSE(probe->Enabled());
+  EXPECT_FALSE(probe->IsRunning());
+  probe->SetEnabled(true);
+  EXPECT_TRUE(probe->IsRunning());
+}
 
 TEST_F(SceneLoaderTest, TemplatesAreCopiedWithOverridesAndSets) {
   auto result = Stage(R"({"objects": [

@@ -280,6 +280,53 @@ TEST_F(Physics, RaysStartingInsideOrBelowAColliderDoNotReportIt) {
         << ray.origin.x << " " << ray.origin.y;
 }
 
+TEST_F(Physics, APlaneMeetsRaysAtItsExactDistanceAndOnlyWhenTheyCrossIt) {
+  GameObject& g = engine.CreateObject("plane");
+  g.GetTransform().SetPosition({0, -2, 0});
+  g.GetTransform().SetRotation(tw::EulerDegrees({0, 0, 10}));  // a slope
+  g.AddComponent<Collider>().shape = ColliderShape::Plane;
+  Box("shed", {-40, -1.5f, 0}, {4, 4, 4});
+  tw::RayHit hit;
+  ASSERT_TRUE(engine.Physics().Raycast({0, 8, 0}, {0, -1, 0}, tw::kUnlimitedRay, hit));
+  EXPECT_EQ(hit.object->Name(), "plane");
+  EXPECT_NEAR(hit.distance, 10.0f, 1e-4f);
+  // Straight down at x = 20 the slope lies 20 tan(10 deg) higher; at -40 the shed comes first.
+  ASSERT_TRUE(engine.Physics().Raycast({20, 8, 0}, {0, -1, 0}, tw::kUnlimitedRay, hit));
+  EXPECT_NEAR(hit.point.y, -2.0f + 20.0f * std::tan(glm::radians(10.0f)), 1e-3f);
+  ASSERT_TRUE(engine.Physics().Raycast({-40, 8, 0}, {0, -1, 0}, tw::kUnlimitedRay, hit));
+  EXPECT_EQ(hit.object->Name(), "shed");
+  EXPECT_FALSE(engine.Physics().Raycast({0, 8, 0}, {1, 0, 0}, 30.0f, hit));  // along it
+  EXPECT_FALSE(engine.Physics().Raycast({0, 8, 0}, {0, -1, 0}, 9.0f, hit));  // short of it
+  EXPECT_FALSE(engine.Physics().Raycast({0, -5, 0}, {0, -1, 0}, tw::kUnlimitedRay, hit));
+}
+
+TEST_F(Physics, ARayCanLeaveOutItsCastersOwnCollider) {
+  GameObject& car = Box("car", {0, 1, 0}, {2, 1.4f, 4});
+  Box("bus", {0, 1, 10}, {2.6f, 2.8f, 10});
+  tw::RayHit hit;
+  ASSERT_TRUE(engine.Physics().Raycast({0, 1, -5}, {0, 0, 1}, 20.0f, hit));
+  EXPECT_EQ(hit.object->Name(), "car");
+  ASSERT_TRUE(engine.Physics().Raycast({0, 1, -5}, {0, 0, 1}, 20.0f, hit, &car));
+  EXPECT_EQ(hit.object->Name(), "bus");
+  EXPECT_NEAR(hit.distance, 10.0f, 1e-3f);
+}
+
+TEST_F(Physics, ARaysOnlyColliderIsSeenByRaysWhileBodiesAndWheelsPassThrough) {
+  Ground();
+  GameObject& line = Box("stop line", {0, 1, 5}, {6, 2, 0.4f});
+  line.GetComponent<Collider>()->raysOnly = true;
+  tw::RayHit hit;
+  ASSERT_TRUE(engine.Physics().Raycast({0, 1, 0}, {0, 0, 1}, 10.0f, hit));
+  EXPECT_EQ(hit.object->Name(), "stop line");
+  EXPECT_NEAR(hit.distance, 4.8f, 1e-3f);
+  RigidBody& ball = Ball({0, 1, 2}, false);
+  ball.SetVelocity({0, 0, 5});
+  ball.Object().AddComponent<ContactLog>(journal);
+  Steps(100);
+  EXPECT_GT(ball.Position().z, 10.0f);
+  EXPECT_TRUE(journal.empty());
+}
+
 // ---- wheels ----
 
 TEST_F(Physics, WheelsCarryABodyAndTheMotorDrivesItForward) {

@@ -23,6 +23,14 @@ constexpr int kStaticMask =
 constexpr int kTriggerMask = kAll ^ Filter::StaticFilter ^ Filter::SensorTrigger;
 constexpr int kKinematicMask = kAll ^ Filter::StaticFilter;
 constexpr int kRayMask = kAll ^ Filter::SensorTrigger;
+// Ray casts query as a group of their own, so ray-only colliders can let every body through and
+// still be seen by rays. Wheels cast as ordinary bodies and so roll over them.
+constexpr int kRayGroup = 1 << 7;
+constexpr int kRaysOnlyGroup = 1 << 6;
+// Endless ground planes collide as static scenery but are left out of ray casts, which meet them
+// by arithmetic: Bullet turns every ray's box into triangles on a plane, which made a plane cost
+// more than the rest of a road scene's rays together.
+constexpr int kPlaneGroup = 1 << 8;
 
 btTransform WorldPose(const GameObject& o) {
   return Pose(o.GetTransform().Position(), o.GetTransform().Rotation());
@@ -182,7 +190,7 @@ struct PhysicsWorld::Impl {
     PhysicsEntry& e =
         NewEntry(c.isTrigger ? PhysicsEntry::Kind::Trigger : PhysicsEntry::Kind::Static, o);
     e.collider = &c;
-    e.carrier = c.isTrigger ? carrier : nullptr;
+    e.carrier = c.OwnVolume() ? carrier : nullptr;
     glm::vec3 scale = WorldScale(o);
     std::unique_ptr<btCollisionShape> shape = MakeShape(c, scale, e);
     btTransform pose = WorldPose(o);
@@ -204,6 +212,13 @@ struct PhysicsWorld::Impl {
       e.co->setCollisionFlags(e.co->getCollisionFlags() |
                               btCollisionObject::CF_NO_CONTACT_RESPONSE);
       world.addCollisionObject(e.co.get(), Filter::SensorTrigger, kTriggerMask);
+    } else if (c.shape == ColliderShape::Plane) {
+      world.addCollisionObject(e.co.get(), kPlaneGroup, kStaticMask);
+      planes.push_back(&e);
+    } else if (c.raysOnly) {
+      e.co->setCollisionFlags(e.co->getCollisionFlags() |
+                              btCollisionObject::CF_NO_CONTACT_RESPONSE);
+      world.addCollisionObject(e.co.get(), kRaysOnlyGroup, kRayGroup);
     } else {
       world.addCollisionObject(e.co.get(), Filter::StaticFilter, kStaticMask);
     }
@@ -216,7 +231,7 @@ struct PhysicsWorld::Impl {
     if (&o != &b.Object())
       if (auto* other = o.GetComponent<RigidBody>(); other && other->IsRunning()) return;
     for (const auto& comp : o.Components()) {
-      if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->IsRunning() && !c->isTrigger) {
+      if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->IsRunning() && !c->OwnVolume()) {
         if (c->shape == ColliderShape::Mesh || c->shape == ColliderShape::Plane) {
           LogError("data error: " + o.Path() +
                    ": a mesh or plane collider can only be static scenery, not part of a "
@@ -378,6 +393,7 @@ struct PhysicsWorld::Impl {
     Unlink(e);
     std::erase(bodies, &e);
     std::erase(followers, &e);
+    std::erase(planes, &e);
     std::erase(rebuilds, &e);
     if (e.collider) A::Entry(*e.collider) = nullptr;
     if (e.body) A::Entry(*e.body) = nullptr;
@@ -411,7 +427,7 @@ struct PhysicsWorld::Impl {
       A::Pending(*c) = false;
       if (!Buildable(*c)) continue;
       RigidBody* carrier = CarrierOf(c->Object());
-      if (carrier && !c->isTrigger) {
+      if (carrier && !c->OwnVolume()) {
         if (!A::Entry(*carrier))
           CreateBody(*carrier);  // builds it with this collider
         else
@@ -449,14 +465,18 @@ struct PhysicsWorld::Impl {
       // The wheels push before the step rather than after it, so a body resting on them
       // reads zero velocity instead of the push that will cancel the next step's gravity.
       if (e->vehicle) {
-        DriveWheels(*e);
+        DriveWheels(*e, dt);
         e->vehicle->updateVehicle(dt);
       }
     }
     for (PhysicsEntry* e : followers) e->co->setWorldTransform(WorldPose(*e->object));
+    // A plane's bounds hold every other collider, and every ray meets every collider that
+    // shares the broadphase's tree of scenery with it. Refreshed each step, a plane stays in the
+    // tree of the few moving bodies, and the scenery's tree keeps culling rays.
+    for (PhysicsEntry* e : planes) world.updateSingleAabb(e->co.get());
   }
 
-  void DriveWheels(PhysicsEntry& e) {
+  void DriveWheels(PhysicsEntry& e, float dt) {
     auto& rb = static_cast<btRigidBody&>(*e.co);
     const btVector3 forward = rb.getWorldTransform().getBasis().getColumn(2);
     for (int i = 0; i < static_cast<int>(e.wheels.size()); ++i) {
@@ -464,14 +484,18 @@ struct PhysicsWorld::Impl {
       const btWheelInfo& info = e.vehicle->getWheelInfo(i);
       // A grounded wheel turns with the ground: its spin follows the speed at its contact.
       float resistance = 0.0f;
-      if (info.m_raycastInfo.m_isInContact && w.radius > 0) {
+      // Bullet brakes a wheel only while no engine force acts on it: a braking wheel leaves its
+      // rolling resistance to the brake.
+      const bool braking = w.brakeTorque > 0.0f;
+      if (info.m_raycastInfo.m_isInContact && w.radius > 0 && !braking) {
         const btVector3 at = info.m_raycastInfo.m_contactPointWS - rb.getCenterOfMassPosition();
         const float spin = rb.getVelocityInLocalPoint(at).dot(forward) / w.radius;
         resistance =
             std::clamp(w.wheelDampingRate * spin, -w.rollingResistance, w.rollingResistance);
       }
       e.vehicle->applyEngineForce(w.radius > 0 ? (w.motorTorque - resistance) / w.radius : 0.0f, i);
-      e.vehicle->setBrake(w.radius > 0 ? w.brakeTorque / w.radius : 0.0f, i);
+      // Bullet takes the brake as the most impulse one step may spend stopping the wheel.
+      e.vehicle->setBrake(w.radius > 0 ? w.brakeTorque / w.radius * dt : 0.0f, i);
       e.vehicle->setSteeringValue(glm::radians(w.steerAngle), i);
     }
   }
@@ -546,6 +570,7 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<PhysicsEntry>> entries;
   std::vector<PhysicsEntry*> bodies;     // Body entries
   std::vector<PhysicsEntry*> followers;  // triggers riding on bodies
+  std::vector<PhysicsEntry*> planes;     // ground planes, which rays meet by arithmetic
   std::vector<PhysicsEntry*> rebuilds;
   std::vector<RigidBody*> pendingBodies;
   std::vector<Collider*> pendingColliders;
@@ -567,21 +592,51 @@ void PhysicsWorld::Step(double dt) {
 }
 
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                           RayHit& hit) {
+                           RayHit& hit, const GameObject* ignore) {
   const float length2 = glm::dot(direction, direction);
   if (!(length2 > 0.0f) || !(maxDistance > 0.0f)) return false;
   impl_->Sync();
   const float length = std::min(maxDistance, kUnlimitedRay);
   const btVector3 from = Bt(origin);
   const btVector3 to = Bt(origin + direction / std::sqrt(length2) * length);
-  btCollisionWorld::ClosestRayResultCallback callback(from, to);
-  callback.m_collisionFilterMask = kRayMask;
+  // Left out before the narrow phase, as the wheels leave out their chassis.
+  struct Skipping : btCollisionWorld::ClosestRayResultCallback {
+    using ClosestRayResultCallback::ClosestRayResultCallback;
+    const GameObject* ignore = nullptr;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      if (ignore &&
+          EntryOf(static_cast<btCollisionObject*>(proxy->m_clientObject))->object == ignore)
+        return false;
+      return ClosestRayResultCallback::needsCollision(proxy);
+    }
+  } callback(from, to);
+  callback.ignore = ignore;
+  callback.m_collisionFilterGroup = kRayGroup;
+  callback.m_collisionFilterMask = kRayMask & ~kPlaneGroup;
   impl_->world.rayTest(from, to, callback);
-  if (!callback.hasHit()) return false;
-  PhysicsEntry* e = EntryOf(callback.m_collisionObject);
-  hit.object = e->object;
-  hit.distance = callback.m_closestHitFraction * length;
-  hit.point = Glm(callback.m_hitPointWorld);
+  float fraction = callback.hasHit() ? callback.m_closestHitFraction : 2.0f;
+  PhysicsEntry* first = callback.hasHit() ? EntryOf(callback.m_collisionObject) : nullptr;
+  glm::vec3 point = Glm(callback.m_hitPointWorld);
+  const glm::vec3 end = Glm(to);
+  for (PhysicsEntry* plane : impl_->planes) {
+    // As a triangle ray test: the segment's ends strictly on either side of the plane.
+    const btTransform pose = plane->co->getWorldTransform();
+    const glm::vec3 up = Glm(pose.getBasis().getColumn(1));
+    const glm::vec3 at = Glm(pose.getOrigin());
+    const float a = glm::dot(origin - at, up);
+    const float b = glm::dot(end - at, up);
+    if (a * b >= 0.0f) continue;
+    const float f = a / (a - b);
+    if (f < fraction) {
+      fraction = f;
+      first = plane;
+      point = origin + (end - origin) * f;
+    }
+  }
+  if (!first) return false;
+  hit.object = first->object;
+  hit.distance = fraction * length;
+  hit.point = point;
   return true;
 }
 

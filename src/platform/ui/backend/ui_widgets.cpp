@@ -31,6 +31,14 @@ ImVec2 V(glm::vec2 v) {
   return ImVec2(v.x, v.y);
 }
 
+// How far the widget's object is turned about its own z axis, anticlockwise in degrees: a spinning
+// star on a dialog turns its image.
+float TurnDegrees(const GameObject* object) {
+  if (!object) return 0.0f;
+  const glm::vec3 x = object->GetTransform().LocalRotation() * glm::vec3(1.0f, 0.0f, 0.0f);
+  return glm::degrees(std::atan2(x.y, x.x));
+}
+
 // The image's rectangle filled from the left to `fill`, turned about its centre.
 void DrawImage(ImDrawList& draw, const UiItem& item, const Image& image, float dim) {
   const float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
@@ -39,7 +47,7 @@ void DrawImage(ImDrawList& draw, const UiItem& item, const Image& image, float d
   const glm::vec2 right(item.min.x + (item.max.x - item.min.x) * fill, item.max.y);
   glm::vec2 corners[4] = {item.min, {right.x, item.min.y}, right, {item.min.x, item.max.y}};
   // Screen y points down, so a positive (counter-clockwise) angle turns by -angle here.
-  const float a = glm::radians(-image.rotation);
+  const float a = glm::radians(-(image.rotation + TurnDegrees(item.object)));
   const float c = std::cos(a), s = std::sin(a);
   for (glm::vec2& p : corners) {
     const glm::vec2 d = p - centre;

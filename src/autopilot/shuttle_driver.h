@@ -1,0 +1,57 @@
+#pragma once
+// The autopilot's driving for the airport shuttle: it follows the scene's route of road points
+// (the children of "Route"), stops in each bay on the route (a point named "Stop...") with the
+// bus's centre on the bay's, waits while the passengers board, and drives on. It works the
+// player's inputs only: a steering tilt, the drive lever and the brake button.
+
+#include <glm/vec2.hpp>
+#include <vector>
+
+struct DriveState {
+  glm::vec2 position{0.0f};   // x and z of the bus's centre
+  float heading = 0.0f;       // degrees, 0 along +z, 90 along +x
+  float speed = 0.0f;         // along its own forward axis, negative reversing
+  float clearAhead = 1e9f;    // distance to the nearest thing in front of its nose
+  bool controlsShown = true;  // false while the bus is held for boarding
+};
+
+struct DriveCommand {
+  float steer = 0.0f;  // -1 full left to 1 full right
+  float lever = 0.0f;  // the drive lever, -1 to 1
+  bool brake = false;
+};
+
+struct RoutePoint {
+  glm::vec2 position{0.0f};
+  bool stop = false;
+};
+
+class ShuttleDriver {
+ public:
+  static constexpr float kCruise = 9.0f;
+  static constexpr float kPassRadius = 4.0f;     // a road point counts as passed this close
+  static constexpr float kStopRadius = 1.0f;     // the bus is in the bay
+  static constexpr float kGap = 7.0f;            // kept to whatever is ahead of the nose
+  static constexpr double kStep = 0.02;          // seconds per call
+  static constexpr double kBoardingWait = 15.0;  // gives up on a bay that does not board
+
+  ShuttleDriver() = default;
+  explicit ShuttleDriver(std::vector<RoutePoint> route) : route_(std::move(route)) {}
+
+  DriveCommand Step(const DriveState& s);
+  bool Finished() const { return next_ >= route_.size(); }
+  size_t NextPoint() const { return next_; }
+
+ private:
+  DriveCommand Toward(const DriveState& s, const RoutePoint& p, float distance);
+  DriveCommand AtStop(const DriveState& s);
+  static float Lever(float speed, float wanted);
+
+  std::vector<RoutePoint> route_;
+  size_t next_ = 0;
+  bool waiting_ = false;      // stopped in a bay
+  bool sawBoarding_ = false;  // the controls went away while waiting
+  double waited_ = 0.0;
+  double blocked_ = 0.0;    // stopped behind something
+  double reversing_ = 0.0;  // backing off a car that waits in front
+};

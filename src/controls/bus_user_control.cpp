@@ -1,0 +1,84 @@
+#include "controls/bus_user_control.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "controls/aeroplane_user_control_4axis.h"
+#include "platform/core/engine.h"
+#include "platform/physics/rigid_body.h"
+
+namespace {
+
+void GatherWheels(tw::GameObject& o, std::vector<tw::WheelCollider*>& out) {
+  if (auto* w = o.GetComponent<tw::WheelCollider>()) out.push_back(w);
+  for (size_t i = 0; i < o.ChildCount(); ++i) GatherWheels(*o.Child(i), out);
+}
+
+}  // namespace
+
+void BusUserControl::Declare(tw::TypeBuilder<BusUserControl>& t) {
+  t.Field("throtleInput", &BusUserControl::throtleInput)
+      .Field("steerTilt", &BusUserControl::steerTilt)
+      .Field("maxSteerAngle", &BusUserControl::maxSteerAngle)
+      .Field("steerFadeSpeed", &BusUserControl::steerFadeSpeed)
+      .Field("motorTorque", &BusUserControl::motorTorque)
+      .Field("brakeTorque", &BusUserControl::brakeTorque)
+      .Field("coastBrakeTorque", &BusUserControl::coastBrakeTorque)
+      .Field("topSpeed", &BusUserControl::topSpeed)
+      .Field("reverseSpeed", &BusUserControl::reverseSpeed)
+      .Field("deadZone", &BusUserControl::deadZone)
+      .Operation("AirBrake", &BusUserControl::AirBrake);
+}
+
+void BusUserControl::OnCreate() {
+  wheels_.clear();
+  GatherWheels(Object(), wheels_);
+  front_.clear();
+  for (const tw::WheelCollider* w : wheels_)
+    front_.push_back(w->Object().GetTransform().LocalPosition().z > 0.0f);
+}
+
+float BusUserControl::ForwardSpeed() const {
+  const auto* body = Object().GetComponent<tw::RigidBody>();
+  return body ? glm::dot(body->Velocity(), GetTransform().Forward()) : 0.0f;
+}
+
+float BusUserControl::SteerInput() const {
+  const glm::vec3 tilt =
+      AeroplaneUserControl4Axis::AdjustedAccelerometer(GetEngine().Input().Acceleration());
+  return steerTilt > 0.0f ? std::clamp(tilt.x / steerTilt, -1.0f, 1.0f) : 0.0f;
+}
+
+void BusUserControl::FixedUpdate() {
+  const float speed = ForwardSpeed();
+  const float lever = throtleInput ? throtleInput->Value() : 0.0f;
+  const float steer =
+      SteerInput() * maxSteerAngle / (1.0f + std::abs(speed) / std::max(steerFadeSpeed, 0.1f));
+  float torque = 0.0f;
+  float brake = 0.0f;
+  if (m_AirBrakes) {
+    brake = brakeTorque;
+  } else if (lever > deadZone) {
+    // Forward: brake out of a backward roll first, and no push past the top speed.
+    if (speed < -0.3f)
+      brake = brakeTorque;
+    else if (speed < topSpeed)
+      torque = lever * motorTorque;
+  } else if (lever < -deadZone) {
+    if (speed > 0.3f)
+      brake = brakeTorque;
+    else if (-speed < reverseSpeed)
+      torque = lever * motorTorque;
+  } else {
+    brake = coastBrakeTorque;
+  }
+  Drive(torque, brake, steer);
+}
+
+void BusUserControl::Drive(float torque, float brake, float steer) {
+  for (size_t i = 0; i < wheels_.size(); ++i) {
+    wheels_[i]->motorTorque = torque;
+    wheels_[i]->brakeTorque = brake;
+    wheels_[i]->steerAngle = front_[i] ? steer : 0.0f;
+  }
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The shuttle's signal monitor: two rays ahead of the vehicle report in the debug log what the
+// junction ahead shows ("stop now" and then "ruk jao", "ready to go" or "gooooooooo") and whether
+// the vehicle crossed a stop line on red ("gameover" or "gameover not"), once per approach. It
+// changes nothing in the game. "chalta reh" marks the moment the way ahead is clear again.
+
+#include "platform/core/type_registry.h"
+#include "platform/physics/physics_world.h"
+
+class checkSignalForPlayer : public tw::Behaviour {
+ public:
+  static void Declare(tw::TypeBuilder<checkSignalForPlayer>& t);
+
+  float distance = 0.0f;   // the look-ahead ray
+  float distance1 = 0.0f;  // the stop-line ray
+
+  void Update() override;
+
+ private:
+  bool Cast(float length);
+  void LookAhead();
+  void StopLine();
+
+  tw::RayHit hit;
+  bool detctSignal = false;
+  bool detctSignal1 = false;
+  bool wayClear_ = false;  // "chalta reh" has been written since something was last ahead
+};
+
+// Whether the light `index` (0 red, 1 yellow, 2 green) of the stop line's signal head shows.
+bool HeadShows(const tw::GameObject& stopLine, int index);

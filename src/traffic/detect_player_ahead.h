@@ -1,0 +1,37 @@
+#pragma once
+// A traffic car's look-ahead: three rays of 10 units (centre, left, right) from their origin
+// objects. When the first that hits meets the player's vehicle the car stops for that frame; the
+// frame after it always moves on again, so a car behind the shuttle creeps after it. Anything else
+// ahead keeps the car at its cruising speed (its agent's speed when it started). The log has one
+// "speeeeed : " line when the car starts creeping and one when it is free again.
+
+#include "platform/core/type_registry.h"
+#include "platform/physics/physics_world.h"
+
+class DetectPlayerAhead : public tw::Behaviour {
+ public:
+  static void Declare(tw::TypeBuilder<DetectPlayerAhead>& t);
+
+  static constexpr float kRayLength = 10.0f;
+
+  tw::Ref<tw::GameObject> left;
+  tw::Ref<tw::GameObject> right;
+  tw::Ref<tw::GameObject> center;
+
+  void Start() override;
+  void Update() override;
+
+  bool Following() const { return following_; }
+
+ private:
+  bool Cast(const tw::Ref<tw::GameObject>& origin);
+  void React();
+  void Resume();
+  void SetMoverSpeed(float speed);
+  void LogSpeed();
+
+  tw::RayHit hit;
+  float prevspeed = 0.0f;
+  bool playerdetected = false;
+  bool following_ = false;  // the car is creeping behind the player
+};
