@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -32,6 +33,9 @@ const char* UsageText() {
          "  --autopilot         the autopilot plays the level: headless, until its result\n"
          "                      dialog (exit 0 when completed, 1 when failed or too long);\n"
          "                      in a window, on and on as a demo\n"
+         "  --render-scale F    draw the 3D world at F (0.25 to 1) of the window's size, the UI\n"
+         "                      at full size (default 0.7)\n"
+         "  --uncapped          free play in a window without vsync is not held to 120 fps\n"
          "  --gles              draw with OpenGL ES 3.0 as phones do (the default wherever\n"
          "                      desktop OpenGL 3.3 is missing)\n"
          "  --assets DIR        game data folder\n"
@@ -57,6 +61,17 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
       out.help = true;
     } else if (arg == "--autopilot") {
       out.autopilot = true;
+    } else if (arg == "--uncapped") {
+      out.uncapped = true;
+    } else if (arg == "--render-scale") {
+      if (!value(v)) return false;
+      char* end = nullptr;
+      const float scale = std::strtof(v.c_str(), &end);
+      if (v.empty() || *end != '\0' || !(scale >= 0.25f && scale <= 1.0f)) {
+        error = "--render-scale takes a fraction from 0.25 to 1, got \"" + v + "\"";
+        return false;
+      }
+      out.renderScale = scale;
     } else if (arg == "--gles") {
       out.gles = true;
     } else if (arg == "--types") {

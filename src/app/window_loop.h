@@ -41,7 +41,8 @@ class GameWindow {
 
   tw::Engine& engine_;
   std::unique_ptr<Parts> parts_;
-  bool paced_ = false;  // scripts and --frames keep to --fps in a visible window
+  bool paced_ = false;
+  bool uncapped_ = false;  // scripts and --frames keep to --fps in a visible window
   double frameSeconds_;
   std::chrono::steady_clock::time_point lastPoll_, nextFrameDue_;
   double firstFrameMs_ = -1.0;  // from static initialisation

@@ -9,6 +9,8 @@
 #include "platform/render/follow_camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh.h"
+#include "platform/render/shadow.h"
+#include "platform/render/terrain.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_rect.h"
 
@@ -30,6 +32,8 @@ void RegisterPlatformTypes() {
   r.Register<Mesh>("Mesh");
   r.Register<DirectionalLight>("DirectionalLight");
   r.Register<Animation>("Animation");
+  r.Register<Terrain>("Terrain");
+  r.Register<Shadow>("Shadow");
 }
 
 }  // namespace tw
