@@ -1,8 +1,8 @@
 #!/bin/sh
 # Whole-process benchmark: a Classic level flown headless by the autopilot, from its objective
 # dialog to the level-complete dialog. Prints the game time covered against the wall time of the
-# flight (the frames alone) and of the whole process (start-up, scene load and sound synthesis
-# too), each as a multiple of real time, and the process's peak memory (maximum resident set).
+# flight (the frames alone) and of the whole process (start-up, scene load and exit too), each as
+# a multiple of real time, and the process's peak memory (maximum resident set).
 # usage: bench/autopilot_bench.sh [TILTWING] [LEVEL] [RUNS]
 here=$(dirname "$0")
 game=${1:-$here/../build/release/tiltwing}

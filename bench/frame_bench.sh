@@ -4,7 +4,7 @@
 # thread. Prints the median and 99th percentile time per frame (process CPU and wall clock, the
 # frame's rendering finished), the frame rate as played (frames not waited for one by one, so
 # the game's thread and the raster thread overlap), when the first frame was drawn, and the peak
-# memory (VmHWM).
+# memory (maximum resident set).
 # usage: bench/frame_bench.sh [TILTWING] [FRAMES]
 here=$(dirname "$0")
 game=${1:-$here/../build/release/tiltwing}

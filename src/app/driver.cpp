@@ -71,7 +71,7 @@ void ReportNoWindow(const std::string& why) {
 
 }  // namespace
 
-int RunGame(const Options& options) {
+int RunGame(const Options& options, FrameBench bench) {
   std::vector<std::string> logLines;
   int sink = tw::AddLogSink([&logLines](std::string_view line) { logLines.emplace_back(line); });
   struct SinkGuard {
@@ -93,7 +93,8 @@ int RunGame(const Options& options) {
   RegisterGameTypes();
   tw::SetLinksLogOnly(options.headless);
   // Declared before the engine so it outlives it and sources close first; opened once the window
-  // is there, so a machine with no display hears nothing of the sound card's probing.
+  // is there, so a machine with no display hears nothing of the sound card's probing. Headless
+  // runs open none: sources keep their state without one, and nothing waits on an audio thread.
   std::optional<tw::AudioDevice> audio;
   tw::Engine engine;
   engine.SetPrefs(
@@ -108,7 +109,7 @@ int RunGame(const Options& options) {
       return 2;
     }
   }
-  audio.emplace(options.headless);
+  if (!options.headless) audio.emplace();
 
   if (!engine.Scenes().LoadBuildList(options.assets)) return 2;
   int first = ResolveScene(engine.Scenes(), options.scene);
@@ -137,7 +138,7 @@ int RunGame(const Options& options) {
   else
     runner.RunFrames(frames);
   if (!options.screenshot.empty() && !window->Screenshot(options.screenshot)) return 2;
-  if (options.benchFrames > 0) window->Bench(options.benchFrames, std::cout);
+  if (options.benchFrames > 0) bench(*window, options.benchFrames, std::cout);
   if (!options.script.empty())
     std::cout << options.script << ": passed (" << script.commands.size() << " commands, "
               << runner.FramesRun() << " frames)\n";

@@ -2,6 +2,7 @@
 
 #include "app/driver.h"
 #include "app/options.h"
+#include "frame_bench.h"  // bench/
 
 int main(int argc, char** argv) {
   Options options;
@@ -18,5 +19,5 @@ int main(int argc, char** argv) {
     PrintComponentTypes(std::cout);
     return 0;
   }
-  return RunGame(options);
+  return RunGame(options, RunFrameBench);
 }

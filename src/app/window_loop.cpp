@@ -1,13 +1,7 @@
 #include "app/window_loop.h"
 
-#include <unistd.h>
 #include <algorithm>
-#include <ctime>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <thread>
-#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -28,43 +22,6 @@ const Clock::time_point kProgramStart = Clock::now();
 
 double Seconds(Clock::duration d) {
   return std::chrono::duration<double>(d).count();
-}
-
-double ProcessCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-// Seconds since the kernel started this process (to 10 ms), exec and dynamic loading included.
-double ProcessAgeSeconds() {
-  std::ifstream stat("/proc/self/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  size_t close = text.rfind(')');  // the command name may hold spaces
-  if (close == std::string::npos) return -1.0;
-  std::istringstream fields(text.substr(close + 2));
-  std::string field;
-  for (int i = 3; i < 22 && fields >> field;) ++i;  // field 22 is the start time
-  double startTicks = 0.0, uptime = 0.0;
-  if (!(fields >> startTicks)) return -1.0;
-  std::ifstream("/proc/uptime") >> uptime;
-  return uptime - startTicks / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-long PeakMemoryKb() {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  long value = -1;
-  while (status >> key)
-    if (key == "VmHWM:" && status >> value) return value;
-  return -1;
-}
-
-double Percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0.0;
-  std::sort(v.begin(), v.end());
-  size_t i = static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
-  return v[std::min(i, v.size() - 1)];
 }
 
 }  // namespace
@@ -122,8 +79,8 @@ void GameWindow::Draw(int width, int height) {
   parts_->renderer->Draw(engine_, width, height);
   parts_->ui->Draw(engine_, parts_->input->HelpShown());
   if (firstFrameMs_ < 0.0) {
-    firstFrameMs_ = Seconds(Clock::now() - kProgramStart) * 1000.0;
-    firstFrameProcessAgeMs_ = ProcessAgeSeconds() * 1000.0;
+    firstFrameAt_ = Clock::now();
+    firstFrameMs_ = Seconds(firstFrameAt_ - kProgramStart) * 1000.0;
     tw::Log("window: first frame drawn " + std::to_string(static_cast<int>(firstFrameMs_)) +
             " ms after start");
   }
@@ -176,45 +133,25 @@ bool GameWindow::Screenshot(const std::string& file) {
   return tw::SaveScreenshot(file, width, height);
 }
 
-void GameWindow::Bench(long frames, std::ostream& out) {
-  engine_.SetFrameEndHook(nullptr);
-  paced_ = false;
+void GameWindow::StepFrame(bool waitUntilDrawn) {
+  engine_.SetFrameEndHook(nullptr);  // drawn here instead, never paced
   int width = 0, height = 0;
   parts_->window->DrawableSize(width, height);
-  // One frame as play runs it; `waitUntilDrawn` holds it until Mesa has finished drawing it.
-  auto frame = [&](bool waitUntilDrawn) {
-    engine_.Frame(frameSeconds_);
-    Draw(width, height);
-    parts_->window->Present();
-    if (waitUntilDrawn) parts_->window->WaitUntilDrawn();
-    parts_->input->Poll(engine_, frameSeconds_);
-  };
-  std::vector<double> cpu, wall;
-  for (long i = 0; i < frames; ++i) {
-    const double cpu0 = ProcessCpuSeconds();
-    const Clock::time_point wall0 = Clock::now();
-    frame(true);
-    cpu.push_back((ProcessCpuSeconds() - cpu0) * 1000.0);
-    wall.push_back(Seconds(Clock::now() - wall0) * 1000.0);
-  }
-  // The same frames again as play runs them, without waiting for each to be drawn: the game's
-  // thread and Mesa's raster thread then overlap, which is the frame rate a player gets.
-  const double cpuStart = ProcessCpuSeconds();
-  const Clock::time_point wallStart = Clock::now();
-  for (long i = 0; i < frames; ++i) frame(false);
+  engine_.Frame(frameSeconds_);
+  Draw(width, height);
+  parts_->window->Present();
+  if (waitUntilDrawn) parts_->window->WaitUntilDrawn();
+  parts_->input->Poll(engine_, frameSeconds_);
+}
+
+void GameWindow::WaitUntilDrawn() {
   parts_->window->WaitUntilDrawn();
-  const double pipelinedWallMs = Seconds(Clock::now() - wallStart) * 1000.0 / frames;
-  const double pipelinedCpuMs = (ProcessCpuSeconds() - cpuStart) * 1000.0 / frames;
-  out << "bench: " << frames << " frames at " << width << "x" << height << "\n"
-      << "bench: cpu ms per frame: median " << Percentile(cpu, 0.5) << ", p99 "
-      << Percentile(cpu, 0.99) << "\n"
-      << "bench: wall ms per frame: median " << Percentile(wall, 0.5) << ", p99 "
-      << Percentile(wall, 0.99) << "\n"
-      << "bench: frames as played (not waited for one by one): " << pipelinedWallMs
-      << " wall ms per frame (" << 1000.0 / pipelinedWallMs << " per second), " << pipelinedCpuMs
-      << " cpu ms per frame\n"
-      << "bench: first frame drawn " << firstFrameMs_ << " ms after start (process age "
-      << firstFrameProcessAgeMs_ << " ms, to 10 ms)\n"
-      << "bench: draw calls per frame: " << parts_->renderer->DrawCallsLastFrame() << "\n"
-      << "bench: peak memory (VmHWM): " << PeakMemoryKb() / 1024.0 << " MB\n";
+}
+
+void GameWindow::DrawableSize(int& width, int& height) const {
+  parts_->window->DrawableSize(width, height);
+}
+
+int GameWindow::DrawCallsLastFrame() const {
+  return parts_->renderer->DrawCallsLastFrame();
 }

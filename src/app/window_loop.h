@@ -1,11 +1,10 @@
 #pragma once
 // The game in a window: draws each frame the engine runs, feeds it the window's input, and takes
-// screenshots. Offscreen (with --headless) it only draws what is asked for: a screenshot or
-// benchmark frames.
+// screenshots. Offscreen (with --headless) it only draws what is asked for: a screenshot or the
+// frames of a benchmark.
 
 #include <chrono>
 #include <memory>
-#include <ostream>
 #include <string>
 
 #include "app/options.h"
@@ -30,8 +29,19 @@ class GameWindow {
   void PlayUntilClosed();
   // Draws the engine's current state again and writes it as a PNG.
   bool Screenshot(const std::string& file);
-  // Runs and draws `frames` frames as fast as possible; prints per-frame cost and peak memory.
-  void Bench(long frames, std::ostream& out);
+
+  // Frame by frame, for a caller that measures them (bench/frame_bench.cpp): one frame as play
+  // runs it (the engine's frame of 1/fps, drawn, presented, the input polled), never paced; with
+  // `waitUntilDrawn` it returns once the frame's rendering is finished. From the first step on,
+  // the window draws only here.
+  void StepFrame(bool waitUntilDrawn);
+  void WaitUntilDrawn();  // every frame presented so far is drawn
+  void DrawableSize(int& width, int& height) const;
+  int DrawCallsLastFrame() const;
+  // When the first frame was drawn, and how many ms after the program's start (as logged); -1
+  // before it.
+  std::chrono::steady_clock::time_point FirstFrameAt() const { return firstFrameAt_; }
+  double FirstFrameMs() const { return firstFrameMs_; }
 
  private:
   struct Parts;
@@ -45,6 +55,6 @@ class GameWindow {
   bool uncapped_ = false;  // scripts and --frames keep to --fps in a visible window
   double frameSeconds_;
   std::chrono::steady_clock::time_point lastPoll_, nextFrameDue_;
+  std::chrono::steady_clock::time_point firstFrameAt_;
   double firstFrameMs_ = -1.0;  // from static initialisation
-  double firstFrameProcessAgeMs_ = -1.0;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/trigonometric.hpp>
 #include <string_view>
 
 #include "autopilot/autopilot_goal.h"
@@ -19,7 +20,6 @@ namespace {
 constexpr const char* kObjectName = "Autopilot";
 // A player reads a dialog before tapping it: about a third of a second at 50 to 60 frames.
 constexpr int kReadingFrames = 18;
-constexpr float kDegrees = 0.017453292f;
 constexpr glm::vec3 kFlat{0.0f, 0.0f, -1.0f};
 
 // Every dialog of a level scene and the button a player picks in it; after a result only the
@@ -152,8 +152,8 @@ FlightState Autopilot::ReadState() const {
 }
 
 void Autopilot::Apply(const StickCommand& c) {
-  const float maxRoll = (panel_.input ? panel_.input->maxRollAngle : 80.0f) * kDegrees;
-  const float maxPitch = (panel_.input ? panel_.input->maxPitchAngle : 80.0f) * kDegrees;
+  const float maxRoll = glm::radians(panel_.input ? panel_.input->maxRollAngle : 80.0f);
+  const float maxPitch = glm::radians(panel_.input ? panel_.input->maxPitchAngle : 80.0f);
   // The device tips over as far as the attitude asked for; gravity still pulls 1 g along it.
   const float x = std::clamp(c.bank / maxRoll, -0.7f, 0.7f);
   const float y = std::clamp(c.pitch / maxPitch, -0.7f, 0.7f);

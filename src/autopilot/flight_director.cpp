@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 constexpr float kCruiseSpeed = 95.0f;
 constexpr float kApproachSpeed = 72.0f;
 constexpr float kRotateSpeed = 78.0f;
@@ -30,7 +29,7 @@ float Wrap180(float degrees) {
 }
 
 float HeadingOf(const glm::vec3& v) {
-  return std::atan2(v.x, v.z) * 180.0f / kPi;
+  return glm::degrees(std::atan2(v.x, v.z));
 }
 
 float Sign(float v) {
@@ -58,7 +57,7 @@ float PitchFor(const FlightState& s, float wantedPathAngle) {
 // Banks for the heading error that will be left once the present turn has run on a while, so
 // the wings come level before the nose reaches the goal instead of after.
 float BankFor(const FlightState& s, float headingError) {
-  const float turnRate = kTurnPerBank * std::sin(s.rollAngle) * 180.0f / kPi;  // degrees/s
+  const float turnRate = glm::degrees(kTurnPerBank * std::sin(s.rollAngle));  // degrees/s
   return std::clamp((headingError - turnRate * kTurnLead) * kBankPerDegree, -kMaxBank, kMaxBank);
 }
 

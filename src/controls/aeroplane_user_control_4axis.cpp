@@ -3,8 +3,8 @@
 #define GLM_ENABLE_EXPERIMENTAL
 #include <algorithm>
 #include <cmath>
-#include <glm/gtc/constants.hpp>
 #include <glm/gtx/quaternion.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "level/aeroplane_controller.h"
 #include "platform/core/engine.h"
@@ -52,8 +52,7 @@ void AeroplaneUserControl4Axis::FixedUpdate() {
   roll = tilt.x;
   pitch = tilt.y;
   m_Throttle = throtleInput ? throtleInput->Value() : 0.0f;
-  constexpr float kDegree = glm::pi<float>() / 180.0f;
-  roll = std::clamp(roll * maxRollAngle * kDegree - model_->RollAngle(), -1.0f, 1.0f);
-  pitch = std::clamp(pitch * maxPitchAngle * kDegree - model_->PitchAngle(), -1.0f, 1.0f);
+  roll = std::clamp(glm::radians(roll * maxRollAngle) - model_->RollAngle(), -1.0f, 1.0f);
+  pitch = std::clamp(glm::radians(pitch * maxPitchAngle) - model_->PitchAngle(), -1.0f, 1.0f);
   model_->Move(roll, pitch, m_Yaw, m_Throttle, m_AirBrakes);
 }

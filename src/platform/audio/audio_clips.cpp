@@ -6,22 +6,24 @@
 
 namespace tw {
 
-namespace {
-
-const std::shared_future<std::vector<AudioClip>>& Synthesis() {
-  static const std::shared_future<std::vector<AudioClip>> clips =
-      std::async(std::launch::async, SynthesiseGameClips).share();
+const std::deque<AudioClip>& AllClips() {
+  static const std::deque<AudioClip> clips = [] {
+    std::deque<AudioClip> made;
+    for (const ClipRecipe& recipe : GameClipRecipes()) made.emplace_back(recipe.name, recipe.make);
+    return made;
+  }();
   return clips;
 }
 
-}  // namespace
-
 void PrepareClips() {
-  Synthesis();
-}
-
-const std::vector<AudioClip>& AllClips() {
-  return Synthesis().get();
+  // Each clip on its own thread: together they are tens of milliseconds on one core. Kept until
+  // the process ends, which waits for any still being made.
+  static const std::vector<std::future<void>> jobs = [] {
+    std::vector<std::future<void>> started;
+    for (const AudioClip& clip : AllClips())
+      started.push_back(std::async(std::launch::async, [&clip] { clip.Samples(); }));
+    return started;
+  }();
 }
 
 const AudioClip* FindClip(std::string_view name) {

@@ -2,9 +2,9 @@
 // The game's clips by name, and how scene data names them: a field of type `const AudioClip*`
 // reads a clip name ("click", "horn", "radio1", ...) or null for none.
 
+#include <deque>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/core/field_traits.h"
@@ -12,10 +12,12 @@
 namespace tw {
 
 // Every clip the game ships, kept for the whole process, so clip pointers held by components
-// never dangle. They are synthesised once, on a worker thread that PrepareClips starts early (the
-// audio device does) so the work overlaps start-up; the first lookup waits for it.
+// never dangle. Looking clips up makes no sound: each clip's samples are made the first time they
+// are asked for (when it is first played), or ahead of that on worker threads once PrepareClips
+// has started them (the audio device does, so that the work overlaps start-up and a window's
+// first click does not wait).
+const std::deque<AudioClip>& AllClips();
 void PrepareClips();
-const std::vector<AudioClip>& AllClips();
 const AudioClip* FindClip(std::string_view name);
 std::string ClipNames();  // "click, tick, ...", for error messages
 

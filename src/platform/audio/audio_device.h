@@ -21,11 +21,11 @@ class AudioDevice {
   static constexpr int kSourceChannels = 16;
   static constexpr int kOneShotChannels = 16;
 
-  // Headless runs go straight to SDL's dummy driver, which plays in real time into nothing, so
-  // tests and CI never touch a sound card. Otherwise the real device, falling back to the dummy.
-  explicit AudioDevice(bool headless);
+  // The sound card, falling back (with one log line) to SDL's dummy driver, which plays in real
+  // time into nothing. Headless runs open no device at all.
+  AudioDevice();
   // Tries SDL audio drivers in order; "" is SDL's own choice. When none opens, logs one line and
-  // the game runs silent.
+  // the game runs silent. Tests ask for {"dummy"}, so they never touch a sound card.
   explicit AudioDevice(const std::vector<std::string>& drivers);
   ~AudioDevice();
   AudioDevice(const AudioDevice&) = delete;
@@ -44,11 +44,6 @@ class AudioDevice {
   void Release(const void* owner);  // StopAll, and its channel goes back to the pool
 
  private:
-  struct Chunk {
-    std::vector<unsigned char> bytes;  // in the device's format; the chunk points into it
-    Mix_Chunk* chunk = nullptr;
-  };
-
   bool TryOpen(const std::string& driver, std::string& error);
   void SetUpChannels();
   Mix_Chunk* ChunkFor(const AudioClip& clip);
@@ -57,8 +52,8 @@ class AudioDevice {
 
   bool open_ = false;
   std::string driver_;
-  std::map<const AudioClip*, Chunk> chunks_;
-  std::vector<const void*> channelOwners_;  // by channel: the source it was last started for
+  std::map<const AudioClip*, Mix_Chunk*> chunks_;  // in the device's format, by SDL_mixer
+  std::vector<const void*> channelOwners_;         // by channel: the source it was last started for
   bool reportedFullPool_ = false;
 };
 

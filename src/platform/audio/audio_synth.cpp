@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <future>
 #include <numbers>
 #include <random>
 
@@ -280,35 +279,39 @@ const Tune kRadio3 = {
     {{-26, 1}, {-19, 1}, {-26, 1}, {-19, 1}, {-24, 1}, {-17, 1}, {-21, 1}, {-14, 1}},
 };
 
-AudioClip MakeClip(const char* name, const Wave& wave) {
-  AudioClip clip{name, {}};
-  clip.samples.reserve(wave.size());
+std::vector<int16_t> ToSamples(const Wave& wave) {
+  std::vector<int16_t> samples;
+  samples.reserve(wave.size());
   for (float s : wave)
-    clip.samples.push_back(static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767)));
-  return clip;
+    samples.push_back(static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767)));
+  return samples;
+}
+
+// A maker of samples from a maker of a wave.
+template <Wave (*make)()>
+std::vector<int16_t> Made() {
+  return ToSamples(make());
+}
+
+Wave Radio1() {
+  return Play(kRadio1);
+}
+Wave Radio2() {
+  return Play(kRadio2);
+}
+Wave Radio3() {
+  return Play(kRadio3);
 }
 
 }  // namespace
 
-std::vector<AudioClip> SynthesiseGameClips() {
-  using Maker = Wave (*)();
-  const std::pair<const char*, Maker> makers[] = {
-      {"click", Click},
-      {"tick", Tick},
-      {"horn", Horn},
-      {"cheer", Cheer},
-      {"crash", Crash},
-      {"radio1", [] { return Play(kRadio1); }},
-      {"radio2", [] { return Play(kRadio2); }},
-      {"radio3", [] { return Play(kRadio3); }},
+const std::vector<ClipRecipe>& GameClipRecipes() {
+  static const std::vector<ClipRecipe> recipes = {
+      {"click", Made<Click>},   {"tick", Made<Tick>},     {"horn", Made<Horn>},
+      {"cheer", Made<Cheer>},   {"crash", Made<Crash>},   {"radio1", Made<Radio1>},
+      {"radio2", Made<Radio2>}, {"radio3", Made<Radio3>},
   };
-  // Each clip on its own thread: together they are tens of milliseconds of start-up on one core.
-  std::vector<std::future<AudioClip>> jobs;
-  for (const auto& [name, make] : makers)
-    jobs.push_back(std::async(std::launch::async, [name, make] { return MakeClip(name, make()); }));
-  std::vector<AudioClip> clips;
-  for (auto& job : jobs) clips.push_back(job.get());
-  return clips;
+  return recipes;
 }
 
 }  // namespace tw

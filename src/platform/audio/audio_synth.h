@@ -1,5 +1,6 @@
 #pragma once
-// The game's sounds are made in code at start-up, so the repository carries no audio files.
+// The game's sounds are made in code, so the repository carries no audio files. Each clip is made
+// the first time its samples are asked for (see audio_clip.h).
 
 #include <vector>
 
@@ -7,7 +8,12 @@
 
 namespace tw {
 
-// click, tick, horn, cheer, crash, radio1, radio2, radio3.
-std::vector<AudioClip> SynthesiseGameClips();
+struct ClipRecipe {
+  const char* name;
+  AudioClip::Maker make;
+};
+
+// click, tick, horn, cheer, crash, radio1, radio2, radio3, in that order.
+const std::vector<ClipRecipe>& GameClipRecipes();
 
 }  // namespace tw

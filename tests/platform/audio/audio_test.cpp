@@ -153,14 +153,28 @@ INSTANTIATE_TEST_SUITE_P(
         ClipFieldCase{"NotAName", "3", "expected an audio clip name, got number 3"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Naming a clip (scene data does, at load) makes nothing: its samples are made once, the first
+// time they are asked for.
+TEST(AudioClip, IsMadeOnceWhenFirstAskedFor) {
+  static int made = 0;
+  const AudioClip clip("beep", [] {
+    ++made;
+    return std::vector<int16_t>(441, 1000);
+  });
+  EXPECT_EQ(made, 0);
+  EXPECT_DOUBLE_EQ(clip.Seconds(), 0.01);
+  EXPECT_EQ(clip.Samples().size(), 441u);
+  EXPECT_EQ(made, 1);
+}
+
 TEST(AudioClips, StayBelowFullScaleAndJoinWithoutAPop) {
   for (const AudioClip& clip : tw::AllClips()) {
     SCOPED_TRACE(clip.name);
     ASSERT_GT(clip.Seconds(), 0.005);
     int peak = 0, steepest = 0;
-    for (size_t i = 0; i < clip.samples.size(); ++i) {
-      peak = std::max(peak, std::abs(clip.samples[i]));
-      if (i > 0) steepest = std::max(steepest, std::abs(clip.samples[i] - clip.samples[i - 1]));
+    for (size_t i = 0; i < clip.Samples().size(); ++i) {
+      peak = std::max(peak, std::abs(clip.Samples()[i]));
+      if (i > 0) steepest = std::max(steepest, std::abs(clip.Samples()[i] - clip.Samples()[i - 1]));
     }
     EXPECT_GT(peak, 32767 / 4);       // audible
     EXPECT_LT(peak, 32767 * 6 / 10);  // room to mix with others without clipping
@@ -168,9 +182,9 @@ TEST(AudioClips, StayBelowFullScaleAndJoinWithoutAPop) {
     // The others end in silence.
     const bool loops = clip.name == "horn" || clip.name.starts_with("radio");
     if (loops)
-      EXPECT_LE(std::abs(clip.samples.back() - clip.samples.front()), steepest);
+      EXPECT_LE(std::abs(clip.Samples().back() - clip.Samples().front()), steepest);
     else
-      EXPECT_LT(std::abs(clip.samples.back()), peak / 50);
+      EXPECT_LT(std::abs(clip.Samples().back()), peak / 50);
   }
 }
 
@@ -190,9 +204,9 @@ struct ScopedEnv {
   std::optional<std::string> previous;
 };
 
-TEST(AudioDevice, HeadlessUsesTheDummyDriverDirectly) {
+TEST(AudioDevice, TheDummyDriverOpensWithoutALogLine) {
   LogCapture log;
-  AudioDevice device(true);
+  AudioDevice device(std::vector<std::string>{"dummy"});
   ASSERT_TRUE(device.IsOpen());
   EXPECT_EQ(device.Driver(), "dummy");
   EXPECT_EQ(AudioDevice::Active(), &device);
@@ -202,7 +216,7 @@ TEST(AudioDevice, HeadlessUsesTheDummyDriverDirectly) {
 TEST(AudioDevice, FallsBackToTheDummyDriverWhenTheSoundCardFails) {
   LogCapture log;
   ScopedEnv broken("SDL_AUDIODRIVER", "no-such-card");
-  AudioDevice device(false);
+  AudioDevice device;
   ASSERT_TRUE(device.IsOpen());
   EXPECT_EQ(device.Driver(), "dummy");
   ASSERT_EQ(log.lines.size(), 1u);
@@ -226,7 +240,7 @@ TEST(AudioDevice, WithNoAudioAtAllTheGameRunsSilent) {
 }
 
 TEST(AudioDevice, OneShotsGetTheirOwnChannelsBesideTheSources) {
-  AudioDevice device(true);
+  AudioDevice device(std::vector<std::string>{"dummy"});
   Speaker s;
   s.source->SetClip(Clip("horn"));
   s.source->loop = true;
@@ -285,16 +299,16 @@ TEST(AudioDevice, AClickOverTheHornIsMixedIntoIt) {
     }
     return -1;
   };
-  const long hornAt = findStart(left, horn.samples, 0, 2000);
+  const long hornAt = findStart(left, horn.Samples(), 0, 2000);
   ASSERT_GE(hornAt, 0) << "the horn is not in the output";
 
   std::vector<int> rest(left.size(), 0);  // the output with the horn taken out
   for (size_t i = hornAt; i < left.size(); ++i)
-    rest[i] = left[i] - horn.samples[(i - hornAt) % horn.samples.size()];
-  const long clickAt = findStart(rest, click.samples, hornAt + 1, click.samples.size());
+    rest[i] = left[i] - horn.Samples()[(i - hornAt) % horn.Samples().size()];
+  const long clickAt = findStart(rest, click.Samples(), hornAt + 1, click.Samples().size());
   ASSERT_GT(clickAt, hornAt + 44100 / 50) << "the click is not mixed over the horn";
   // The last buffers may hold the device closing (the horn cut off), so stop short of them.
-  const size_t clickEnd = clickAt + click.samples.size();
+  const size_t clickEnd = clickAt + click.Samples().size();
   const size_t checkedEnd =
       std::min(clickEnd + 1000, rest.size() - std::min<size_t>(rest.size(), 4096));
   ASSERT_GT(checkedEnd, clickEnd) << "the recording stops too soon after the click";

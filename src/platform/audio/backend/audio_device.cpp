@@ -4,7 +4,9 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/audio/audio_clips.h"
@@ -21,18 +23,42 @@ constexpr int kAllChannels = AudioDevice::kSourceChannels + AudioDevice::kOneSho
 
 AudioDevice* active = nullptr;
 
-std::vector<std::string> DriversFor(bool headless) {
-  if (headless) return {"dummy"};
-  return {"", "dummy"};
-}
-
 int MixVolume(float volume) {
   return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
+// The clip as a WAV file in memory, 16-bit mono PCM, for SDL_mixer to read like any WAV and to
+// convert to the device's format itself. Only for as long as the mixer reads it.
+std::vector<char> WavFile(const AudioClip& clip) {
+  static_assert(std::endian::native == std::endian::little, "WAV data is little-endian");
+  struct Header {
+    char riff[4] = {'R', 'I', 'F', 'F'};
+    uint32_t riffBytes;
+    char wave[4] = {'W', 'A', 'V', 'E'};
+    char fmt[4] = {'f', 'm', 't', ' '};
+    uint32_t fmtBytes = 16;
+    uint16_t pcm = 1;
+    uint16_t channels = 1;
+    uint32_t frameRate = AudioClip::kSampleRate;
+    uint32_t byteRate = AudioClip::kSampleRate * sizeof(int16_t);
+    uint16_t frameBytes = sizeof(int16_t);
+    uint16_t sampleBits = 16;
+    char data[4] = {'d', 'a', 't', 'a'};
+    uint32_t dataBytes;
+  };
+  static_assert(sizeof(Header) == 44);
+  Header header;
+  header.dataBytes = static_cast<uint32_t>(clip.Samples().size() * sizeof(int16_t));
+  header.riffBytes = sizeof(Header) - 8 + header.dataBytes;
+  std::vector<char> wav(sizeof(Header) + header.dataBytes);
+  std::memcpy(wav.data(), &header, sizeof(Header));
+  std::memcpy(wav.data() + sizeof(Header), clip.Samples().data(), header.dataBytes);
+  return wav;
+}
+
 }  // namespace
 
-AudioDevice::AudioDevice(bool headless) : AudioDevice(DriversFor(headless)) {}
+AudioDevice::AudioDevice() : AudioDevice(std::vector<std::string>{"", "dummy"}) {}
 
 AudioDevice::AudioDevice(const std::vector<std::string>& drivers) {
   TW_ASSERT(!active, "only one AudioDevice may be open at a time");
@@ -57,7 +83,7 @@ AudioDevice::~AudioDevice() {
   if (!open_) return;
   active = nullptr;
   Mix_HaltChannel(-1);
-  for (auto& [clip, chunk] : chunks_) Mix_FreeChunk(chunk.chunk);
+  for (auto& [clip, chunk] : chunks_) Mix_FreeChunk(chunk);
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -101,29 +127,16 @@ int AudioDevice::PlayingChannels() const {
 
 Mix_Chunk* AudioDevice::ChunkFor(const AudioClip& clip) {
   auto found = chunks_.find(&clip);
-  if (found != chunks_.end()) return found->second.chunk;
-  int frequency = 0, channels = 0;
-  Uint16 format = 0;
-  Mix_QuerySpec(&frequency, &format, &channels);
-  SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, AudioClip::kSampleRate, format, channels,
-                        frequency) < 0) {
-    LogError(std::string("audio: cannot convert clip \"") + clip.name + "\": " + SDL_GetError());
+  if (found != chunks_.end()) return found->second;
+  const std::vector<char> wav = WavFile(clip);
+  Mix_Chunk* chunk =
+      Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+  if (!chunk) {
+    LogError(std::string("audio: cannot load clip \"") + clip.name + "\": " + Mix_GetError());
     return nullptr;
   }
-  std::vector<unsigned char> bytes(clip.samples.size() * sizeof(int16_t) * cvt.len_mult);
-  std::memcpy(bytes.data(), clip.samples.data(), clip.samples.size() * sizeof(int16_t));
-  cvt.buf = bytes.data();
-  cvt.len = static_cast<int>(clip.samples.size() * sizeof(int16_t));
-  if (SDL_ConvertAudio(&cvt) != 0) {
-    LogError(std::string("audio: cannot convert clip \"") + clip.name + "\": " + SDL_GetError());
-    return nullptr;
-  }
-  bytes.resize(cvt.len_cvt);
-  Chunk& chunk = chunks_[&clip];
-  chunk.bytes = std::move(bytes);
-  chunk.chunk = Mix_QuickLoad_RAW(chunk.bytes.data(), static_cast<Uint32>(chunk.bytes.size()));
-  return chunk.chunk;
+  chunks_[&clip] = chunk;
+  return chunk;
 }
 
 int AudioDevice::SourceChannel(const void* owner) {

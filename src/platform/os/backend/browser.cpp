@@ -1,16 +1,11 @@
 #include "platform/os/browser.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
-#include <vector>
 
 #include "platform/core/log.h"
-
-extern char** environ;
 
 namespace tw {
 namespace {
@@ -18,7 +13,6 @@ namespace {
 struct BrowserState {
   bool logOnly = false;
   std::string lastLink;
-  std::vector<pid_t> openers;  // started and not yet reaped
 };
 
 BrowserState& State() {
@@ -39,32 +33,6 @@ bool HasUnsafeCharacter(std::string_view url) {
     const auto u = static_cast<unsigned char>(c);
     return u <= 0x20 || u == 0x7f;
   });
-}
-
-#if defined(__APPLE__)
-constexpr const char* kOpener = "open";
-#else
-constexpr const char* kOpener = "xdg-open";
-#endif
-
-bool SpawnOpener(const std::string& url) {
-  std::string opener = kOpener;
-  char* argv[] = {opener.data(), const_cast<char*>(url.c_str()), nullptr};
-  pid_t pid = 0;
-  const int error = posix_spawnp(&pid, kOpener, nullptr, nullptr, argv, environ);
-  if (error != 0) {
-    LogError(std::string("could not start ") + kOpener + ": " + std::strerror(error));
-    return false;
-  }
-  State().openers.push_back(pid);
-  return true;
-}
-
-// Openers usually hand the link on and end quickly, but some wait for the browser: they are
-// reaped later instead of holding up the frame.
-void ReapOpeners() {
-  auto& pids = State().openers;
-  std::erase_if(pids, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
 }
 
 // Control characters are shown as \xNN so a hostile link cannot forge log lines.
@@ -105,8 +73,13 @@ bool OpenLink(std::string_view url) {
   }
   Log("open link " + std::string(url));
   if (State().logOnly) return true;
-  ReapOpeners();
-  return SpawnOpener(State().lastLink);
+  // SDL starts the platform's opener (xdg-open, open, the Android or iOS intent) without a shell
+  // and does not wait for the browser.
+  if (SDL_OpenURL(State().lastLink.c_str()) != 0) {
+    LogError(std::string("could not open the link: ") + SDL_GetError());
+    return false;
+  }
+  return true;
 }
 
 void SetLinksLogOnly(bool logOnly) {

@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/physics/backend/bullet_glm.h"
 #include "platform/physics/backend/physics_entry.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
@@ -22,23 +23,6 @@ constexpr int kStaticMask =
 constexpr int kTriggerMask = kAll ^ Filter::StaticFilter ^ Filter::SensorTrigger;
 constexpr int kKinematicMask = kAll ^ Filter::StaticFilter;
 constexpr int kRayMask = kAll ^ Filter::SensorTrigger;
-
-btVector3 Bt(const glm::vec3& v) {
-  return btVector3(v.x, v.y, v.z);
-}
-glm::vec3 Glm(const btVector3& v) {
-  return glm::vec3(v.x(), v.y(), v.z());
-}
-btQuaternion Bt(const glm::quat& q) {
-  return btQuaternion(q.x, q.y, q.z, q.w);
-}
-glm::quat Glm(const btQuaternion& q) {
-  return glm::quat(q.w(), q.x(), q.y(), q.z());
-}
-
-btTransform Pose(const glm::vec3& p, const glm::quat& r) {
-  return btTransform(Bt(r), Bt(p));
-}
 
 btTransform WorldPose(const GameObject& o) {
   return Pose(o.GetTransform().Position(), o.GetTransform().Rotation());
@@ -105,6 +89,17 @@ struct Pair {
     return second->serial < o.second->serial;
   }
 };
+
+// Bullet's default pools hold 4,096 contact manifolds and as many collision algorithms, and
+// writing them out costs about 3 ms of every start. A level has a handful of touching pairs at
+// once (two, flown by the autopilot); past a pool Bullet allocates from the heap, so nothing is
+// ever refused.
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
 
 Pair Ordered(PhysicsEntry* a, PhysicsEntry* b) {
   return a->serial < b->serial ? Pair{a, b} : Pair{b, a};
@@ -543,7 +538,7 @@ struct PhysicsWorld::Impl {
   }
 
   Engine& engine;
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{PoolSizes()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/physics/backend/bullet_glm.h"
 #include "platform/physics/backend/physics_entry.h"
 #include "platform/physics/physics_world.h"
 
@@ -32,29 +33,23 @@ void RigidBody::OnDisable() {
 }
 
 glm::vec3 RigidBody::Velocity() const {
-  if (btRigidBody* rb = BulletBody(entry_)) {
-    const btVector3& v = rb->getLinearVelocity();
-    return {v.x(), v.y(), v.z()};
-  }
+  if (btRigidBody* rb = BulletBody(entry_)) return Glm(rb->getLinearVelocity());
   return velocity_;
 }
 
 void RigidBody::SetVelocity(const glm::vec3& v) {
   velocity_ = v;
-  if (btRigidBody* rb = BulletBody(entry_)) rb->setLinearVelocity(btVector3(v.x, v.y, v.z));
+  if (btRigidBody* rb = BulletBody(entry_)) rb->setLinearVelocity(Bt(v));
 }
 
 glm::vec3 RigidBody::AngularVelocity() const {
-  if (btRigidBody* rb = BulletBody(entry_)) {
-    const btVector3& w = rb->getAngularVelocity();
-    return {w.x(), w.y(), w.z()};
-  }
+  if (btRigidBody* rb = BulletBody(entry_)) return Glm(rb->getAngularVelocity());
   return angularVelocity_;
 }
 
 void RigidBody::SetAngularVelocity(const glm::vec3& w) {
   angularVelocity_ = w;
-  if (btRigidBody* rb = BulletBody(entry_)) rb->setAngularVelocity(btVector3(w.x, w.y, w.z));
+  if (btRigidBody* rb = BulletBody(entry_)) rb->setAngularVelocity(Bt(w));
 }
 
 void RigidBody::SetDrag(float drag) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <glm/trigonometric.hpp>
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -41,7 +42,7 @@ void DrawImage(ImDrawList& draw, const UiItem& item, const Image& image, float d
   const glm::vec2 right(item.min.x + (item.max.x - item.min.x) * fill, item.max.y);
   glm::vec2 corners[4] = {item.min, {right.x, item.min.y}, right, {item.min.x, item.max.y}};
   // Screen y points down, so a positive (counter-clockwise) angle turns by -angle here.
-  const float a = -image.rotation * 3.14159265f / 180.0f;
+  const float a = glm::radians(-image.rotation);
   const float c = std::cos(a), s = std::sin(a);
   for (glm::vec2& p : corners) {
     const glm::vec2 d = p - centre;
