@@ -34,7 +34,7 @@ const char* UsageText() {
          "                      dialog (exit 0 when completed, 1 when failed or too long);\n"
          "                      in a window, on and on as a demo\n"
          "  --render-scale F    draw the 3D world at F (0.25 to 1) of the window's size, the UI\n"
-         "                      at full size (default 0.7)\n"
+         "                      at full size (default 1)\n"
          "  --uncapped          free play in a window without vsync is not held to 120 fps\n"
          "  --gles              draw with OpenGL ES 3.0 as phones do (the default wherever\n"
          "                      desktop OpenGL 3.3 is missing)\n"

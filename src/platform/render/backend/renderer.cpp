@@ -11,6 +11,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/render/backend/frustum.h"
 #include "platform/render/backend/gl_program.h"
 #include "platform/render/primitives.h"
 #include "platform/render/terrain.h"
@@ -72,9 +73,7 @@ out vec4 fragColor;
 void main() {
   vec3 color = litColor.rgb;
   if (surfaceKind == 1) {
-    float grain = texture(detail, ground / 2.5).r;
-    float wear = texture(detail, ground / 60.0).g;
-    color *= 0.8 + 0.25 * grain + 0.2 * wear;
+    color *= 0.82 + 0.36 * texture(detail, ground / 2.5).r;
   } else if (surfaceKind == 2 && abs(faceNormal.y) < 0.5) {
     float along = abs(faceNormal.x) > 0.5 ? local.z : local.x;
     vec2 cell = fract(vec2(along / 3.2, local.y / 3.4));
@@ -145,27 +144,6 @@ Renderer::GpuMesh& Renderer::MeshFor(const Mesh& mesh) {
   return m;
 }
 
-// The six planes of the view volume, each facing inwards: a sphere is outside when it lies
-// wholly behind one of them.
-struct Frustum {
-  glm::vec4 planes[6];
-  explicit Frustum(const glm::mat4& m) {
-    const glm::mat4 t = glm::transpose(m);
-    planes[0] = t[3] + t[0];
-    planes[1] = t[3] - t[0];
-    planes[2] = t[3] + t[1];
-    planes[3] = t[3] - t[1];
-    planes[4] = t[3] + t[2];
-    planes[5] = t[3] - t[2];
-    for (glm::vec4& p : planes) p /= glm::length(glm::vec3(p));
-  }
-  bool Sees(const glm::vec3& centre, float radius) const {
-    for (const glm::vec4& p : planes)
-      if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
-    return true;
-  }
-};
-
 namespace {
 
 // A unit primitive spans -0.5 to 0.5 on each axis: the sphere around it, scaled by `model`.
@@ -175,10 +153,12 @@ float BoundingRadius(const glm::mat4& model) {
                           glm::dot(glm::vec3(model[2]), glm::vec3(model[2])));
 }
 
-// Woods thin out with distance: all trees up close, about one in six near the fog's end. The
-// choice is per tree and fixed, so nothing flickers as the aircraft moves.
-bool TreeShown(size_t index, float distance, float fogEnd) {
-  const float keep = 1.0f - 0.85f * std::clamp(distance / std::max(fogEnd, 1.0f), 0.0f, 1.0f);
+// Woods thin out with distance: all trees up close, few towards the haze, none past
+// kTreeReach. The choice is per tree and fixed, so nothing flickers as the aircraft moves.
+constexpr float kTreeReach = 6000.0f;
+bool TreeShown(size_t index, float distance) {
+  if (distance > kTreeReach) return false;
+  const float keep = 1.0f - 0.9f * distance / kTreeReach;
   const uint32_t h = static_cast<uint32_t>(index) * 2654435761u;
   return static_cast<float>(h >> 16) / 65535.0f < keep * keep;
 }
@@ -255,7 +235,7 @@ void Renderer::DrawScene(int width, int height) {
 
   for (auto& [key, list] : batches_) list.clear();
   for (const MeshInstance& instance : view_.meshes) {
-    if (!frustum.Sees(glm::vec3(instance.model[3]), BoundingRadius(instance.model))) continue;
+    if (!frustum.SeesSphere(glm::vec3(instance.model[3]), BoundingRadius(instance.model))) continue;
     Batch(batches_, *instance.mesh, instance.model, instance.mesh->color);
   }
   if (view_.terrain) BatchTrees(*view_.terrain, frame, frustum);
@@ -277,7 +257,7 @@ void Renderer::DrawScene(int width, int height) {
   glBindVertexArray(0);
   if (view_.terrain) {
     terrain_.Draw(*view_.terrain, frame);
-    ++drawCalls_;
+    drawCalls_ += terrain_.DrawCallsLastFrame();
   }
   BatchShadows();
   if (!shadows_.empty()) {
@@ -334,15 +314,14 @@ void Renderer::BatchShadows() {
 
 void Renderer::BatchTrees(const Terrain& terrain, const FrameUniforms& frame,
                           const Frustum& frustum) {
-  const float fogEnd = view_.camera->fogEnd;
   const glm::vec4 trunkColor(0.36f, 0.26f, 0.16f, 1.0f);
   const std::vector<TerrainTree>& trees = terrain.Trees();
   for (size_t i = 0; i < trees.size(); ++i) {
     const TerrainTree& tree = trees[i];
     const glm::vec3 top = tree.base + glm::vec3(0.0f, 0.6f * tree.height, 0.0f);
     const float distance = glm::length(top - frame.eye);
-    if (distance > fogEnd || !TreeShown(i, distance, fogEnd)) continue;
-    if (!frustum.Sees(top, 0.6f * tree.height)) continue;
+    if (!TreeShown(i, distance)) continue;
+    if (!frustum.SeesSphere(top, 0.6f * tree.height)) continue;
     const float crown = 0.42f * tree.height;
     Batch(batches_, treeCrown_,
           glm::scale(glm::translate(glm::mat4(1.0f), top),

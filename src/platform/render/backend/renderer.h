@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/render/backend/frame_uniforms.h"
+#include "platform/render/backend/frustum.h"
 #include "platform/render/backend/sky_renderer.h"
 #include "platform/render/backend/terrain_renderer.h"
 #include "platform/render/scene_view.h"
@@ -17,7 +18,6 @@ namespace tw {
 
 class Engine;
 class Terrain;
-struct Frustum;
 
 class Renderer {
  public:

@@ -12,27 +12,29 @@ namespace tw {
 namespace {
 
 // One triangle that covers the screen, at the far plane.
+// The corners' points on the far plane go out with their own depth, so the world position each
+// pixel gets is exact and the pixel only normalises it.
 const char* kVertexShader = R"(
-out vec2 ndc;
+uniform mat4 inverseViewProjection;
+uniform mat4 viewProjection;
+out vec3 world;
 void main() {
   vec2 corner = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
-  ndc = corner;
-  gl_Position = vec4(corner, 1.0, 1.0);
+  vec4 far = inverseViewProjection * vec4(corner, 1.0, 1.0);
+  world = far.xyz / far.w;
+  gl_Position = viewProjection * vec4(world, 1.0);
 }
 )";
 
 const char* kFragmentShader = R"(
 precision highp float;
-in vec2 ndc;
-uniform mat4 inverseViewProjection;
+in vec3 world;
+uniform vec3 eye;
 uniform vec3 horizon;
 uniform vec3 zenith;
 out vec4 fragColor;
 void main() {
-  vec4 near = inverseViewProjection * vec4(ndc, -1.0, 1.0);
-  vec4 far = inverseViewProjection * vec4(ndc, 1.0, 1.0);
-  vec3 direction = normalize(far.xyz / far.w - near.xyz / near.w);
-  float up = clamp(direction.y, 0.0, 1.0);
+  float up = clamp(normalize(world - eye).y, 0.0, 1.0);
   fragColor = vec4(mix(horizon, zenith, sqrt(up)), 1.0);
 }
 )";
@@ -43,6 +45,8 @@ SkyRenderer::SkyRenderer(const char* glslVersion) {
   program_ = LinkProgram(glslVersion, kVertexShader, kFragmentShader);
   inverseViewProjection_ = glGetUniformLocation(program_, "inverseViewProjection");
   horizon_ = glGetUniformLocation(program_, "horizon");
+  viewProjection_ = glGetUniformLocation(program_, "viewProjection");
+  eye_ = glGetUniformLocation(program_, "eye");
   zenith_ = glGetUniformLocation(program_, "zenith");
   glGenVertexArrays(1, &vao_);  // attribute-less, but a core context wants one bound
 }
@@ -56,6 +60,8 @@ void SkyRenderer::Draw(const FrameUniforms& frame) {
   glUseProgram(program_);
   const glm::mat4 inverse = glm::inverse(frame.viewProjection);
   glUniformMatrix4fv(inverseViewProjection_, 1, GL_FALSE, glm::value_ptr(inverse));
+  glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(frame.viewProjection));
+  glUniform3fv(eye_, 1, glm::value_ptr(frame.eye));
   glUniform3fv(horizon_, 1, glm::value_ptr(frame.skyColor));
   glUniform3fv(zenith_, 1, glm::value_ptr(frame.zenithColor));
   glDepthFunc(GL_LEQUAL);

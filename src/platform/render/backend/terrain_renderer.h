@@ -22,6 +22,7 @@ class TerrainRenderer {
   void Draw(const Terrain& terrain, const FrameUniforms& frame);
   // The detail texture, for other surfaces that want the same grain (unit 1 while drawing).
   uint32_t DetailTexture() const { return detail_; }
+  int DrawCallsLastFrame() const { return drawCalls_; }
 
  private:
   void UploadHeights(const Terrain& terrain);
@@ -29,11 +30,13 @@ class TerrainRenderer {
   uint32_t program_ = 0, vao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
   uint32_t heights_ = 0, detail_ = 0;
   int indexCount_ = 0;
+  int drawCalls_ = 0;
+  float maxHeight_ = 0.0f;
   const Terrain* uploaded_ = nullptr;
   uint32_t uploadedVersion_ = 0;
   struct Uniforms {
     int viewProjection, eye, viewForward, toLight, lightColor, ambient, skyColor, fog, centre,
-        radius, heights, detail, grass, hill, hillHeight, linearShare, cell;
+        radius, heights, detail, grass, hill, hillHeight, growth, halfCells, cell;
   } u_{};
 };
 
