@@ -24,6 +24,7 @@ bench: setup
 	./build/release/bench/tiltwing_bench
 	sh bench/frame_bench.sh build/release/tiltwing
 	sh bench/autopilot_bench.sh build/release/tiltwing
+	sh bench/novice_bench.sh build/release/tiltwing
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/game_types.h"
-#include "platform/core/engine.h"
+#include "platform/core/engine_host.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 
@@ -14,7 +14,7 @@ namespace {
 
 void LoadLevelScene(benchmark::State& state) {
   RegisterGameTypes();
-  tw::Engine engine;
+  tw::EngineHost engine;
   if (!engine.Scenes().LoadBuildList(TILTWING_ASSETS_DIR)) {
     state.SkipWithError("no build list");
     return;
@@ -48,7 +48,7 @@ class Spinner : public tw::Behaviour {
 void Frame(benchmark::State& state) {
   const int objects = static_cast<int>(state.range(0));
   const int behaviours = static_cast<int>(state.range(1));
-  tw::Engine engine;
+  tw::EngineHost engine;
   // A shallow tree like a level: groups of ten under a few parents.
   std::vector<tw::GameObject*> groups;
   for (int i = 0; i < objects; ++i) {

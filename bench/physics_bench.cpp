@@ -10,7 +10,7 @@
 
 #include "app/game_types.h"
 #include "level/aeroplane_controller.h"
-#include "platform/core/engine.h"
+#include "platform/core/engine_host.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -104,7 +104,7 @@ tw::GameObject& BuildAircraft(tw::Engine& engine) {
 
 void PhysicsStep(benchmark::State& state) {
   RegisterGameTypes();
-  tw::Engine engine;
+  tw::EngineHost engine;
   engine.Physics().SetGravity({0, 0, 0});  // the circuit holds the height
   BuildField(engine, static_cast<int>(state.range(0)), 50);
   tw::GameObject& plane = BuildAircraft(engine);

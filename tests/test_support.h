@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/core/engine_host.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 
@@ -31,7 +31,7 @@ class LogCapture {
 };
 
 // Runs `seconds` of real time at 60 frames per second.
-inline void RunSeconds(tw::Engine& engine, double seconds) {
+inline void RunSeconds(tw::EngineHost& engine, double seconds) {
   long frames = static_cast<long>(seconds * 60.0 + 0.5);
   for (long i = 0; i < frames; ++i) engine.Frame(1.0 / 60.0);
 }

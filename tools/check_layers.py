@@ -6,7 +6,8 @@ folders it names, nothing else. The README's architecture section shows the same
 Besides the table:
   - no game folder includes a backend header (src/platform/*/backend/) or a library the engine
     keeps private (SDL, Bullet, SQLite, ImGui, GL);
-  - the engine (src/platform/ without the window) includes no window header and no game folder.
+  - the engine (src/platform/ without the window) includes no window header and no game folder;
+  - only the hosts (app, play) include engine_host.h: behaviours see the Engine alone.
 Usage: check_layers.py SRC_DIR [WINDOW_SOURCE ...]
 """
 import os
@@ -26,6 +27,9 @@ ALLOWED = {
             "autopilot", "play"},
     "platform": set(),
 }
+# Folders that run the engine rather than run in it.
+HOSTS = {"app", "play", "platform"}
+ENGINE_HOST = "platform/core/engine_host.h"
 # Libraries only the engine and the window may name.
 PRIVATE_LIBRARIES = re.compile(
     r"^(SDL[^/]*\.h|SDL2/|bt[A-Z]\w*\.h|Bullet|LinearMath/|sqlite3\.h|imgui|backends/|epoxy/|"
@@ -68,6 +72,8 @@ def problems(src, window_headers):
                     yield f"{where}: '{folder}' may not include '{top}' (see the layer table)"
                 elif top == "platform" and folder != "app" and "/backend/" in target:
                     yield f"{where}: backend headers are the engine's own; use the part's API header"
+                elif target == ENGINE_HOST and folder not in HOSTS:
+                    yield f"{where}: behaviours get the Engine (engine.h); the host's side is not theirs"
             if folder == "platform" and not in_window:
                 for number, system, target in includes(path):
                     if not system and target in window_headers:

@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core
   xvfb xauth xdotool
+  clang-format  # the formatting check of .ci/run, and `make format`
 )
 
 missing=()

@@ -1,12 +1,23 @@
 #include "ads/ads_manager.h"
 
+#include "ads/vexel_ads_event_listener.h"
+#include "platform/ads/ad_networks.h"
+#include "platform/ads/applovin.h"
+#include "platform/ads/chartboost.h"
+#include "platform/ads/vexel_ads.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/os/browser.h"
 #include "state/progress_keys.h"
 
 AdsManager* AdsManager::instance = nullptr;
-AdsManager::AdObjects AdsManager::ads;
+bool AdsManager::vexelBannerPolling_ = false;
+std::shared_ptr<tw::AdmobBannerView> AdsManager::admob_BannerView;
+std::shared_ptr<tw::AdmobInterstitial> AdsManager::admob_Interstitial;
+std::shared_ptr<tw::AdmobRewardedAd> AdsManager::admob_RewardAd;
+std::shared_ptr<tw::AudienceAdView> AdsManager::adView_FBbanner;
+std::shared_ptr<tw::AudienceInterstitialAd> AdsManager::interstitialAd_FB;
+std::shared_ptr<tw::AudienceRewardedVideoAd> AdsManager::rewardedVideoAd_FB;
 
 namespace {
 
@@ -15,6 +26,10 @@ constexpr int kConsentDeclined = 0;
 constexpr int kConsentAccepted = 1;
 constexpr double kBannerDelay = 0.3;
 constexpr double kTeardownDelay = 0.15;
+
+bool IsConsentAnswer(int value) {
+  return value == kConsentUnanswered || value == kConsentDeclined || value == kConsentAccepted;
+}
 
 // Where each network can put its banner, in the names scene data uses.
 constexpr std::string_view kAudienceNetworkPositions[] = {"custom", "top", "bottom"};
@@ -105,23 +120,50 @@ void AdsManager::AdLog(std::string_view line) const {
   if (debugLogEnable) tw::Log(line);
 }
 
+void AdsManager::LayerLog(std::string_view line) {
+  if (instance) instance->AdLog(line);
+}
+
+tw::AdNetworks& AdsManager::Networks() const {
+  return GetEngine().Ads();
+}
+
+// AppLovin stays out of a desktop editor session on a phone project; this game has no editor,
+// so only its switch counts.
+bool AdsManager::AppLovinOn() const {
+  return Enable_ApplovinAdNetwork;
+}
+
+tw::AdmobRequest AdsManager::AdmobRequestWithConsent() const {
+  const bool accepted = GetEngine().GetPrefs().GetInt(keys::kGdprPolicy) == kConsentAccepted;
+  return tw::AdmobRequest().AddExtra("npa", accepted ? "0" : "1");
+}
+
 void AdsManager::OnCreate() {
   AdLog("Adsmanager Awaked");
+  if (instance && instance != this) {
+    // The splash loaded again: the first manager carries on with the new splash picture.
+    instance->AnotherManagerArrived(splashScreen);
+    GetEngine().Destroy(Object());
+    return;
+  }
   CheckPosition(FB_BannerAdViewPosition, kAudienceNetworkPositions, "FB_BannerAdViewPosition");
   CheckPosition(Admob_BannerPosition, kAdmobPositions, "Admob_BannerPosition");
   CheckPosition(vexel_BannerPosition, kVexelPositions, "vexel_BannerPosition");
-  if (instance && instance != this) {
-    GetEngine().Destroy(Object());
-  } else {
-    instance = this;
-    if (Object().Parent())
-      tw::LogError("data error: the ad manager \"" + Object().Path() +
-                   "\" must be a root object to survive scene loads");
-    else
-      GetEngine().DontDestroyOnLoad(Object());
-  }
+  instance = this;
+  if (Object().Parent())
+    tw::LogError("data error: the ad manager \"" + Object().Path() +
+                 "\" must be a root object to survive scene loads");
+  else
+    GetEngine().DontDestroyOnLoad(Object());
   tw::Prefs& prefs = GetEngine().GetPrefs();
   if (!prefs.HasKey(keys::kGdprPolicy)) prefs.SetInt(keys::kGdprPolicy, kConsentUnanswered);
+  if (const int stored = prefs.GetInt(keys::kGdprPolicy); !IsConsentAnswer(stored)) {
+    // A damaged store would leave the game on the splash for ever, with no question asked.
+    tw::LogError("data error: \"GDPRPolicy\" holds " + std::to_string(stored) +
+                 ", not -1, 0 or 1: the consent question is asked again");
+    prefs.SetInt(keys::kGdprPolicy, kConsentUnanswered);
+  }
   if (prefs.GetInt(keys::kGdprPolicy) == kConsentUnanswered && GDPRDialoge)
     GDPRDialoge->SetActive(true);
   if (Enable_VexelAdNetwork) vexelAdEventListener = GetEngine().FindByName("VexelAdsEventListener");
@@ -135,12 +177,28 @@ void AdsManager::Start() {
   if (instance != this) return;  // on its way out: the first manager has already started
   AdLog("Adsmanager Started");
   const int consent = GetEngine().GetPrefs().GetInt(keys::kGdprPolicy);
-  if (consent == kConsentDeclined || consent == kConsentAccepted) ConsentSettled();
+  if (consent == kConsentUnanswered) return;  // the networks start once the player answers
+  PassConsentToNetworks(consent == kConsentAccepted);
+  ConsentSettled();
   InitAllAds();
 }
 
 void AdsManager::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  if (instance != this) return;
+  instance = nullptr;
+  // The process ends with its engine; a test's next engine starts with no ads of this one.
+  admob_BannerView.reset();
+  admob_Interstitial.reset();
+  admob_RewardAd.reset();
+  adView_FBbanner.reset();
+  interstitialAd_FB.reset();
+  rewardedVideoAd_FB.reset();
+}
+
+void AdsManager::AnotherManagerArrived(const tw::Ref<tw::GameObject>& newSplash) {
+  splashScreen = newSplash;
+  if (GetEngine().GetPrefs().GetInt(keys::kGdprPolicy) != kConsentUnanswered)
+    Invoke([this] { SplashDeActive(); }, splashDeactiveTime);
 }
 
 void AdsManager::ConsentSettled() {
@@ -152,19 +210,26 @@ void AdsManager::ConsentSettled() {
 void AdsManager::SetGDPRActivation(bool isAgree) {
   GetEngine().GetPrefs().SetInt(keys::kGdprPolicy, isAgree ? kConsentAccepted : kConsentDeclined);
   PassConsentToNetworks(isAgree);
+  if (networksStarted_) {  // a change of mind from the main menu
+    if (GDPRDialoge) GDPRDialoge->SetActive(false);
+    return;
+  }
   ConsentSettled();
+  InitAllAds();
 }
 
-// Chartboost, AppLovin and Vexel Ads hear the answer only now, once; AdMob reads the stored
-// answer with every request instead.
+// Chartboost, AppLovin and Vexel Ads hear the answer before their first request of every run;
+// AdMob reads the stored answer with every request instead.
 void AdsManager::PassConsentToNetworks(bool isAgree) {
   const std::string answer = isAgree ? "true" : "false";
-  if (Enable_ChartboostAdNetwork) AdLog("Chartboost consent " + answer + " At Adsmanager");
-  if (Enable_ApplovinAdNetwork) AdLog("AppLovin consent " + answer + " At Adsmanager");
-  if (Enable_VexelAdNetwork) AdLog("Vexel Ads gdpr consent " + answer + " At Adsmanager");
+  tw::AdNetworks& networks = Networks();
+  if (Enable_ChartboostAdNetwork) networks.Chartboost().AddDataUseConsent(isAgree);
+  if (Enable_ApplovinAdNetwork) networks.AppLovin().SetHasUserConsent(answer);
+  if (Enable_VexelAdNetwork) networks.Vexel().SetMetaData("gdpr", "consent", answer);
 }
 
 void AdsManager::InitAllAds() {
+  networksStarted_ = true;
   AdLog("Initialization of All ads");
   InitializeGoogleMobileAds();
   CreateChartboost();
@@ -172,7 +237,12 @@ void AdsManager::InitAllAds() {
   RequestInterstitial_Admob();
   InitApplovin();
   LoadInterstitial_FB();
-  // The Vexel Ads listener is handed to its SDK here once that network is wired in.
+  // At creation the scene's objects are not yet active, so the name may find it only now.
+  if (Enable_VexelAdNetwork && !vexelAdEventListener)
+    vexelAdEventListener = GetEngine().FindByName("VexelAdsEventListener");
+  if (Enable_VexelAdNetwork && vexelAdEventListener)
+    if (auto* listener = vexelAdEventListener->GetComponent<VexelAdsEventListener>())
+      Networks().Vexel().AddListener(listener);
   InitVexelAd();
   if (RewardedVideoActive) {
     LoadRewardedVideo_FB();
@@ -184,16 +254,20 @@ void AdsManager::InitAllAds() {
 void AdsManager::InitializeGoogleMobileAds() {
   if (!Enable_AdmobAdNetwork) return;
   AdLog("InitializeGoogleMobileAds At Adsmanager");
+  Networks().Admob().Initialize(admob_Android_appId);
 }
 
 void AdsManager::CreateChartboost() {
   if (!Enable_ChartboostAdNetwork) return;
   AdLog("Create Chartboost At Adsmanager");
+  Networks().Chartboost().CreateWithAppId(chartboost_Android_Appid,
+                                          chartboost_Android_App_Signature);
 }
 
 void AdsManager::InitVexelAd() {
   if (!Enable_VexelAdNetwork) return;
   AdLog("InitVexelAd At AdsManager");
+  Networks().Vexel().Initialize(VexelAd_AndroidId, TestAdsEnable);
 }
 
 void AdsManager::SplashDeActive() {
@@ -205,9 +279,24 @@ void AdsManager::SplashDeActive() {
 
 tw::Routine AdsManager::DestroyAllAds() {
   co_await tw::WaitSeconds{kTeardownDelay};
-  if (ads.admobBannerView) AdLog("destroy admob banner");
-  if (ads.admobInterstitial) AdLog("destroy admob interstitial");
-  if (ads.fbBanner) AdLog("destroy FB Banner");
+  if (admob_BannerView) {
+    AdLog("destroy admob banner");
+    admob_BannerView->Hide();
+    admob_BannerView->Destroy();
+    admob_BannerView.reset();
+  }
+  if (admob_Interstitial) {
+    AdLog("destroy admob interstitial");
+    admob_Interstitial->Destroy();
+    admob_Interstitial.reset();
+  }
+  if (adView_FBbanner) {
+    AdLog("destroy FB Banner");
+    adView_FBbanner->Dispose();
+    adView_FBbanner.reset();
+  }
+  tw::VexelSdk& vexel = Networks().Vexel();
+  if (vexel.IsBannerLoaded()) vexel.HideBanner(true);
 }
 
 void AdsManager::OpenPage(const std::string& link, const char* what) const {

@@ -6,13 +6,19 @@
 // until the answer; later runs leave the splash after `splashDeactiveTime`. It also opens the
 // rating, more-apps and privacy pages.
 //
-// No ad network is wired in yet: the network start steps only write their log lines (each still
-// behind its network's switch), the show and hide operations do nothing and no rewarded video is
-// ever available, so callers that offer a reward grant nothing.
+// Behind it are the five networks (AdMob, Audience Network, Vexel Ads, AppLovin, Chartboost):
+// banners along a fixed order of preference with fallbacks, interstitials with a priority order
+// and reloads, rewarded videos asked for by availability and shown in their own order. The ad
+// layer grants no reward: a caller that offers one asks CheckRewardedVideoIsAvailable, grants it
+// itself and then calls ShowRewardedVideo. No network is started and no ad asked for before the
+// player has answered the consent question; the stored answer reaches every network at start.
 
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "platform/ads/admob.h"
+#include "platform/ads/audience_network.h"
 #include "platform/core/routine.h"
 #include "platform/core/type_registry.h"
 
@@ -51,7 +57,7 @@ class AdsManager : public tw::Behaviour {
   std::string FB_Interstitial_AndroidID;
   std::string FB_RewardedVideo_AndroidID;
   // An SDK key is a credential: it comes from the scene data of a release build, never from
-  // the code, and is never written to the log.
+  // the code, and is never written to the log. No operation hands it to the SDK.
   std::string applovinAndroidKey;
 
   // The iOS set: kept with the scene data, read by nothing (the Android set is used everywhere).
@@ -80,33 +86,79 @@ class AdsManager : public tw::Behaviour {
 
   // Writes `line` to the debug log only while debugLogEnable is on.
   void AdLog(std::string_view line) const;
+  // For the listeners: the instance's switch at the moment of the report.
+  static void LayerLog(std::string_view line);
 
-  // Consent dialog: accept passes true, decline false.
+  // ---- start-up, consent and links ----
+  // Consent dialog: accept passes true, decline false. Also the main menu's "Privacy choices",
+  // later: the new answer is stored and handed to the networks, nothing else is started again.
   void SetGDPRActivation(bool isAgree);
-
   void InitAllAds();
   void InitializeGoogleMobileAds();
   void CreateChartboost();
   void InitVexelAd();
   void SplashDeActive();
-  void InitializeBanner() {}  // the first banner request, scheduled once consent is settled
   tw::Routine DestroyAllAds();
-
-  // What the rest of the game calls on `instance`.
-  void ShowBanner() {}
-  void HideBanner() {}
-  void ShowInterstitial_FB() {}
-  void ShowAppLovin() {}
-  void ShowChartBoost() {}
-  void ShowVexelAd() {}
-  void Show_Priority_InterStitialAd() {}
-  bool CheckRewardedVideoIsAvailable() { return false; }
-  void ShowRewardedVideo() {}
   void RateUs();
   void MoreApps();
   void PrivacyPolicy();
 
+  // ---- banners ----
+  void InitializeBanner();  // the first banner request, scheduled once consent is settled
+  void ShowBanner();
+  void HideBanner();
+  void LoadBanner_FB();
+  void Show_Banner_FB(bool isShow);
+  void RequestBanner_Admob();
+  void ShowAdmob_Banner();
+  void HideAdmob_Banner();
+  void Show_VexelBanner(bool isShow);
+  // Starts Show_Vexel_BannerWhenReady on `owner`, unless one already polls.
+  void StartVexelBannerRoutine(tw::Behaviour& owner);
+  tw::Routine Show_Vexel_BannerWhenReady();
+
+  // ---- interstitials ----
+  void RequestInterstitial_Admob();
+  void ShowInterstitial_Admob();
+  void LoadInterstitial_FB();
+  void ShowInterstitial_FB();
+  void InitApplovin();
+  void ShowAppLovin();
+  void Cache_ChartBoostAds();
+  void ShowChartBoost();
+  void ShowVexelAd();
+  void Show_Priority_InterStitialAd();
+
+  // ---- rewarded videos ----
+  bool CheckRewardedVideoIsAvailable();
+  void ShowRewardedVideo();
+  bool Check_ApplovinRewardedVideo();
+  bool Check_Admob_RewardAd();
+  bool Check_Vexel_RewardAd();
+  bool Check_FB_RewardedVideo();
+  void ShowApplovinRewardedVideo();
+  void ShowAdmob_RewardAd();
+  void ShowVexel_RewardAd();
+  void Show_FB_RewardedVideo();
+  void InitApplovinRewardedVideo();
+  void Request_Admob_RewardAdVideo();
+  void LoadRewardedVideo_FB();
+
   tw::GameObject* VexelAdEventListener() const { return vexelAdEventListener.get(); }
+
+  // The networks' current ad objects, shared by every manager. A destroyed or disposed one is
+  // forgotten at once, so nothing can dispose it twice.
+  static std::shared_ptr<tw::AdmobBannerView> admob_BannerView;
+  static std::shared_ptr<tw::AdmobInterstitial> admob_Interstitial;
+  static std::shared_ptr<tw::AdmobRewardedAd> admob_RewardAd;
+  static std::shared_ptr<tw::AudienceAdView> adView_FBbanner;
+  static std::shared_ptr<tw::AudienceInterstitialAd> interstitialAd_FB;
+  static std::shared_ptr<tw::AudienceRewardedVideoAd> rewardedVideoAd_FB;
+
+  bool isLoaded_Interstitial_FB = false;
+  bool didClose = false;
+  bool isLoaded_RewardAd_FB = false;
+  bool didClose_Reward = false;
 
  private:
   void OnCreate() override;
@@ -114,25 +166,18 @@ class AdsManager : public tw::Behaviour {
   void Start() override;
   void OnDestroy() override;
 
+  static constexpr const char* kApplovinReceiver = "ApplovinCustomEvents";  // an object's name
+
+  tw::AdNetworks& Networks() const;
+  bool AppLovinOn() const;
+  // Every AdMob request: "npa" = "0" only for an accepted consent.
+  tw::AdmobRequest AdmobRequestWithConsent() const;
   void ConsentSettled();  // the dialog goes, the splash exit and the banners are scheduled
   void PassConsentToNetworks(bool isAgree);
-  void Cache_ChartBoostAds() {}
-  void RequestInterstitial_Admob() {}
-  void InitApplovin() {}
-  void LoadInterstitial_FB() {}
-  void LoadRewardedVideo_FB() {}
-  void InitApplovinRewardedVideo() {}
-  void Request_Admob_RewardAdVideo() {}
+  void AnotherManagerArrived(const tw::Ref<tw::GameObject>& newSplash);
   void OpenPage(const std::string& link, const char* what) const;
 
-  // The networks' ad objects, shared by every manager and outliving one. Until the networks are
-  // wired in nothing creates them, so the teardown finds none.
-  struct AdObjects {
-    bool admobBannerView = false;
-    bool admobInterstitial = false;
-    bool fbBanner = false;
-  };
-  static AdObjects ads;
-
   tw::Ref<tw::GameObject> vexelAdEventListener;  // the Vexel Ads listener's object
+  bool networksStarted_ = false;
+  static bool vexelBannerPolling_;  // static: the routine's owner may outlive a test's manager
 };

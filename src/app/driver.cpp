@@ -3,14 +3,16 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 
 #include "app/game_types.h"
 #include "app/window_loop.h"
 #include "autopilot/autopilot.h"
+#include "platform/ads/ad_networks.h"
 #include "platform/audio/audio_device.h"
-#include "platform/core/engine.h"
+#include "platform/core/engine_host.h"
 #include "platform/core/log.h"
 #include "platform/core/type_registry.h"
 #include "platform/os/browser.h"
@@ -34,7 +36,7 @@ int ResolveScene(const tw::SceneManager& scenes, const std::string& scene) {
 constexpr double kAutopilotGameSeconds = 900.0;
 
 // Headless frames of one physics step each: nothing in between is drawn, so nothing is lost.
-int FlyToResult(tw::Engine& engine, Autopilot& pilot) {
+int FlyToResult(tw::EngineHost& engine, Autopilot& pilot) {
   const long limit = std::lround(kAutopilotGameSeconds / tw::Time::kFixedDelta);
   long frames = 0;
   const auto start = std::chrono::steady_clock::now();
@@ -61,6 +63,21 @@ int FlyToResult(tw::Engine& engine, Autopilot& pilot) {
   }
   std::cout << "tiltwing: autopilot saw no result in " << frames << " frames\n";
   return 1;
+}
+
+// The ad networks' stand-ins: the shipped settings, then this run's own. Headless, nobody is there
+// to close an ad, so it ends by itself.
+bool ConfigureAds(tw::AdNetworks& ads, const Options& options) {
+  std::string error;
+  const std::string file = options.assets + "/ads.json";
+  if (std::filesystem::exists(file) && !ads.Settings().Load(file, error)) {
+    std::cerr << "tiltwing: " << error << "\n";
+    return false;
+  }
+  for (const std::string& assignment : options.ads) ads.Settings().Assign(assignment, error);
+  ads.Seed(static_cast<uint64_t>(options.adsSeed));
+  ads.SetEndsByItself(options.headless);
+  return true;
 }
 
 void ReportNoWindow(const std::string& why) {
@@ -96,10 +113,16 @@ int RunGame(const Options& options, FrameBench bench) {
   // is there, so a machine with no display hears nothing of the sound card's probing. Headless
   // runs open none: sources keep their state without one, and nothing waits on an audio thread.
   std::optional<tw::AudioDevice> audio;
-  tw::Engine engine;
-  engine.SetPrefs(
-      tw::SqlitePrefs::Open(options.prefs.empty() ? tw::DefaultPrefsPath() : options.prefs));
+  tw::EngineHost engine;
+  std::unique_ptr<tw::Prefs> prefs =
+      tw::SqlitePrefs::Open(options.prefs.empty() ? tw::DefaultPrefsPath() : options.prefs, error);
+  if (!prefs) {
+    std::cerr << "tiltwing: " << error << "\n";
+    return 2;
+  }
+  engine.SetPrefs(std::move(prefs));
   for (const auto& [key, value] : options.sets) engine.GetPrefs().SetInt(key, value);
+  if (!ConfigureAds(engine.Ads(), options)) return 2;
 
   std::unique_ptr<GameWindow> window;
   if (WantsWindow(options)) {
@@ -122,6 +145,7 @@ int RunGame(const Options& options, FrameBench bench) {
   if (options.autopilot) {
     Autopilot& pilot = EnsureAutopilot(engine);
     pilot.demo = !options.headless;
+    if (options.novice) pilot.FlyAsNovice(options.seed);
     if (options.headless && options.script.empty() && options.frames < 0)
       return FlyToResult(engine, pilot);
   }

@@ -1,11 +1,17 @@
 #include "app/game_types.h"
 
+#include "ads/admob_event.h"
+#include "ads/ads_buttoncalling.h"
 #include "ads/ads_manager.h"
+#include "ads/applovin_custom_events.h"
+#include "ads/chartboost_event.h"
+#include "ads/vexel_ads_event_listener.h"
 #include "controls/aeroplane_user_control_4axis.h"
 #include "controls/game_control.h"
 #include "level/aeroplane_controller.h"
 #include "level/air_craft_working.h"
 #include "level/game_complete_script.h"
+#include "level/goal_marker.h"
 #include "level/level_manager.h"
 #include "level/level_set_for_mode.h"
 #include "level/timeer_script.h"
@@ -14,16 +20,20 @@
 #include "menus/main_menu_scipt.h"
 #include "menus/mode_selection.h"
 #include "menus/press_feedback.h"
+#include "menus/settings_screen.h"
 #include "menus/show_in_modes.h"
 #include "menus/turntable.h"
 #include "menus/vehicle_selection.h"
 #include "platform/platform_types.h"
 #include "platform/ui/ui.h"
+#include "presentation/attitude_indicator.h"
 #include "presentation/camera_controller.h"
+#include "presentation/sky_palette.h"
 #include "presentation/smooth_follow1.h"
 #include "presentation/sound_manager.h"
 #include "presentation/speedo_meter_working.h"
 #include "state/constants.h"
+#include "state/sound_volumes.h"
 
 void RegisterGameTypes() {
   tw::RegisterPlatformTypes();
@@ -31,6 +41,11 @@ void RegisterGameTypes() {
   r.Register<Constants>("Constants");
   r.Register<LevelManager>("LevelManager");
   r.Register<AdsManager>("AdsManager");
+  r.Register<AdmobEvent>("AdmobEvent");
+  r.Register<ChartboostEvent>("ChartboostEvent");
+  r.Register<VexelAdsEventListener>("VexelAdsEventListener");
+  r.Register<ApplovinCustomEvents>("ApplovinCustomEvents");
+  r.Register<AdsButtoncalling>("AdsButtoncalling");
   r.Register<AeroplaneController>("AeroplaneController");
   r.Register<SpeedoMeterWorking>("SpeedoMeterWorking");
   r.Register<SmoothFollow1>("SmoothFollow1");
@@ -50,4 +65,9 @@ void RegisterGameTypes() {
   r.Register<GameControl>("GameControl");
   r.Register<VehicleManager>("VehicleManager");
   r.Register<LevelSetForMode>("LevelSetForMode");
+  r.Register<GoalMarker>("GoalMarker");
+  r.Register<SettingsScreen>("SettingsScreen");
+  r.Register<SoundVolumes>("SoundVolumes");
+  r.Register<AttitudeIndicator>("AttitudeIndicator");
+  r.Register<SkyPalette>("SkyPalette");
 }

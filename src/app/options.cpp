@@ -1,8 +1,11 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/ads/ad_settings.h"
 
 namespace {
 
@@ -33,12 +36,20 @@ const char* UsageText() {
          "  --autopilot         the autopilot plays the level: headless, until its result\n"
          "                      dialog (exit 0 when completed, 1 when failed or too long);\n"
          "                      in a window, on and on as a demo\n"
+         "  --autopilot novice  the same, flown like a beginner at the keyboard\n"
+         "  --seed N            the novice's seed (default 1)\n"
          "  --render-scale F    draw the 3D world at F (0.25 to 1) of the window's size, the UI\n"
          "                      at full size (default 1)\n"
          "  --uncapped          free play in a window without vsync is not held to 120 fps\n"
          "  --gles              draw with OpenGL ES 3.0 as phones do (the default wherever\n"
          "                      desktop OpenGL 3.3 is missing)\n"
          "  --assets DIR        game data folder\n"
+         "  --ads NETWORK.KEY=VALUE\n"
+         "                      an ad network stand-in's setting for this run (repeatable):\n"
+         "                      admob, audience, vexel, applovin, chartboost; fill, latency,\n"
+         "                      fail, nofill, close, duration, cap (NETWORK.KIND.KEY for one "
+         "kind)\n"
+         "  --ads-seed N        seed of the ad networks' fills (default 1)\n"
          "  --types             list the components scene data can use, with their fields\n"
          "                      and bindable operations, then exit\n";
 }
@@ -61,6 +72,18 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
       out.help = true;
     } else if (arg == "--autopilot") {
       out.autopilot = true;
+      if (i + 1 < argc && std::string(argv[i + 1]) == "novice") {
+        out.novice = true;
+        ++i;
+      }
+    } else if (arg == "--seed") {
+      if (!value(v)) return false;
+      long seed = 0;
+      if (!ParseLong(v, seed) || seed < 0 || seed > UINT32_MAX) {
+        error = "--seed takes a whole number from 0, got \"" + v + "\"";
+        return false;
+      }
+      out.seed = static_cast<unsigned>(seed);
     } else if (arg == "--uncapped") {
       out.uncapped = true;
     } else if (arg == "--render-scale") {
@@ -94,6 +117,17 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
       }
     } else if (arg == "--assets") {
       if (!value(out.assets)) return false;
+    } else if (arg == "--ads") {
+      if (!value(v)) return false;
+      tw::AdSettings check;
+      if (!check.Assign(v, error)) return false;
+      out.ads.push_back(v);
+    } else if (arg == "--ads-seed") {
+      if (!value(v)) return false;
+      if (!ParseLong(v, out.adsSeed) || out.adsSeed < 0) {
+        error = "--ads-seed takes a whole number of 0 or more, got \"" + v + "\"";
+        return false;
+      }
     } else if (arg == "--set") {
       if (!value(v)) return false;
       size_t eq = v.find('=');

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <thread>
 
-#include "platform/core/engine.h"
+#include "platform/core/engine_host.h"
 #include "platform/core/log.h"
 #include "platform/input/backend/window_input.h"
 #include "platform/render/backend/renderer.h"
@@ -37,7 +37,7 @@ bool WantsWindow(const Options& options) {
   return !options.headless || !options.screenshot.empty() || options.benchFrames > 0;
 }
 
-std::unique_ptr<GameWindow> GameWindow::Open(tw::Engine& engine, const Options& options,
+std::unique_ptr<GameWindow> GameWindow::Open(tw::EngineHost& engine, const Options& options,
                                              std::string& error) {
   tw::WindowSettings settings;
   settings.offscreen = options.headless;
@@ -57,7 +57,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(tw::Engine& engine, const Options& 
   return game;
 }
 
-GameWindow::GameWindow(tw::Engine& engine, const Options& options)
+GameWindow::GameWindow(tw::EngineHost& engine, const Options& options)
     : engine_(engine),
       parts_(std::make_unique<Parts>()),
       paced_(!options.headless),
@@ -81,9 +81,16 @@ void GameWindow::Draw(int width, int height) {
   if (firstFrameMs_ < 0.0) {
     firstFrameAt_ = Clock::now();
     firstFrameMs_ = Seconds(firstFrameAt_ - kProgramStart) * 1000.0;
-    tw::Log("window: first frame drawn " + std::to_string(static_cast<int>(firstFrameMs_)) +
-            " ms after start");
   }
+}
+
+// The first frame on screen is logged once: tests in a window wait for this line.
+void GameWindow::Present() {
+  parts_->window->Present();
+  if (firstFramePresented_) return;
+  firstFramePresented_ = true;
+  tw::Log("window: first frame drawn " + std::to_string(static_cast<int>(firstFrameMs_)) +
+          " ms after start");
 }
 
 void GameWindow::DrawAndPoll() {
@@ -92,7 +99,7 @@ void GameWindow::DrawAndPoll() {
   Draw(width, height);
   if (parts_->input->TakeScreenshotRequest())
     tw::SaveScreenshot(tw::TimestampedScreenshotName(), width, height);
-  parts_->window->Present();
+  Present();
   if (paced_) {
     // Scripted frames keep to their own rate, so what the window shows runs in real time.
     nextFrameDue_ = std::max(nextFrameDue_ + std::chrono::duration_cast<Clock::duration>(
@@ -139,7 +146,7 @@ void GameWindow::StepFrame(bool waitUntilDrawn) {
   parts_->window->DrawableSize(width, height);
   engine_.Frame(frameSeconds_);
   Draw(width, height);
-  parts_->window->Present();
+  Present();
   if (waitUntilDrawn) parts_->window->WaitUntilDrawn();
   parts_->input->Poll(engine_, frameSeconds_);
 }

@@ -10,7 +10,7 @@
 #include "app/options.h"
 
 namespace tw {
-class Engine;
+class EngineHost;
 }
 
 // A window is wanted without --headless, and for pictures (screenshot, benchmark) with it.
@@ -19,7 +19,7 @@ bool WantsWindow(const Options& options);
 class GameWindow {
  public:
   // Null, with the reason in `error`, when no window can be opened.
-  static std::unique_ptr<GameWindow> Open(tw::Engine& engine, const Options& options,
+  static std::unique_ptr<GameWindow> Open(tw::EngineHost& engine, const Options& options,
                                           std::string& error);
   ~GameWindow();
   GameWindow(const GameWindow&) = delete;
@@ -38,18 +38,19 @@ class GameWindow {
   void WaitUntilDrawn();  // every frame presented so far is drawn
   void DrawableSize(int& width, int& height) const;
   int DrawCallsLastFrame() const;
-  // When the first frame was drawn, and how many ms after the program's start (as logged); -1
-  // before it.
+  // When the first frame was drawn, and how many ms after the program's start (logged once it
+  // is presented); -1 before it.
   std::chrono::steady_clock::time_point FirstFrameAt() const { return firstFrameAt_; }
   double FirstFrameMs() const { return firstFrameMs_; }
 
  private:
   struct Parts;
-  GameWindow(tw::Engine& engine, const Options& options);
+  GameWindow(tw::EngineHost& engine, const Options& options);
   void DrawAndPoll();  // the engine's frame-end hook
   void Draw(int width, int height);
+  void Present();
 
-  tw::Engine& engine_;
+  tw::EngineHost& engine_;
   std::unique_ptr<Parts> parts_;
   bool paced_ = false;
   bool uncapped_ = false;  // scripts and --frames keep to --fps in a visible window
@@ -57,4 +58,5 @@ class GameWindow {
   std::chrono::steady_clock::time_point lastPoll_, nextFrameDue_;
   std::chrono::steady_clock::time_point firstFrameAt_;
   double firstFrameMs_ = -1.0;  // from static initialisation
+  bool firstFramePresented_ = false;
 };

@@ -10,6 +10,7 @@
 #include "level/aeroplane_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
@@ -63,6 +64,9 @@ void Autopilot::Update() {
 void Autopilot::Bind() {
   panel_ = Panel{};
   director_ = FlightDirector{};
+  if (novice_) novice_->Reset();
+  goalObject_ = nullptr;
+  goal_ = FlightGoal{};
   outcome_ = LevelOutcome::None;
   yawLeftHeld_ = yawRightHeld_ = airBrakeHeld_ = false;
   tw::Engine& engine = GetEngine();
@@ -136,7 +140,24 @@ void Autopilot::Press(tw::Button& button) {
 void Autopilot::FixedUpdate() {
   if (!flying_ || outcome_ != LevelOutcome::None) return;
   if (!panel_.aircraft || !panel_.level || !panel_.model || !panel_.body) return;
-  Apply(director_.Step(ReadState(), NextGoal(*panel_.level)));
+  const FlightState state = ReadState();
+  if (!novice_) {
+    Apply(director_.Step(state, CurrentGoal()));
+    return;
+  }
+  const FlightGoal seen = novice_->Perceive(GetEngine(), *panel_.level, state);
+  const NoviceHands hands = novice_->Hands(director_.Step(state, seen), tw::Time::kFixedDelta);
+  ApplyHands(hands.tilt, hands.buttons);
+}
+
+const FlightGoal& Autopilot::CurrentGoal() {
+  // Rings and areas stand still: a goal is worked out once, when it comes up.
+  const LevelGoal next = FindNextGoal(*panel_.level);
+  if (next.object != goalObject_.get()) {
+    goal_ = GoalFor(next);
+    goalObject_ = next.object;
+  }
+  return goal_;
 }
 
 FlightState Autopilot::ReadState() const {
@@ -157,10 +178,21 @@ void Autopilot::Apply(const StickCommand& c) {
   // The device tips over as far as the attitude asked for; gravity still pulls 1 g along it.
   const float x = std::clamp(c.bank / maxRoll, -0.7f, 0.7f);
   const float y = std::clamp(c.pitch / maxPitch, -0.7f, 0.7f);
-  GetEngine().Input().HoldAcceleration({x, y, -std::sqrt(std::max(0.0f, 1.0f - x * x - y * y))});
+  ApplyHands({x, y, -std::sqrt(std::max(0.0f, 1.0f - x * x - y * y))}, c);
+}
+
+// The device held at `tilt`, the throttle slider and the buttons as `c` has them.
+void Autopilot::ApplyHands(const glm::vec3& tilt, const StickCommand& c) {
+  GetEngine().Input().HoldAcceleration(tilt);
   if (panel_.throttle) panel_.throttle->SetValue(c.throttleSlider);
-  Hold(panel_.yawLeft, yawLeftHeld_, c.yaw < 0);
-  Hold(panel_.yawRight, yawRightHeld_, c.yaw > 0);
+  // Letting go of either yaw button centres the rudder: lift one thumb before the other goes down.
+  if (c.yaw < 0) {
+    Hold(panel_.yawRight, yawRightHeld_, false);
+    Hold(panel_.yawLeft, yawLeftHeld_, true);
+  } else {
+    Hold(panel_.yawLeft, yawLeftHeld_, false);
+    Hold(panel_.yawRight, yawRightHeld_, c.yaw > 0);
+  }
   Hold(panel_.airBrake, airBrakeHeld_, c.airBrake);
 }
 

@@ -4,7 +4,10 @@
 // aircraft and the next goal and works the same inputs a player has: the device's tilt, the
 // throttle slider, the yaw buttons and the air brake.
 
+#include <memory>
+
 #include "autopilot/flight_director.h"
+#include "autopilot/novice_pilot.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 
@@ -28,6 +31,9 @@ class Autopilot : public tw::Behaviour {
   bool Flying() const { return flying_; }
   // After a result the demo goes on to the next level, or tries a failed one again.
   bool demo = false;
+  // From now on it flies like a beginner at the keyboard (novice_pilot.h), the same way for the
+  // same seed.
+  void FlyAsNovice(unsigned seed) { novice_ = std::make_unique<NovicePilot>(seed); }
 
   // The result dialog showing in the current scene, if any.
   LevelOutcome Outcome() const { return outcome_; }
@@ -68,12 +74,17 @@ class Autopilot : public tw::Behaviour {
   void AnswerDialogs();
   void Press(tw::Button& button);
   FlightState ReadState() const;
+  const FlightGoal& CurrentGoal();  // the next goal of the level being flown
   void Apply(const StickCommand& c);
+  void ApplyHands(const glm::vec3& tilt, const StickCommand& c);
   void Hold(tw::Ref<tw::Button>& button, bool& held, bool want);
   void LetGo();
 
   Panel panel_;
   FlightDirector director_;
+  std::unique_ptr<NovicePilot> novice_;
+  tw::Ref<const tw::GameObject> goalObject_;  // what goal_ was worked out for
+  FlightGoal goal_;
   tw::Ref<tw::Button> pressed_;  // released on the next frame, as a finger lifts
   int wait_ = 0;                 // frames before the next dialog is answered
   bool flying_ = true;

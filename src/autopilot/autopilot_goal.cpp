@@ -1,23 +1,8 @@
 #include "autopilot/autopilot_goal.h"
 
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 
 namespace {
-
-tw::GameObject* FirstActiveChild(const tw::GameObject& parent) {
-  for (size_t i = 0; i < parent.ChildCount(); ++i)
-    if (tw::GameObject* child = parent.Child(i); child->ActiveInHierarchy()) return child;
-  return nullptr;
-}
-
-tw::GameObject* ActiveChildTagged(const tw::GameObject& parent, std::string_view tag) {
-  for (size_t i = 0; i < parent.ChildCount(); ++i) {
-    tw::GameObject* child = parent.Child(i);
-    if (child->ActiveInHierarchy() && child->CompareTag(tag)) return child;
-  }
-  return nullptr;
-}
 
 FlightGoal PassThrough(const tw::GameObject& marker) {
   FlightGoal goal;
@@ -38,22 +23,11 @@ FlightGoal LandIn(const tw::GameObject& area) {
 
 }  // namespace
 
-tw::GameObject* FindActiveLevel(const tw::Engine& engine) {
-  tw::GameObject* levels = engine.Find("Levels");
-  if (!levels || !levels->ActiveInHierarchy()) return nullptr;
-  tw::GameObject* container = FirstActiveChild(*levels);
-  return container ? FirstActiveChild(*container) : nullptr;
+FlightGoal GoalFor(const LevelGoal& goal) {
+  if (!goal.object) return {};
+  return goal.land ? LandIn(*goal.object) : PassThrough(*goal.object);
 }
 
 FlightGoal NextGoal(const tw::GameObject& level) {
-  if (tw::GameObject* checkpoints = level.Child(0); checkpoints && checkpoints->ChildCount() > 0) {
-    // The next one may still be switched off: it comes on half a second after the last pass.
-    const tw::GameObject& next = *checkpoints->Child(0);
-    if (next.CompareTag("checkpoint")) return PassThrough(next);
-    if (next.CompareTag("parking")) return LandIn(next);
-  }
-  if (tw::GameObject* marker = ActiveChildTagged(level, "takeoff")) return PassThrough(*marker);
-  if (tw::GameObject* area = ActiveChildTagged(level, "runwaypark")) return LandIn(*area);
-  if (tw::GameObject* area = ActiveChildTagged(level, "parking")) return LandIn(*area);
-  return {};
+  return GoalFor(FindNextGoal(level));
 }

@@ -1,16 +1,9 @@
 #pragma once
-// Where the autopilot has to go next in the level being flown: the current checkpoint (the
-// first remaining child of the level's CheckPoints), then a take-off marker if the level has
-// one, then the area to stop in.
+// Where the autopilot has to go next in the level being flown, as the flight director takes it.
 
 #include "autopilot/flight_director.h"
-
-namespace tw {
-class Engine;
-class GameObject;
-}  // namespace tw
-
-// The level being flown: the active child of the active level container under "Levels".
-tw::GameObject* FindActiveLevel(const tw::Engine& engine);
+#include "level/level_goal.h"
 
 FlightGoal NextGoal(const tw::GameObject& level);
+// The goal a found one sets: NextGoal in two steps, for a pilot that keeps it while it lasts.
+FlightGoal GoalFor(const LevelGoal& goal);

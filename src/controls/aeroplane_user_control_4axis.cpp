@@ -9,6 +9,7 @@
 #include "level/aeroplane_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "state/player_settings.h"
 
 glm::mat4 AeroplaneUserControl4Axis::baseMatrix{1.0f};
 
@@ -49,8 +50,12 @@ void AeroplaneUserControl4Axis::FixedUpdate() {
     return;
   }
   const glm::vec3 tilt = AdjustedAccelerometer(GetEngine().Input().Acceleration());
-  roll = tilt.x;
-  pitch = tilt.y;
+  const PlayerSettings settings = LoadSettings(GetEngine().GetPrefs());
+  const glm::vec2 shaped = ShapeTilt(settings, {tilt.x, tilt.y});
+  // Smoothing keeps a share of the last step's reading, which calms a shaky hand.
+  smoothedTilt_ = glm::mix(shaped, smoothedTilt_, std::clamp(settings.smoothing, 0.0f, 0.95f));
+  roll = smoothedTilt_.x;
+  pitch = smoothedTilt_.y;
   m_Throttle = throtleInput ? throtleInput->Value() : 0.0f;
   roll = std::clamp(glm::radians(roll * maxRollAngle) - model_->RollAngle(), -1.0f, 1.0f);
   pitch = std::clamp(glm::radians(pitch * maxPitchAngle) - model_->PitchAngle(), -1.0f, 1.0f);

@@ -1,9 +1,11 @@
 #pragma once
-// The aircraft's control input: every physics step the calibrated device tilt becomes bank and
-// pitch demands, and with the throttle slider and the yaw and air-brake buttons goes to the flight
+// The aircraft's control input: every physics step the calibrated device tilt, shaped by the
+// player's settings (sensitivity, dead zone, inverted pitch, smoothing), becomes bank and pitch
+// demands, and with the throttle slider and the yaw and air-brake buttons goes to the flight
 // model.
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "platform/core/type_registry.h"
@@ -40,6 +42,7 @@ class AeroplaneUserControl4Axis : public tw::Behaviour {
   float m_Throttle = 0.0f;
   float roll = 0.0f;
   float pitch = 0.0f;
+  glm::vec2 smoothedTilt_{0.0f};  // the tilt as the player's settings shape it
   AeroplaneController* model_ = nullptr;
   bool reportedNoModel_ = false;
 };

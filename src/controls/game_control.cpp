@@ -91,7 +91,8 @@ void GameControl::Update() {
 
 void GameControl::OnApplicationFocus(bool hasFocus) {
   // Coming back to a level that ran on unseen would be unfair: it waits, paused.
-  if (!hasFocus && !Constants::gameOver && !Paused()) PauseButtonClicked(nullptr);
+  // No interstitial here: the player is away, and one would greet them on their return.
+  if (!hasFocus && !Constants::gameOver && !Paused()) Pause(false);
 }
 
 bool GameControl::Paused() const {
@@ -105,9 +106,13 @@ void GameControl::Click() {
 // Pause, restart and level navigation.
 
 void GameControl::PauseButtonClicked(GameObject*) {
+  Pause(true);
+}
+
+void GameControl::Pause(bool withInterstitial) {
   Click();
   SetActive(pauseDialoge, true);
-  WithAds([](AdsManager& ads) { ads.ShowChartBoost(); });
+  if (withInterstitial) WithAds([](AdsManager& ads) { ads.ShowChartBoost(); });
   GetEngine().GetTime().timeScale = 0.0;
 }
 

@@ -81,6 +81,7 @@ class GameControl : public tw::Behaviour {
   void SetAirBrakes(bool on);
   void LeaveLevelTo(int buildIndex);
   bool Paused() const;
+  void Pause(bool withInterstitial);
 
   int gearNo = 0;
   tw::Ref<AeroplaneUserControl4Axis> airControls;

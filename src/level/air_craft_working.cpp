@@ -10,6 +10,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/render/animation.h"
 #include "presentation/sound_manager.h"
+#include "state/counters.h"
 #include "state/event_manager.h"
 #include "state/progress_keys.h"
 
@@ -72,7 +73,7 @@ void AirCraftWorking::OnTriggerEnter(GameObject& other) {
   else if (Claim(other, "building"))
     Crash();
   else if (Claim(other, "takeoff"))
-    PassLesson();
+    PassLesson(false);
   else if (Claim(other, "takeofffail") && gamecond)
     gamecond->LevelFail();
 }
@@ -83,11 +84,15 @@ void AirCraftWorking::OnTriggerStay(GameObject& other) {
     // A parking area reached after the level was lost pays nothing.
     if (gamecond && !gamecond->OutcomeOpen()) return;
     other.SetActive(false);
-    UpdateCash(GetEngine().GetPrefs().GetInt(keys::kLevelNo) * kParkingCashPerLevel);
+    // The award and the completion are one write: a kill between them must not leave the level
+    // paid but not advanced, to be paid again on the next run.
+    tw::PrefsTransaction completion(GetEngine().GetPrefs());
+    UpdateCash(
+        counters::Multiply(GetEngine().GetPrefs().GetInt(keys::kLevelNo), kParkingCashPerLevel));
     if (gamecond) gamecond->LevelComplete();
   } else if (other.CompareTag("runwaypark")) {
     other.SetActive(false);
-    PassLesson();
+    PassLesson(true);
   }
 }
 
@@ -101,7 +106,7 @@ void AirCraftWorking::PassCheckPoint(GameObject& checkpoint) {
     cointext->text = std::to_string(count) + " / " + std::to_string(LevelManager::TotalRings);
   if (count == LevelManager::TotalRings &&
       GetEngine().GetPrefs().GetInt(keys::kMode) == keys::kTraining)
-    PassLesson();
+    PassLesson(false);
 }
 
 void AirCraftWorking::PassRunwayMarker() {
@@ -119,19 +124,21 @@ void AirCraftWorking::Crash() {
   StartRoutine(GameFailDelay());
 }
 
-void AirCraftWorking::PassLesson() {
+void AirCraftWorking::PassLesson(bool landed) {
   // A wrecked aircraft passes nothing, even before its fail dialog shows.
-  if (levelOver) return;
-  if (gamecond) gamecond->RankUp();
+  if (levelOver || !gamecond) return;
+  if (landed)
+    gamecond->RankUp();
+  else
+    gamecond->RankUpInFlight();
 }
 
 void AirCraftWorking::UpdateCash(int cash) {
   SetLabel(RewardText, "+ " + std::to_string(cash));
   if (RewardText)
     if (auto* pop = RewardText->GetComponent<tw::Animation>()) pop->Play();
-  TotalLevelCash += cash;
-  tw::Prefs& prefs = GetEngine().GetPrefs();
-  prefs.SetInt(keys::kCash, prefs.GetInt(keys::kCash) + cash);
+  TotalLevelCash = counters::Add(TotalLevelCash, cash);
+  counters::AwardCash(GetEngine().GetPrefs(), cash);
   SetLabel(CashText, std::to_string(TotalLevelCash));
 }
 

@@ -44,8 +44,8 @@ class AirCraftWorking : public tw::Behaviour {
   void PassCheckPoint(tw::GameObject& checkpoint);
   void PassRunwayMarker();
   void Crash();
-  void PassLesson();
-  bool AtRest() const;  // on the ground and stopped
+  void PassLesson(bool landed);  // at rest in a landing area, or in flight
+  bool AtRest() const;           // on the ground and stopped
   int Speed() const;
 
   int count = 0;

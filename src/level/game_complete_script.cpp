@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "state/constants.h"
+#include "state/counters.h"
 #include "state/progress_keys.h"
 
 namespace {
@@ -39,6 +40,8 @@ void GameCompleteScript::Declare(tw::TypeBuilder<GameCompleteScript>& t) {
       .Field("totalRanks", &GameCompleteScript::totalRanks)
       .Field("flightTime", &GameCompleteScript::flightTime)
       .Field("timer", &GameCompleteScript::timer)
+      .Field("resultMessage", &GameCompleteScript::resultMessage)
+      .Field("passedInFlightMessage", &GameCompleteScript::passedInFlightMessage)
       .Operation("RankUp", &GameCompleteScript::RankUp)
       .Operation("LevelComplete", &GameCompleteScript::LevelComplete)
       .Operation("LevelFail", &GameCompleteScript::LevelFail)
@@ -67,22 +70,29 @@ void GameCompleteScript::RankUp() {
   if (lessonPassed_ || decided_) return;
   lessonPassed_ = true;
   tw::Prefs& prefs = GetEngine().GetPrefs();
+  tw::PrefsTransaction lesson(prefs);  // the bonus, the rank and the announcement together
   Show(CongratsDialoge);
   const int levelno = prefs.GetInt(keys::kLevelNo);
-  const int bonus = levelno * kLessonBonus;
-  AirCraftWorking::TotalLevelCash += bonus;
+  const int bonus = counters::Multiply(levelno, kLessonBonus);
+  AirCraftWorking::TotalLevelCash = counters::Add(AirCraftWorking::TotalLevelCash, bonus);
   // The checkpoint awards of the lesson went into the stored cash when they were earned.
-  prefs.SetInt(keys::kCash, prefs.GetInt(keys::kCash) + bonus);
+  counters::AwardCash(prefs, bonus);
   // The rank rises only for lessons passed in order.
-  if (levelno == prefs.GetInt(keys::kRank) + 2) prefs.SetInt(keys::kRank, levelno - 1);
+  const int lessonRank = counters::Subtract(levelno, 1);
+  if (levelno == counters::Add(prefs.GetInt(keys::kRank), 2)) prefs.SetInt(keys::kRank, lessonRank);
   SetText(congratsText, RankTitle(prefs.GetInt(keys::kRank)));
-  SetText(Rank, RankTitle(levelno - 1));
+  SetText(Rank, RankTitle(lessonRank));
   Invoke([this] { DelayPause(); }, 1.0);
   if (levelno == keys::kLastLesson && prefs.GetInt(keys::kMode) == keys::kTraining &&
       prefs.GetInt(keys::kUnlockClassic) == 0) {
     prefs.SetInt(keys::kUnlockClassic, 1);
     Show(ClassicModeUnlocked);
   }
+}
+
+void GameCompleteScript::RankUpInFlight() {
+  if (!lessonPassed_ && !decided_) passedInFlight_ = true;
+  RankUp();
 }
 
 void GameCompleteScript::LevelComplete() {
@@ -97,7 +107,12 @@ void GameCompleteScript::LevelComplete() {
   Constants::starttime = false;
   Constants::gameOver = true;
   decided_ = true;
+  // The advance, the unlocks and the rate-us count reach the disk together, with the parking
+  // award when the aircraft's rules opened the transaction.
+  tw::PrefsTransaction completion(GetEngine().GetPrefs());
   const int mode = GetEngine().GetPrefs().GetInt(keys::kMode);
+  if (passedInFlight_ && !passedInFlightMessage.empty())
+    SetText(resultMessage, passedInFlightMessage);
   ShowResultOrChallengeNews(mode);
   ShowFigures();
   if (mode == keys::kChallenge) ShowFlightTime();
@@ -156,19 +171,21 @@ void GameCompleteScript::UnlockAndAdvance() {
     return;
   }
   const std::string unlockKey = keys::UnlockKey(mode);
-  if (prefs.GetInt(unlockKey) == level) prefs.SetInt(unlockKey, level + 1);
-  prefs.SetInt(keys::kLevelNo, level + 1);
+  const int next = counters::Add(level, 1);
+  if (prefs.GetInt(unlockKey) == level) prefs.SetInt(unlockKey, next);
+  prefs.SetInt(keys::kLevelNo, next);
 }
 
 void GameCompleteScript::CheckRateUs() {
   tw::Prefs& prefs = GetEngine().GetPrefs();
   const int count = prefs.GetInt(keys::kRateUsCount);
   if (count == -1) return;  // the player has rated
-  if (count + 1 >= 2) {
+  const int counted = counters::Add(count, 1);
+  if (counted >= 2) {
     prefs.SetInt(keys::kRateUsCount, 0);
     Show(RateUsDialoge);
   } else {
-    prefs.SetInt(keys::kRateUsCount, count + 1);
+    prefs.SetInt(keys::kRateUsCount, counted);
   }
 }
 

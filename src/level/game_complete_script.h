@@ -31,8 +31,13 @@ class GameCompleteScript : public tw::Behaviour {
   std::vector<std::string> totalRanks;  // entry i is the title of rank i
   tw::Ref<tw::Text> flightTime;
   tw::Ref<TimeerScript> timer;
+  // The level-complete dialog's message, and what it says instead when a lesson was passed in
+  // the air (a take-off, poles): the dialog's own text is about landing.
+  tw::Ref<tw::Text> resultMessage;
+  std::string passedInFlightMessage;
 
   void RankUp();
+  void RankUpInFlight();  // a lesson passed in the air: the result does not speak of landing
   void LevelComplete();
   void LevelFail();
   void TimeUp();
@@ -61,6 +66,7 @@ class GameCompleteScript : public tw::Behaviour {
   // the Challenge announcement waits for its confirm.
   bool decided_ = false;
   bool lessonPassed_ = false;
+  bool passedInFlight_ = false;
   bool challengeAnnounced_ = false;  // the congratulations for Challenge showed in this level
   int totalTime = 0;
   int min = 0;

@@ -57,10 +57,11 @@ void LevelManager::OnDisable() {
 void LevelManager::Start() {
   tw::Prefs& prefs = GetEngine().GetPrefs();
   GetEngine().GetTime().timeScale = 0.0;
-  const int levelno = prefs.GetInt(keys::kLevelNo);
+  const int levelno = LevelToFly(prefs);
   currentlevelNumber = levelno;
   TotalRings = 0;
-  GameObject* level = ActivateLevel(levelno);
+  GameObject* level = Object().Child(static_cast<size_t>(levelno - 1));
+  if (level) level->SetActive(true);
 
   const int mode = prefs.GetInt(keys::kMode);
   if (mode == keys::kClassic || mode == keys::kChallenge) {
@@ -78,17 +79,16 @@ void LevelManager::Start() {
   }
 }
 
-GameObject* LevelManager::ActivateLevel(int levelno) {
-  GameObject& container = Object();
-  if (levelno < 1 || static_cast<size_t>(levelno) > container.ChildCount()) {
-    tw::LogError("data error: \"levelno\" " + std::to_string(levelno) + " names no level of \"" +
-                 container.Path() + "\" (it has " + std::to_string(container.ChildCount()) +
-                 "); playing level 1");
-    levelno = 1;
-  }
-  GameObject* level = container.Child(static_cast<size_t>(levelno - 1));
-  if (level) level->SetActive(true);
-  return level;
+int LevelManager::LevelToFly(tw::Prefs& prefs) const {
+  const int stored = prefs.GetInt(keys::kLevelNo);
+  const GameObject& container = Object();
+  if (stored >= 1 && static_cast<size_t>(stored) <= container.ChildCount()) return stored;
+  tw::LogError("data error: \"levelno\" " + std::to_string(stored) + " names no level of \"" +
+               container.Path() + "\" (it has " + std::to_string(container.ChildCount()) +
+               "); playing level 1");
+  // Stored, so that the award, the advance and the unlock that follow go by the level flown.
+  prefs.SetInt(keys::kLevelNo, 1);
+  return 1;
 }
 
 void LevelManager::SetUpTraining(int lesson, GameObject* level) {

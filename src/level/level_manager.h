@@ -11,6 +11,10 @@
 #include "platform/core/type_registry.h"
 #include "platform/ui/ui.h"
 
+namespace tw {
+class Prefs;
+}
+
 class LevelManager : public tw::Behaviour {
  public:
   static void Declare(tw::TypeBuilder<LevelManager>& t);
@@ -38,7 +42,8 @@ class LevelManager : public tw::Behaviour {
   tw::Routine disable(tw::Ref<tw::GameObject> temp);
   tw::Routine disable2(tw::Ref<tw::GameObject> temp);
 
-  tw::GameObject* ActivateLevel(int levelno);
+  // The stored "levelno", or level 1 (stored in its place) when it names no level here.
+  int LevelToFly(tw::Prefs& prefs) const;
   void SetUpTraining(int lesson, tw::GameObject* level);
   void SetObjective(const char* text);
   void ShowHint(int index);  // child `index` of the hint panel

@@ -1,6 +1,7 @@
 #include "level/timeer_script.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "level/game_complete_script.h"
 #include "platform/core/engine.h"
@@ -26,8 +27,8 @@ void TimeerScript::Declare(tw::TypeBuilder<TimeerScript>& t) {
 }
 
 std::optional<std::pair<int, float>> TimeerScript::Allowance(int levelno) const {
-  const size_t index = static_cast<size_t>(levelno - 1);
-  if (levelno >= 1 && index < levelMin.size() && index < levelSec.size())
+  const size_t index = levelno >= 1 ? static_cast<size_t>(levelno) - 1 : SIZE_MAX;
+  if (index < levelMin.size() && index < levelSec.size())
     return std::pair{levelMin[index], levelSec[index]};
   tw::LogError("data error: " + Object().Path() + ": TimeerScript has no time for level " +
                std::to_string(levelno) + " (levelMin has " + std::to_string(levelMin.size()) +

@@ -11,6 +11,7 @@ constexpr double kBannerDelay = 0.5;
 void MainMenuScipt::Declare(tw::TypeBuilder<MainMenuScipt>& t) {
   t.Field("sound", &MainMenuScipt::sound)
       .Field("exitDialoge", &MainMenuScipt::exitDialoge)
+      .Field("consentDialog", &MainMenuScipt::consentDialog)
       .Operation("PlayClicked", &MainMenuScipt::PlayClicked)
       .Operation("buttonUnPress", &MainMenuScipt::buttonUnPress)
       .Operation("ExitBtn", &MainMenuScipt::ExitBtn)
@@ -18,7 +19,9 @@ void MainMenuScipt::Declare(tw::TypeBuilder<MainMenuScipt>& t) {
       .Operation("ExitNo", &MainMenuScipt::ExitNo)
       .Operation("MoreApps", &MainMenuScipt::MoreApps)
       .Operation("feedBack", &MainMenuScipt::feedBack)
-      .Operation("PrivacyPolicy", &MainMenuScipt::PrivacyPolicy);
+      .Operation("PrivacyPolicy", &MainMenuScipt::PrivacyPolicy)
+      .Operation("PrivacyChoices", &MainMenuScipt::PrivacyChoices)
+      .Operation("PrivacyAnswer", &MainMenuScipt::PrivacyAnswer);
 }
 
 void MainMenuScipt::Start() {
@@ -86,4 +89,15 @@ void MainMenuScipt::feedBack(tw::GameObject*) {
 
 void MainMenuScipt::PrivacyPolicy() {
   if (AdsManager* ads = AdsManager::instance) ads->PrivacyPolicy();
+}
+
+void MainMenuScipt::PrivacyChoices() {
+  menus::Click(sound);
+  if (consentDialog) consentDialog->SetActive(true);
+}
+
+void MainMenuScipt::PrivacyAnswer(bool isAgree) {
+  menus::Click(sound);
+  if (consentDialog) consentDialog->SetActive(false);
+  if (AdsManager* ads = AdsManager::instance) ads->SetGDPRActivation(isAgree);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The main menu: play, leaving the game behind a confirmation dialog, and the more-apps,
-// feedback and privacy-policy pages. The Back key opens and closes the exit dialog.
+// feedback and privacy-policy pages, and the consent question again ("Privacy choices"). The Back
+// key opens and closes the exit dialog.
 
 #include "platform/core/type_registry.h"
 #include "presentation/sound_manager.h"
@@ -10,7 +11,8 @@ class MainMenuScipt : public tw::Behaviour {
   static void Declare(tw::TypeBuilder<MainMenuScipt>& t);
 
   tw::Ref<SoundManager> sound;
-  tw::Ref<tw::GameObject> exitDialoge;  // with a yes and a no button
+  tw::Ref<tw::GameObject> exitDialoge;    // with a yes and a no button
+  tw::Ref<tw::GameObject> consentDialog;  // accept and decline, as on the first run
 
   void PlayClicked(tw::GameObject* obj);
   void buttonUnPress(tw::GameObject* obj);
@@ -20,6 +22,8 @@ class MainMenuScipt : public tw::Behaviour {
   void MoreApps(tw::GameObject* obj);
   void feedBack(tw::GameObject* obj);
   void PrivacyPolicy();
+  void PrivacyChoices();
+  void PrivacyAnswer(bool isAgree);  // stored and handed to every network at once
 
   void Start() override;
   void Update() override;

@@ -3,6 +3,7 @@
 #include "ads/ads_manager.h"
 #include "menus/menu_buttons.h"
 #include "platform/core/engine.h"
+#include "state/counters.h"
 #include "state/progress_keys.h"
 
 namespace {
@@ -19,6 +20,9 @@ void vehicleSelection::Declare(tw::TypeBuilder<vehicleSelection>& t) {
       .Field("Buybtn", &vehicleSelection::Buybtn)
       .Field("watchVideoBtn", &vehicleSelection::watchVideoBtn)
       .Field("vehicleprices", &vehicleSelection::vehicleprices)
+      .Field("shortfallText", &vehicleSelection::shortfallText)
+      .Field("playButtonFace", &vehicleSelection::playButtonFace)
+      .Field("lockedColor", &vehicleSelection::lockedColor)
       .Field("sound", &vehicleSelection::sound)
       .Operation("NextVehicle", &vehicleSelection::NextVehicle)
       .Operation("PrevVehicle", &vehicleSelection::PrevVehicle)
@@ -35,6 +39,7 @@ void vehicleSelection::Start() {
   tw::Prefs& prefs = GetEngine().GetPrefs();
   prefs.SetInt(keys::kVehicle, 0);
   prefs.SetInt(keys::OwnershipKey(0), 1);
+  if (playButtonFace) playColor_ = playButtonFace->color;
   setcash();
   SetLock();
   CheckVideo();
@@ -58,6 +63,25 @@ int vehicleSelection::Price(int index) const {
 
 void vehicleSelection::setcash() {
   if (cashtext) cashtext->text = std::to_string(GetEngine().GetPrefs().GetInt(keys::kCash, 0));
+  ShowPriceAgainstCash();
+}
+
+std::string GroupedDigits(int value) {
+  std::string digits = std::to_string(value < 0 ? -static_cast<long long>(value) : value);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(at, ",");
+  return value < 0 ? "-" + digits : digits;
+}
+
+void vehicleSelection::ShowPriceAgainstCash() {
+  if (!vehicle || vehiclecount < 0 || vehiclecount >= AircraftCount()) return;
+  const tw::Prefs& prefs = GetEngine().GetPrefs();
+  const bool owned = prefs.GetInt(keys::OwnershipKey(vehiclecount)) == 1;
+  if (playButtonFace) playButtonFace->color = owned ? playColor_ : lockedColor;
+  if (!shortfallText) return;
+  const int missing = Price(vehiclecount) - prefs.GetInt(keys::kCash);
+  shortfallText->text = owned         ? ""
+                        : missing > 0 ? "needs " + GroupedDigits(missing) + " more"
+                                      : "enough cash to buy it";
 }
 
 void vehicleSelection::SetLock() {
@@ -70,6 +94,7 @@ void vehicleSelection::SetLock() {
     if (vehiclelock) vehiclelock->SetActive(!owned);
     if (!owned && vehicleprice) vehicleprice->text = std::to_string(Price(vehiclecount));
   }
+  ShowPriceAgainstCash();
 }
 
 void vehicleSelection::CheckVideo() {
@@ -105,7 +130,8 @@ void vehicleSelection::BuyBtn(tw::GameObject*) {
   const int price = Price(vehiclecount);
   const int cash = prefs.GetInt(keys::kCash);
   if (cash < price) return;
-  prefs.SetInt(keys::kCash, cash - price);
+  tw::PrefsTransaction purchase(prefs);  // paid and owned together, or neither
+  prefs.SetInt(keys::kCash, counters::Subtract(cash, price));
   prefs.SetInt(keys::OwnershipKey(vehiclecount), 1);
   setcash();
   SetLock();
@@ -149,7 +175,7 @@ void vehicleSelection::WatchVideo() {
   if (!ads || !ads->CheckRewardedVideoIsAvailable() || watchVideoChecked) return;
   watchVideoChecked = true;
   tw::Prefs& prefs = GetEngine().GetPrefs();
-  prefs.SetInt(keys::kCash, prefs.GetInt(keys::kCash) + kVideoReward);
+  counters::AwardCash(prefs, kVideoReward);
   setcash();
   CheckVideo();
   StartRoutine(DelayWatch());

@@ -3,12 +3,17 @@
 // for a rewarded video, and play with the shown aircraft once it is owned. Every arrival opens
 // on aircraft 0, which is always owned; "vehicle" follows the aircraft on show.
 
+#include <glm/vec4.hpp>
+#include <string>
 #include <vector>
 
 #include "platform/core/routine.h"
 #include "platform/core/type_registry.h"
 #include "platform/ui/ui.h"
 #include "presentation/sound_manager.h"
+
+// 5000 reads "5,000".
+std::string GroupedDigits(int value);
 
 class vehicleSelection : public tw::Behaviour {
  public:
@@ -21,6 +26,11 @@ class vehicleSelection : public tw::Behaviour {
   tw::Ref<tw::Text> vehicleprice;
   tw::Ref<tw::GameObject> Buybtn;
   tw::Ref<tw::GameObject> watchVideoBtn;
+  // The price against the cash ("needs 5,000 more"), and the play button's face, drawn locked
+  // in `lockedColor` while the aircraft on show is not owned (it still opens the locked dialog).
+  tw::Ref<tw::Text> shortfallText;
+  tw::Ref<tw::Image> playButtonFace;
+  glm::vec4 lockedColor{0.32f, 0.34f, 0.38f, 1.0f};
   std::vector<int> vehicleprices;  // by aircraft index, one for every aircraft
   tw::Ref<SoundManager> sound;
 
@@ -40,6 +50,7 @@ class vehicleSelection : public tw::Behaviour {
  private:
   void setcash();
   void SetLock();
+  void ShowPriceAgainstCash();
   void CheckVideo();
   tw::Routine DelayWatch();
   void Show(int index);
@@ -47,5 +58,6 @@ class vehicleSelection : public tw::Behaviour {
   int AircraftCount() const;
 
   int vehiclecount = 0;
+  glm::vec4 playColor_{1.0f};      // the play button's own colour
   bool watchVideoChecked = false;  // a reward was just granted: the 10 s lock-out runs
 };

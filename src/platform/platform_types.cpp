@@ -9,6 +9,7 @@
 #include "platform/render/follow_camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh.h"
+#include "platform/ui/instruments.h"
 #include "platform/render/shadow.h"
 #include "platform/render/terrain.h"
 #include "platform/ui/ui.h"
@@ -26,6 +27,8 @@ void RegisterPlatformTypes() {
   r.Register<FollowCamera>("FollowCamera");
   RegisterAudioTypes();
   r.Register<UiRect>("UiRect");
+  r.Register<WorldMarker>("WorldMarker");
+  r.Register<Horizon>("Horizon");
   r.Register<ActionButton>("ActionButton");
   r.Register<ActionSlider>("ActionSlider");
   r.Register<Camera>("Camera");

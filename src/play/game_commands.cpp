@@ -6,7 +6,7 @@
 #include "level/aeroplane_controller.h"
 #include "level/air_craft_working.h"
 #include "level/level_manager.h"
-#include "platform/core/engine.h"
+#include "platform/core/engine_host.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/rigid_body.h"
 #include "play/play_script.h"
@@ -90,6 +90,7 @@ const std::vector<Command>& PlayCommands() {
   static const std::vector<Command> commands = [] {
     std::vector<Command> all = BuiltInCommands();
     for (Command& c : GameCommands()) all.push_back(std::move(c));
+    for (Command& c : AdCommands()) all.push_back(std::move(c));
     return all;
   }();
   return commands;

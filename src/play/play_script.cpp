@@ -5,7 +5,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "platform/core/engine.h"
+#include "platform/core/engine_host.h"
 #include "platform/core/files.h"
 
 namespace {
@@ -122,7 +122,7 @@ bool ReadScript(const std::string& file, Script& out, std::string& error,
   return ParseScript(text, file, out, error, commands);
 }
 
-ScriptRunner::ScriptRunner(tw::Engine& engine, double frameSeconds,
+ScriptRunner::ScriptRunner(tw::EngineHost& engine, double frameSeconds,
                            const std::vector<std::string>& logLines, std::ostream& out)
     : engine_(engine), frameSeconds_(frameSeconds), logLines_(logLines), out_(out) {}
 

@@ -11,7 +11,7 @@
 #include <glm/vec3.hpp>
 
 namespace tw {
-class Engine;
+class EngineHost;
 class GameObject;
 }  // namespace tw
 
@@ -36,30 +36,33 @@ class ScriptRunner {
   enum Result { kPassed = 0, kFailed = 1, kBadCommand = 2 };
 
   // `logLines` is every debug-log line written so far; it grows as the game runs.
-  ScriptRunner(tw::Engine& engine, double frameSeconds, const std::vector<std::string>& logLines,
-               std::ostream& out);
+  ScriptRunner(tw::EngineHost& engine, double frameSeconds,
+               const std::vector<std::string>& logLines, std::ostream& out);
   Result Run(const Script& script);
   long FramesRun() const { return frames_; }
   void RunFrames(long count);
 
   // For the commands' run functions.
-  tw::Engine& Engine() { return engine_; }
+  tw::EngineHost& Engine() { return engine_; }
   double FrameSeconds() const { return frameSeconds_; }
   const std::vector<std::string>& LogLines() const { return logLines_; }
   std::ostream& Out() { return out_; }
   // Reports the running command as failed, with the script line and `what`.
   Result Fail(const std::string& what);
+  // How many of the ad networks' recorded calls `expect adcall` has read past.
+  size_t& AdCallsRead() { return adCallsRead_; }
 
  private:
   Result Execute(const ScriptCommand& c);
 
-  tw::Engine& engine_;
+  tw::EngineHost& engine_;
   double frameSeconds_;
   const std::vector<std::string>& logLines_;
   std::ostream& out_;
   std::string file_;
   const ScriptCommand* running_ = nullptr;
   long frames_ = 0;
+  size_t adCallsRead_ = 0;
 };
 
 // One command of the language: one entry in a table of commands.
@@ -79,6 +82,7 @@ struct Command {
 // (builtin_commands.cpp), and the game's own (game_commands.cpp).
 std::vector<Command> BuiltInCommands();
 std::vector<Command> GameCommands();
+std::vector<Command> AdCommands();  // the ad networks' stand-ins (ad_commands.cpp)
 const std::vector<Command>& PlayCommands();
 
 // Checks every command's shape; false with "FILE:LINE: ..." in `error`.

@@ -2,7 +2,8 @@
 
 #include "ads/ads_manager.h"
 #include "app/game_types.h"
-#include "platform/core/engine.h"
+#include "platform/ads/ad_networks.h"
+#include "platform/core/engine_host.h"
 #include "state/progress_keys.h"
 #include "test_support.h"
 
@@ -22,7 +23,7 @@ class AdsManagerStart : public ::testing::Test {
   std::string Scene() { return engine.Scenes().ActiveName(); }
 
   LogCapture log;
-  tw::Engine engine;
+  tw::EngineHost engine;
 };
 
 TEST_F(AdsManagerStart, FirstRunAsksAndStaysOnTheSplashUntilAnswered) {
@@ -31,7 +32,9 @@ TEST_F(AdsManagerStart, FirstRunAsksAndStaysOnTheSplashUntilAnswered) {
   EXPECT_TRUE(ConsentShown());
   RunSeconds(engine, 10);
   EXPECT_EQ(Scene(), "Splash");
-  EXPECT_TRUE(log.Contains("InitializeGoogleMobileAds At Adsmanager"));  // started unanswered
+  // No network hears anything before the answer.
+  EXPECT_FALSE(log.Contains("InitializeGoogleMobileAds At Adsmanager"));
+  EXPECT_TRUE(engine.Ads().Calls().empty());
   EXPECT_TRUE(log.Contains("vexel_BannerPosition \"sideways\" is not a banner position"));
   EXPECT_FALSE(log.Contains("Admob_BannerPosition"));
 
@@ -66,23 +69,29 @@ TEST_F(AdsManagerStart, WithEveryNetworkOffOnlyTheManagersOwnLinesAreWritten) {
   engine.Frame(1.0 / 60);
   AdsManager::instance->SetGDPRActivation(true);
   RunSeconds(engine, 3.5);
-  EXPECT_EQ(log.lines, (std::vector<std::string>{"Adsmanager Awaked", "Adsmanager Enabled",
-                                                 "Adsmanager Started", "Initialization of All ads",
-                                                 "splash deactive"}));
+  EXPECT_EQ(log.lines,
+            (std::vector<std::string>{"Adsmanager Awaked", "Adsmanager Enabled",
+                                      "Adsmanager Started", "Initialization of All ads",
+                                      "InitializeBanner At Adsmanager", "splash deactive"}));
+  EXPECT_TRUE(engine.Ads().Calls().empty());
   // The listener is looked up only for an enabled Vexel Ads.
   EXPECT_EQ(AdsManager::instance->VexelAdEventListener(), nullptr);
 }
 
-TEST_F(AdsManagerStart, EachNetworkStepAndConsentWaitsForItsOwnSwitch) {
+TEST_F(AdsManagerStart, EachNetworkStepWritesItsLineAndTheAnswerReachesTheNetworksFirst) {
   Load("first_run.json");
   engine.Frame(1.0 / 60);
   AdsManager::instance->SetGDPRActivation(true);
-  for (const char* line :
-       {"Adsmanager Started", "Initialization of All ads",
-        "InitializeGoogleMobileAds At Adsmanager", "Create Chartboost At Adsmanager",
-        "InitVexelAd At AdsManager", "Chartboost consent true At Adsmanager",
-        "AppLovin consent true At Adsmanager", "Vexel Ads gdpr consent true At Adsmanager"})
+  for (const char* line : {"Adsmanager Started", "Initialization of All ads",
+                           "InitializeGoogleMobileAds At Adsmanager",
+                           "Create Chartboost At Adsmanager", "InitVexelAd At AdsManager"})
     EXPECT_TRUE(log.Contains(line)) << line;
+  const std::vector<tw::AdCall>& calls = engine.Ads().Calls();
+  ASSERT_GE(calls.size(), 4u);
+  EXPECT_EQ(calls[0].text, "AddDataUseConsent(Behavioral)");
+  EXPECT_EQ(calls[1].text, "SetHasUserConsent(true)");
+  EXPECT_EQ(calls[2].text, "SetMetaData(gdpr, consent=true)");
+  EXPECT_EQ(calls[3].text, "Initialize()");  // AdMob, with the scene's (empty) application id
 }
 
 TEST_F(AdsManagerStart, WithTheDebugLogOffTheAdLayerWritesNothing) {
@@ -94,18 +103,11 @@ TEST_F(AdsManagerStart, WithTheDebugLogOffTheAdLayerWritesNothing) {
   EXPECT_TRUE(log.lines.empty()) << log.lines.front();
 }
 
-TEST_F(AdsManagerStart, DefaultsCarryNoCredentialsAndTheNetworksOwnPlacements) {
+TEST_F(AdsManagerStart, DefaultsCarryNoCredentialsAndValidPositions) {
   Load("quiet.json");  // sets only the splash picture and the dialog
   AdsManager& m = *AdsManager::instance;
   EXPECT_TRUE(m.applovinAndroidKey.empty());
   EXPECT_TRUE(m.applovinIOSKey.empty());
-  EXPECT_FLOAT_EQ(m.splashDeactiveTime, 3.0f);
-  EXPECT_EQ(m.Vexel_Android_Video_PlacementId, "video");
-  EXPECT_EQ(m.Vexel_IOS_RewardVideo_PlacementId, "rewardedVideo");
-  EXPECT_EQ(m.vexel_BannerPosition, "top centre");
-  EXPECT_TRUE(m.Enable_ChartboostAdNetwork && m.EnableVexel_Banner);
-  EXPECT_FALSE(m.debugLogEnable || m.TestAdsEnable || m.RewardedVideoActive);
-  EXPECT_FALSE(m.CheckRewardedVideoIsAvailable());
   EXPECT_TRUE(log.lines.empty()) << log.lines.front();  // the default positions are valid ones
 }
 

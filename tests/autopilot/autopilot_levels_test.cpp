@@ -27,37 +27,37 @@ void PrintTo(const LevelCase& c, std::ostream* os) {
   *os << c.level;
 }
 
-class AutopilotLevels : public ::testing::TestWithParam<LevelCase> {};
-
-TEST_P(AutopilotLevels, FliesItToTheEnd) {
-  const LevelCase& c = GetParam();
+// Flies `levelData` as level `number` of `mode` on the range: the game seconds to its end (the
+// parking award, or in a lesson its marker or area used up), or a negative number after 400 s.
+double SecondsToFly(const nlohmann::json& levelData, int mode, int number, const char* name) {
   RegisterGameTypes();
   LogCapture quiet;
-  tw::Engine engine;
-  engine.GetPrefs().SetInt("Mode", c.mode);
-  engine.GetPrefs().SetInt("levelno", c.number);
+  tw::EngineHost engine;
+  engine.GetPrefs().SetInt("Mode", mode);
+  engine.GetPrefs().SetInt("levelno", number);
   nlohmann::json scene;
   std::string error;
-  ASSERT_TRUE(tw::ReadJsonFile(TILTWING_TEST_DATA "/scenes/autopilot_range.json", scene, error));
+  EXPECT_TRUE(tw::ReadJsonFile(TILTWING_TEST_DATA "/scenes/autopilot_range.json", scene, error));
   auto& levels = scene["objects"][1]["children"][0]["children"];
-  for (int i = 1; i < c.number; ++i)
+  for (int i = 1; i < number; ++i)
     levels.push_back(
         {{"name", "Filler"}, {"active", false}, {"children", {{{"name", "CheckPoints"}}}}});
-  levels.push_back({{"template", std::string("levels/") + c.level}});
+  levels.push_back(levelData);
   tw::LoadResult result = tw::StageScene(engine, scene, "range", TILTWING_ASSETS_DIR "/templates");
-  ASSERT_TRUE(result.ok) << (result.errors.empty() ? "" : result.errors[0]);
+  EXPECT_TRUE(result.ok) << (result.errors.empty() ? "" : result.errors[0]);
+  if (!result.ok) return -1.0;
   engine.CommitStaged();
   EnsureAutopilot(engine);
   engine.Frame(0.02);
   engine.GetTime().timeScale = 1.0;
-  tw::GameObject& level = *engine.Find("Levels/Container")->Child(c.number - 1);
+  tw::GameObject& level = *engine.Find("Levels/Container")->Child(number - 1);
   tw::GameObject& plane = *engine.Find("Aircraft/Trainer");
   const int rings = static_cast<int>(level.Child(0)->ChildCount()) - 1;
   // Classic and Challenge end with the parking award; a lesson with its marker or area used up
   // and, where it has them, every pole passed.
   auto done = [&] {
-    if (c.mode != 1) return engine.GetPrefs().GetInt("cash") >= rings * 500 + c.number * 3300;
-    if (c.number >= 3 && c.number <= 5 && level.Child(0)->ChildCount() > 0) return false;
+    if (mode != 1) return engine.GetPrefs().GetInt("cash") >= rings * 500 + number * 3300;
+    if (number >= 3 && number <= 5 && level.Child(0)->ChildCount() > 0) return false;
     for (size_t i = 0; i < level.ChildCount(); ++i) {
       const tw::GameObject& o = *level.Child(i);
       if (o.ActiveInHierarchy() && (o.CompareTag("takeoff") || o.CompareTag("runwaypark")))
@@ -91,13 +91,52 @@ TEST_P(AutopilotLevels, FliesItToTheEnd) {
     }
     if (trace && frames % 100 == 0) {
       auto p = plane.GetTransform().Position();
-      printf("%s t=%.0f (%.0f %.1f %.0f) v=%.1f left=%zu\n", c.level, frames * 0.02, p.x, p.y, p.z,
+      printf("%s t=%.0f (%.0f %.1f %.0f) v=%.1f left=%zu\n", name, frames * 0.02, p.x, p.y, p.z,
              glm::length(plane.GetComponent<tw::RigidBody>()->Velocity()),
              level.Child(0)->ChildCount());
     }
   }
-  if (trace) printf("%s: %.1f s\n", c.level, frames * 0.02);
-  EXPECT_TRUE(done()) << c.level << " after " << frames * 0.02 << " s";
+  if (trace) printf("%s: %.1f s\n", name, frames * 0.02);
+  return done() ? frames * 0.02 : -1.0;
+}
+
+nlohmann::json LevelTemplate(const std::string& name) {
+  nlohmann::json level;
+  std::string error;
+  EXPECT_TRUE(
+      tw::ReadJsonFile(TILTWING_ASSETS_DIR "/templates/levels/" + name + ".json", level, error))
+      << error;
+  return level;
+}
+
+// The same layout seen in a mirror across the runway's centre line: left turns become right ones.
+void Mirror(nlohmann::json& o) {
+  if (o.contains("position")) o["position"][0] = -o["position"][0].get<double>();
+  if (o.contains("rotation")) o["rotation"][1] = -o["rotation"][1].get<double>();
+  if (o.contains("children"))
+    for (auto& child : o["children"]) Mirror(child);
+}
+
+class AutopilotLevels : public ::testing::TestWithParam<LevelCase> {};
+
+TEST_P(AutopilotLevels, FliesItToTheEnd) {
+  const LevelCase& c = GetParam();
+  const double seconds =
+      SecondsToFly({{"template", std::string("levels/") + c.level}}, c.mode, c.number, c.level);
+  EXPECT_GT(seconds, 0.0) << c.level << " not flown to its end in 400 s";
+}
+
+// Its thumbs on the yaw buttons: letting go of either centres the rudder, so going straight from
+// right to left rudder once flew every left turn after a right correction without any.
+TEST(AutopilotTurns, ALeftHandCourseTakesAsLongAsItsMirrorImage) {
+  nlohmann::json left = LevelTemplate("challenge5");
+  nlohmann::json right = left;
+  for (auto& child : right["children"]) Mirror(child);
+  const double leftSeconds = SecondsToFly(left, 3, 5, "challenge5");
+  const double rightSeconds = SecondsToFly(right, 3, 5, "challenge5 mirrored");
+  ASSERT_GT(leftSeconds, 0.0);
+  ASSERT_GT(rightSeconds, 0.0);
+  EXPECT_NEAR(leftSeconds, rightSeconds, 1.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, AutopilotLevels,
@@ -116,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(Shipped, AutopilotLevels,
 TEST(AutopilotDemo, GoesOnToTheNextLevelAfterEachResult) {
   RegisterGameTypes();
   LogCapture quiet;
-  tw::Engine engine;
+  tw::EngineHost engine;
   engine.GetPrefs().SetInt("Mode", 2);
   engine.GetPrefs().SetInt("levelno", 1);
   ASSERT_TRUE(engine.Scenes().LoadBuildList(TILTWING_ASSETS_DIR));

@@ -5,7 +5,7 @@
 
 #include "autopilot/autopilot_goal.h"
 #include "autopilot/flight_director.h"
-#include "platform/core/engine.h"
+#include "platform/core/engine_host.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 
@@ -19,7 +19,7 @@ class NextGoalTest : public ::testing::Test {
     o.GetTransform().SetLocalPosition(at);
     return o;
   }
-  tw::Engine engine;
+  tw::EngineHost engine;
   tw::GameObject& level = engine.CreateObject("Level");
   tw::GameObject& checkpoints = engine.CreateObject("CheckPoints", &level);
 };

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "level/aeroplane_controller.h"
-#include "platform/core/engine.h"
+#include "platform/core/engine_host.h"
+#include "platform/core/prefs.h"
 #include "platform/physics/rigid_body.h"
 #include "test_support.h"
 
@@ -63,7 +68,7 @@ class TiltInput : public ::testing::Test {
     engine.Input().SetAcceleration(reading);
     engine.Frame(tw::Time::kFixedDelta);
   }
-  tw::Engine engine;
+  tw::EngineHost engine;
   AeroplaneController* model;
   Input* input;
   tw::Slider* throttle;
@@ -92,6 +97,50 @@ TEST_F(TiltInput, FlatBeforeCalibrationAndThePoseHeldAfterItDemandNothing) {
   Step({0, -0.7f, -0.7f});
   EXPECT_NEAR(model->RollInput(), 0.0f, 1e-5f);
   EXPECT_NEAR(model->PitchInput(), 0.0f, 1e-5f);
+}
+
+// The player's settings shape the same tilt: sensitivity 2 doubles the demand, inverted pitch
+// flips it, a dead zone swallows a small tilt, and none of them changes a value read as default.
+TEST_F(TiltInput, SettingsShapeTheTiltBeforeItBecomesDemands) {
+  constexpr float kDegree = 0.017453292f;
+  struct Case {
+    const char* name;
+    std::vector<std::pair<const char*, int>> settings;
+    glm::vec3 reading;
+    float roll, pitch;  // the demands before the clamp, in units of 80 degrees
+  };
+  const Case cases[] = {
+      {"defaults", {}, {0.1f, 0.05f, -1}, 0.1f, 0.05f},
+      {"defaults stored",
+       {{"tiltSensitivity", 100}, {"invertPitch", 0}},
+       {0.1f, 0.05f, -1},
+       0.1f,
+       0.05f},
+      {"sensitivity 2", {{"tiltSensitivity", 200}}, {0.1f, 0.05f, -1}, 0.2f, 0.1f},
+      {"inverted pitch", {{"invertPitch", 1}}, {0.1f, 0.05f, -1}, 0.1f, -0.05f},
+      {"inside the dead zone", {{"deadZone", 20}}, {0.1f, -0.15f, -1}, 0.0f, 0.0f},
+      {"beyond the dead zone", {{"deadZone", 20}}, {0.6f, 0, -1}, 0.5f, 0.0f},
+      {"damaged: held to the range", {{"tiltSensitivity", 100000}}, {0.1f, 0, -1}, 0.2f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine.SetPrefs(std::make_unique<tw::MemoryPrefs>());
+    for (const auto& [name, value] : c.settings)
+      engine.GetPrefs().SetInt(std::string("settings.") + name, value);
+    Step(c.reading);
+    EXPECT_NEAR(model->RollInput(), c.roll * 80.0f * kDegree, 1e-5f);
+    EXPECT_NEAR(model->PitchInput(), c.pitch * 80.0f * kDegree, 1e-5f);
+  }
+}
+
+TEST_F(TiltInput, SmoothingEasesIntoASuddenTilt) {
+  engine.GetPrefs().SetInt("settings.smoothing", 50);
+  Step({0, 0, -1});
+  Step({0.2f, 0, -1});
+  const float first = model->RollInput();
+  EXPECT_NEAR(first, 0.1f * 80.0f * 0.017453292f, 1e-5f);  // half way
+  Step({0.2f, 0, -1});
+  EXPECT_GT(model->RollInput(), first);
 }
 
 }  // namespace

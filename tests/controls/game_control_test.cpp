@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "ads/ads_manager.h"
 #include "controls/aeroplane_user_control_4axis.h"
 #include "level/aeroplane_controller.h"
+#include "level/level_dialogs.h"
 #include "level/level_manager.h"
-#include "level/outcome_fixture.h"
+#include "platform/ads/ad_networks.h"
 #include "platform/audio/audio_clips.h"
 #include "platform/audio/audio_source.h"
 #include "platform/os/screen.h"
@@ -19,7 +21,7 @@ using tw::GameObject;
 
 // The first scenes of the build list, all empty, with the level scene active, so the panel's
 // scene loads can be seen to happen.
-void LoadLevelScene(tw::Engine& engine) {
+void LoadLevelScene(tw::EngineHost& engine) {
   std::vector<tw::SceneEntry> scenes;
   for (const char* name : {"Splash", "MainMenu", "ModeSelection", "Level"})
     scenes.push_back({name, "empty.json"});
@@ -28,31 +30,11 @@ void LoadLevelScene(tw::Engine& engine) {
 }
 
 // A level's control panel with its dialogs, the sound board, the outcome and a bound aircraft.
-struct Panel : OutcomeFixture {
+struct Panel : LevelDialogs {
   explicit Panel(int mode = keys::kClassic, int levelno = 2)
-      : OutcomeFixture(mode, levelno, LoadLevelScene) {
+      : LevelDialogs(mode, levelno, LoadLevelScene) {
     engine.SetPhysicsStep([](double) {});
-    GameObject& board = engine.CreateObject("SoundManager");
-    effects = &engine.CreateObject("Effects", &board).AddComponent<tw::AudioSource>();
-    auto& sound = board.AddComponent<SoundManager>();
-    sound.source2 = effects;
-    sound.buttonclick = tw::FindClip("click");
-    GameObject& gameplay = *engine.Find("Gameplay");
-    control = &gameplay.AddComponent<GameControl>();
-    control->sound = &sound;
-    control->gamecond = outcome;
-    for (const char* name : {"Pause", "Objective", "ControlChoice", "Calibration", "Steer",
-                             "GearDrive", "GearReverse", "HeliSound"})
-      engine.CreateObject(name, engine.Find("Canvas")).SetActive(false);
-    control->pauseDialoge = Dialog("Pause");
-    control->CrashedDialoge = Dialog("Crashed");
-    control->ObjectiveDialoge = Dialog("Objective");
-    control->controldialoge = Dialog("ControlChoice");
-    control->steercontrols = Dialog("Steer");
-    control->gearDrive = Dialog("GearDrive");
-    control->gearReverse = Dialog("GearReverse");
-    control->HeliSound = Dialog("HeliSound");
-    control->heliControls = &engine.CreateObject("Lift", panel).AddComponent<tw::Slider>();
+    effects = engine.Find("SoundManager/Effects")->GetComponent<tw::AudioSource>();
     button = &engine.CreateObject("Button", panel);
     GameObject& aircraft = engine.CreateObject("Aircraft");
     aircraft.AddComponent<tw::RigidBody>();
@@ -69,7 +51,6 @@ struct Panel : OutcomeFixture {
     engine.Frame(1.0 / 60);
   }
 
-  GameControl* control;
   tw::AudioSource* effects;
   GameObject* button;
   AeroplaneUserControl4Axis* input;
@@ -94,10 +75,10 @@ TEST_P(BackKey, PausesOrResumesUntilTheLevelIsOver) {
   const BackKeyCase& c = GetParam();
   Panel p;
   p.engine.GetTime().timeScale = 0.5;  // neither value the key sets
-  p.Dialog("Pause")->SetActive(c.pausedBefore);
+  p.Dialog("PauseDialog")->SetActive(c.pausedBefore);
   Constants::gameOver = c.gameOver;
   p.BackKey();
-  EXPECT_EQ(p.Showing("Pause"), c.pausedAfter);
+  EXPECT_EQ(p.Showing("PauseDialog"), c.pausedAfter);
   EXPECT_EQ(p.TimeScale(), c.timeScaleAfter);
 }
 
@@ -110,13 +91,13 @@ INSTANTIATE_TEST_SUITE_P(Table, BackKey,
 TEST(GameControl, BackKeyOverTheSetUpDialogsResumesTimeAtOnce) {
   Panel p;
   p.engine.GetTime().timeScale = 0.0;  // the objective dialog is up, time frozen
-  p.Dialog("Objective")->SetActive(true);
+  p.Dialog("ObjectiveDialog")->SetActive(true);
   p.BackKey();
-  EXPECT_TRUE(p.Showing("Pause"));
+  EXPECT_TRUE(p.Showing("PauseDialog"));
   p.BackKey();
-  EXPECT_FALSE(p.Showing("Pause"));
+  EXPECT_FALSE(p.Showing("PauseDialog"));
   EXPECT_EQ(p.TimeScale(), 1.0);
-  EXPECT_TRUE(p.Showing("Objective"));
+  EXPECT_TRUE(p.Showing("ObjectiveDialog"));
 }
 
 struct FocusCase {
@@ -130,14 +111,14 @@ class FocusLost : public ::testing::TestWithParam<FocusCase> {};
 TEST_P(FocusLost, PausesARunningLevel) {
   const FocusCase& c = GetParam();
   Panel p;
-  p.Dialog("Pause")->SetActive(c.pausedBefore);
+  p.Dialog("PauseDialog")->SetActive(c.pausedBefore);
   Constants::gameOver = c.gameOver;
   const int clicks = p.Clicks();
   p.control->OnApplicationFocus(false);
-  EXPECT_EQ(p.Showing("Pause"), c.pausedAfter);
+  EXPECT_EQ(p.Showing("PauseDialog"), c.pausedAfter);
   EXPECT_EQ(p.TimeScale(), c.pausedAfter && !c.pausedBefore ? 0.0 : 1.0);
   p.control->OnApplicationFocus(true);  // coming back does not resume by itself
-  EXPECT_EQ(p.Showing("Pause"), c.pausedAfter);
+  EXPECT_EQ(p.Showing("PauseDialog"), c.pausedAfter);
   EXPECT_EQ(p.Clicks() - clicks, c.pausedAfter && !c.pausedBefore ? 1 : 0);
 }
 
@@ -206,31 +187,62 @@ TEST(GameControl, CrashedDialogWithoutAVideoFailsTheLevel) {
       p.control->WatchVideo();  // there is no ad manager, so no video either
     else
       p.control->Cancel();
-    EXPECT_FALSE(p.Showing("Crashed"));
-    EXPECT_TRUE(p.Showing("LevelFail"));
+    EXPECT_FALSE(p.Showing("CrashedDialog"));
+    EXPECT_TRUE(p.Showing("LevelFailDialog"));
     EXPECT_EQ(p.Clicks(), 1);
   }
+}
+
+TEST(GameControl, CrashedDialogWithAVideoReadyShowsItAndGoesOnWhereTheLevelStopped) {
+  Panel p;
+  p.engine.GetPrefs().SetInt(keys::kGdprPolicy, 1);
+  p.engine.CreateObject("AdsManager").AddComponent<AdsManager>();
+  RunSeconds(p.engine, 2);  // Vexel Ads has its rewarded video ready by now
+  p.outcome->Crashed();
+  p.control->WatchVideo();
+  EXPECT_FALSE(p.Showing("CrashedDialog"));
+  EXPECT_FALSE(p.Showing("LevelFailDialog"));
+  EXPECT_TRUE(p.engine.Find("Gameplay/EngineSound")->ActiveSelf());
+  EXPECT_EQ(p.TimeScale(), 1.0);
+  ASSERT_TRUE(p.engine.Ads().FullScreenShowing());
+  EXPECT_EQ(p.engine.Ads().FullScreen()->network, tw::AdNetwork::Vexel);
+}
+
+TEST(GameControl, LosingTheFocusPausesWithNoInterstitialThePauseButtonAsksForOne) {
+  Panel p;
+  p.engine.GetPrefs().SetInt(keys::kGdprPolicy, 1);
+  p.engine.CreateObject("AdsManager").AddComponent<AdsManager>();
+  RunSeconds(p.engine, 2);  // Chartboost has one cached
+  p.control->OnApplicationFocus(false);
+  RunSeconds(p.engine, 0.1);
+  EXPECT_TRUE(p.Showing("PauseDialog"));
+  EXPECT_FALSE(p.engine.Ads().FullScreenShowing());
+  p.control->ResumeButtonClicked(nullptr);
+  p.control->PauseButtonClicked(nullptr);
+  RunSeconds(p.engine, 0.1);
+  ASSERT_TRUE(p.engine.Ads().FullScreenShowing());
+  EXPECT_EQ(p.engine.Ads().FullScreen()->network, tw::AdNetwork::Chartboost);
 }
 
 TEST(GameControl, RateUsApprovalStopsThePromptForGood) {
   Panel p;
   p.prefs().SetInt(keys::kRateUsCount, 1);
-  p.Dialog("RateUs")->SetActive(true);
-  p.control->RateUsNotNow(p.Dialog("RateUs"));
-  EXPECT_FALSE(p.Showing("RateUs"));
+  p.Dialog("RateUsDialog")->SetActive(true);
+  p.control->RateUsNotNow(p.Dialog("RateUsDialog"));
+  EXPECT_FALSE(p.Showing("RateUsDialog"));
   EXPECT_EQ(p.Pref(keys::kRateUsCount), 1);
-  p.Dialog("RateUs")->SetActive(true);
-  p.control->RateUsIlikeIt(p.Dialog("RateUs"));
-  EXPECT_FALSE(p.Showing("RateUs"));
+  p.Dialog("RateUsDialog")->SetActive(true);
+  p.control->RateUsIlikeIt(p.Dialog("RateUsDialog"));
+  EXPECT_FALSE(p.Showing("RateUsDialog"));
   EXPECT_EQ(p.Pref(keys::kRateUsCount), -1);
 }
 
 TEST(GameControl, CongratulationsConfirmEndsInTheLevelCompleteDialog) {
   Panel p(keys::kTraining, 2);
   p.outcome->RankUp();
-  p.control->ConratsOk(p.Dialog("Congrats"));
-  EXPECT_FALSE(p.Showing("Congrats"));
-  EXPECT_TRUE(p.Showing("LevelComplete"));
+  p.control->ConratsOk(p.Dialog("CongratsDialog"));
+  EXPECT_FALSE(p.Showing("CongratsDialog"));
+  EXPECT_TRUE(p.Showing("LevelCompleteDialog"));
 }
 
 TEST(ControlSetUp, OnlyTheCalibrationConfirmStartsTime) {
@@ -238,10 +250,10 @@ TEST(ControlSetUp, OnlyTheCalibrationConfirmStartsTime) {
     SCOPED_TRACE(buttons);
     Panel p;
     p.engine.GetTime().timeScale = 0.0;
-    p.Dialog("Objective")->SetActive(true);
+    p.Dialog("ObjectiveDialog")->SetActive(true);
     p.control->objectiveok();
-    EXPECT_FALSE(p.Showing("Objective"));
-    EXPECT_TRUE(p.Showing("ControlChoice"));
+    EXPECT_FALSE(p.Showing("ObjectiveDialog"));
+    EXPECT_TRUE(p.Showing("ControlDialog"));
     const int clicks = p.Clicks();
     if (buttons)
       p.control->ButtonControl(p.button);
@@ -249,15 +261,15 @@ TEST(ControlSetUp, OnlyTheCalibrationConfirmStartsTime) {
       p.control->TiltControl(p.button);
     EXPECT_EQ(p.Clicks() - clicks, 2);
     EXPECT_EQ(p.button->GetTransform().LocalScale(), glm::vec3(0.8f));
-    EXPECT_FALSE(p.Showing("ControlChoice"));
-    EXPECT_EQ(p.Showing("Steer"), buttons);
+    EXPECT_FALSE(p.Showing("ControlDialog"));
+    EXPECT_EQ(p.Showing("Panel/Steer"), buttons);
     EXPECT_TRUE(Constants::starttime);
     EXPECT_EQ(p.TimeScale(), 0.0);
 
-    p.Dialog("Calibration")->SetActive(true);
+    p.Dialog("CalibrationDialog")->SetActive(true);
     p.engine.Input().SetAcceleration({0, -0.6f, -0.8f});
-    p.control->VerticalTiltAdjustment(p.Dialog("Calibration"));
-    EXPECT_FALSE(p.Showing("Calibration"));
+    p.control->VerticalTiltAdjustment(p.Dialog("CalibrationDialog"));
+    EXPECT_FALSE(p.Showing("CalibrationDialog"));
     EXPECT_EQ(p.TimeScale(), 1.0);
     const glm::vec3 neutral = AeroplaneUserControl4Axis::AdjustedAccelerometer({0, -0.6f, -0.8f});
     EXPECT_NEAR(neutral.y, 0.0f, 1e-5f);
@@ -267,11 +279,11 @@ TEST(ControlSetUp, OnlyTheCalibrationConfirmStartsTime) {
 TEST(ControlSetUp, RecalibratingFromThePauseKeepsTimeFrozenUntilConfirmed) {
   Panel p;
   p.control->PauseButtonClicked(nullptr);
-  p.control->TiltAdjustmentDialoge(p.Dialog("Calibration"));
-  EXPECT_TRUE(p.Showing("Calibration"));
-  EXPECT_FALSE(p.Showing("Pause"));
+  p.control->TiltAdjustmentDialoge(p.Dialog("CalibrationDialog"));
+  EXPECT_TRUE(p.Showing("CalibrationDialog"));
+  EXPECT_FALSE(p.Showing("PauseDialog"));
   EXPECT_EQ(p.TimeScale(), 0.0);
-  p.control->VerticalTiltAdjustment(p.Dialog("Calibration"));
+  p.control->VerticalTiltAdjustment(p.Dialog("CalibrationDialog"));
   EXPECT_EQ(p.TimeScale(), 1.0);
 }
 
@@ -300,12 +312,12 @@ TEST(FlightButtons, GearAlternatesTheIndicators) {
   LogCapture log;
   Panel p;
   p.control->GearPress();
-  EXPECT_TRUE(p.Showing("GearReverse"));
-  EXPECT_FALSE(p.Showing("GearDrive"));
+  EXPECT_TRUE(p.Showing("Panel/Gear/GearReverse"));
+  EXPECT_FALSE(p.Showing("Panel/Gear/GearDrive"));
   EXPECT_EQ(log.lines, std::vector<std::string>{"1"});
   p.control->GearPress();
-  EXPECT_FALSE(p.Showing("GearReverse"));
-  EXPECT_TRUE(p.Showing("GearDrive"));
+  EXPECT_FALSE(p.Showing("Panel/Gear/GearReverse"));
+  EXPECT_TRUE(p.Showing("Panel/Gear/GearDrive"));
   EXPECT_EQ(p.control->GearNo(), 0);
   EXPECT_EQ(p.Clicks(), 2);
 }

@@ -39,7 +39,7 @@ class FlightModel : public ::testing::Test {
       engine.Frame(tw::Time::kFixedDelta);
     }
   }
-  tw::Engine engine;
+  tw::EngineHost engine;
   GameObject& plane = engine.CreateObject("plane");
   tw::RigidBody* body = nullptr;
   AeroplaneController* model = nullptr;
@@ -188,7 +188,7 @@ TEST_F(FlightModel, AltitudeAndItsReadout) {
 
 TEST(FlightModelData, WithoutARigidBodyItSaysSoAndStaysPut) {
   LogCapture log;
-  tw::Engine engine;
+  tw::EngineHost engine;
   GameObject& plane = engine.CreateObject("plane");
   auto& model = plane.AddComponent<AeroplaneController>();
   engine.Frame(0.0);

@@ -103,7 +103,7 @@ class Pilot : public tw::Behaviour {
 
 TEST(Flight, TakesOffTurnsLandsAndStopsOnTheRunway) {
   RegisterGameTypes();
-  tw::Engine engine;
+  tw::EngineHost engine;
   tw::LoadResult result = tw::StageSceneFile(engine, TILTWING_ASSETS_DIR "/scenes/airfield.json",
                                              TILTWING_ASSETS_DIR "/templates");
   ASSERT_TRUE(result.ok) << (result.errors.empty() ? "" : result.errors[0]);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/ads_manager.h"
-#include "outcome_fixture.h"
+#include "level_dialogs.h"
 #include "test_support.h"
 
 namespace {
@@ -22,45 +22,46 @@ class LessonPassed : public ::testing::TestWithParam<Lesson> {};
 
 TEST_P(LessonPassed, AddsOnlyTheBonusAndRaisesTheRankInOrder) {
   const Lesson& l = GetParam();
-  OutcomeFixture f(keys::kTraining, l.levelno);
+  LevelDialogs f(keys::kTraining, l.levelno);
   f.prefs().SetInt(keys::kRank, l.rankBefore);
   f.prefs().SetInt(keys::kCash, 10000 + l.earnedBefore);
   AirCraftWorking::TotalLevelCash = l.earnedBefore;
   f.engine.Frame(1.0 / 60);
   f.outcome->RankUp();
-  EXPECT_TRUE(f.Showing("Congrats"));
+  EXPECT_TRUE(f.Showing("CongratsDialog"));
   EXPECT_EQ(f.Pref(keys::kRank), l.rankAfter);
   EXPECT_EQ(f.Pref(keys::kCash), l.cashAfter);
   EXPECT_EQ(AirCraftWorking::TotalLevelCash, l.earnedBefore + l.levelno * 500);
-  EXPECT_EQ(f.Text("CongratsRank"), l.congratsTitle);
-  EXPECT_EQ(f.Text("Rank"), l.lessonTitle);
+  EXPECT_EQ(f.Text("CongratsDialog/RankTitle"), l.congratsTitle);
+  EXPECT_EQ(f.Text("LevelCompleteDialog/Rank"), l.lessonTitle);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LessonPassed,
-    ::testing::Values(Lesson{1, -1, 0, 0, 10500, "Cadet", "Cadet"},            // fresh install
-                      Lesson{4, 2, 1500, 3, 13500, "Captain", "Captain"},      // poles paid already
-                      Lesson{1, 3, 0, 3, 10500, "Captain", "Cadet"},           // a replay
-                      Lesson{3, 0, 2500, 0, 14000, "Cadet", "Flight Officer"}  // out of order
+    ::testing::Values(Lesson{1, -1, 0, 0, 10500, "Cadet", "Cadet"},  // fresh install
+                      Lesson{4, 2, 1500, 3, 13500, "Flight Officer",
+                             "Flight Officer"},                               // poles paid already
+                      Lesson{1, 3, 0, 3, 10500, "Flight Officer", "Cadet"},   // a replay
+                      Lesson{3, 0, 2500, 0, 14000, "Cadet", "Private Pilot"}  // out of order
                       ));
 
 TEST(LessonPassed, AtMostOnceAndNeverAfterTheLevelIsLost) {
   for (const char* loss : {"none", "fail", "timeup"}) {
     SCOPED_TRACE(loss);
-    OutcomeFixture f(keys::kTraining, 2);
+    LevelDialogs f(keys::kTraining, 2);
     f.engine.Frame(1.0 / 60);
     if (std::string(loss) == "fail") f.outcome->LevelFail();
     if (std::string(loss) == "timeup") f.outcome->TimeUp();
     f.outcome->RankUp();
-    f.Dialog("Congrats")->SetActive(false);
+    f.Dialog("CongratsDialog")->SetActive(false);
     f.outcome->RankUp();
-    EXPECT_FALSE(f.Showing("Congrats"));
+    EXPECT_FALSE(f.Showing("CongratsDialog"));
     EXPECT_EQ(f.Pref(keys::kCash), std::string(loss) == "none" ? 1000 : 0);
   }
 }
 
 TEST(LessonPassed, FreshInstallThroughTheConfirmToTheLevelCompleteDialog) {
-  OutcomeFixture f(keys::kTraining, 1);
+  LevelDialogs f(keys::kTraining, 1);
   f.prefs().SetInt(keys::UnlockKey(keys::kTraining), 1);
   f.engine.Frame(1.0 / 60);
   EXPECT_EQ(f.Pref(keys::kRank), -1);  // written when the level started
@@ -69,31 +70,31 @@ TEST(LessonPassed, FreshInstallThroughTheConfirmToTheLevelCompleteDialog) {
   RunSeconds(f.engine, 1.1);
   EXPECT_EQ(f.engine.GetTime().timeScale, 0.0);  // frozen 1 s after the pass
 
-  f.Dialog("Congrats")->SetActive(false);  // its confirm button
+  f.Dialog("CongratsDialog")->SetActive(false);  // its confirm button
   f.outcome->LevelComplete();
-  EXPECT_TRUE(f.Showing("LevelComplete"));
+  EXPECT_TRUE(f.Showing("LevelCompleteDialog"));
   EXPECT_EQ(f.Pref(keys::UnlockKey(keys::kTraining)), 2);
   EXPECT_EQ(f.Pref(keys::kLevelNo), 2);
   EXPECT_EQ(f.Pref(keys::kRateUsCount), 1);
-  EXPECT_EQ(f.Text("LevelCash"), "500");
-  EXPECT_EQ(f.Text("TotalCash"), "500");
-  EXPECT_EQ(f.Text("Rank"), "Cadet");
+  EXPECT_EQ(f.Text("LevelCompleteDialog/LevelCash"), "500");
+  EXPECT_EQ(f.Text("LevelCompleteDialog/TotalCash"), "500");
+  EXPECT_EQ(f.Text("LevelCompleteDialog/Rank"), "Cadet");
   EXPECT_FALSE(f.panel->ActiveSelf());
   EXPECT_TRUE(Constants::gameOver);
 }
 
 TEST(LessonPassed, LastLessonAnnouncesClassicOnce) {
-  OutcomeFixture f(keys::kTraining, 6);
+  LevelDialogs f(keys::kTraining, 6);
   f.engine.Frame(1.0 / 60);
   f.outcome->RankUp();
-  EXPECT_TRUE(f.Showing("ClassicUnlocked"));
+  EXPECT_TRUE(f.Showing("ClassicUnlockedDialog"));
   EXPECT_EQ(f.Pref(keys::kUnlockClassic), 1);
 
-  OutcomeFixture again(keys::kTraining, 6);
+  LevelDialogs again(keys::kTraining, 6);
   again.prefs().SetInt(keys::kUnlockClassic, 1);
   again.engine.Frame(1.0 / 60);
   again.outcome->RankUp();
-  EXPECT_FALSE(again.Showing("ClassicUnlocked"));
+  EXPECT_FALSE(again.Showing("ClassicUnlockedDialog"));
 }
 
 struct Completion {
@@ -108,12 +109,12 @@ class LevelCompleted : public ::testing::TestWithParam<Completion> {};
 
 TEST_P(LevelCompleted, AdvancesAndUnlocksOnlyFromTheHighestOpenLevel) {
   const Completion& c = GetParam();
-  OutcomeFixture f(c.mode, c.levelno);
+  LevelDialogs f(c.mode, c.levelno);
   f.prefs().SetInt(keys::UnlockKey(c.mode), c.unlockBefore);
   f.prefs().SetInt(keys::kUnlockChallenge, 1);  // the announcement is not under test here
   f.engine.Frame(1.0 / 60);
   f.outcome->LevelComplete();
-  EXPECT_TRUE(f.Showing("LevelComplete"));
+  EXPECT_TRUE(f.Showing("LevelCompleteDialog"));
   EXPECT_EQ(f.Pref(keys::kLevelNo), c.levelnoAfter);
   EXPECT_EQ(f.Pref(keys::UnlockKey(c.mode)), c.unlockAfter);
   RunSeconds(f.engine, 2.9);
@@ -130,54 +131,54 @@ INSTANTIATE_TEST_SUITE_P(Table, LevelCompleted,
                                            Completion{keys::kChallenge, 2, 2, 3, 3}));
 
 TEST(LevelCompleted, FirstClassicLevelFiveAnnouncesChallengeThenShowsTheResultOnce) {
-  OutcomeFixture f(keys::kClassic, 5);
+  LevelDialogs f(keys::kClassic, 5);
   f.prefs().SetInt(keys::UnlockKey(keys::kClassic), 5);
   f.prefs().SetInt(keys::kCash, 7000);
   AirCraftWorking::TotalLevelCash = 3000;
   f.engine.Frame(1.0 / 60);
   f.outcome->LevelComplete();
-  EXPECT_TRUE(f.Showing("Congrats"));
-  EXPECT_FALSE(f.Showing("LevelComplete"));
+  EXPECT_TRUE(f.Showing("CongratsDialog"));
+  EXPECT_FALSE(f.Showing("LevelCompleteDialog"));
   EXPECT_EQ(f.Pref(keys::kUnlockChallenge), 1);
   EXPECT_EQ(f.Pref(keys::kLevelNo), 6);
   EXPECT_EQ(f.Pref(keys::UnlockKey(keys::kClassic)), 6);
   EXPECT_EQ(f.Pref(keys::kRateUsCount), 1);
 
-  f.Dialog("Congrats")->SetActive(false);  // its confirm button
+  f.Dialog("CongratsDialog")->SetActive(false);  // its confirm button
   f.outcome->LevelComplete();
-  EXPECT_TRUE(f.Showing("LevelComplete"));
-  EXPECT_EQ(f.Text("LevelCash"), "3000");
-  EXPECT_EQ(f.Text("TotalCash"), "7000");
+  EXPECT_TRUE(f.Showing("LevelCompleteDialog"));
+  EXPECT_EQ(f.Text("LevelCompleteDialog/LevelCash"), "3000");
+  EXPECT_EQ(f.Text("LevelCompleteDialog/TotalCash"), "7000");
   EXPECT_EQ(f.Pref(keys::kLevelNo), 6);
   EXPECT_EQ(f.Pref(keys::UnlockKey(keys::kClassic)), 6);
   EXPECT_EQ(f.Pref(keys::kRateUsCount), 1);
-  EXPECT_FALSE(f.Showing("RateUs"));
+  EXPECT_FALSE(f.Showing("RateUsDialog"));
 
   f.outcome->LevelFail();  // nothing ends a completed level again
   f.outcome->LevelComplete();
-  EXPECT_FALSE(f.Showing("LevelFail"));
+  EXPECT_FALSE(f.Showing("LevelFailDialog"));
   EXPECT_EQ(f.Pref(keys::kLevelNo), 6);
 }
 
 TEST(LevelCompleted, AFailureDuringTheChallengeAnnouncementShowsNothing) {
-  OutcomeFixture f(keys::kClassic, 5);
+  LevelDialogs f(keys::kClassic, 5);
   f.engine.Frame(1.0 / 60);
   f.outcome->LevelComplete();
   f.outcome->LevelFail();
   f.outcome->TimeUp();
-  EXPECT_FALSE(f.Showing("LevelFail"));
-  EXPECT_FALSE(f.Showing("TimeUp"));
+  EXPECT_FALSE(f.Showing("LevelFailDialog"));
+  EXPECT_FALSE(f.Showing("TimeUpDialog"));
 }
 
 TEST(LevelCompleted, RateUsPromptEverySecondCompletionUntilRated) {
   std::vector<bool> shown;
   int rateus = 0;
   for (int completion = 1; completion <= 6; ++completion) {
-    OutcomeFixture f(keys::kClassic, 2);
+    LevelDialogs f(keys::kClassic, 2);
     f.prefs().SetInt(keys::kRateUsCount, completion == 5 ? -1 : rateus);
     f.engine.Frame(1.0 / 60);
     f.outcome->LevelComplete();
-    shown.push_back(f.Showing("RateUs"));
+    shown.push_back(f.Showing("RateUsDialog"));
     rateus = f.Pref(keys::kRateUsCount);
   }
   EXPECT_EQ(shown, (std::vector<bool>{false, true, false, true, false, false}));
@@ -185,33 +186,33 @@ TEST(LevelCompleted, RateUsPromptEverySecondCompletionUntilRated) {
 }
 
 TEST(LevelOutcome, FailFreezesAtOnceTimeUpAfterThreeSecondsAndOnlyTheFirstShows) {
-  OutcomeFixture f(keys::kChallenge, 4);
+  LevelDialogs f(keys::kChallenge, 4);
   f.engine.Frame(1.0 / 60);
   f.outcome->TimeUp();
-  EXPECT_TRUE(f.Showing("TimeUp"));
+  EXPECT_TRUE(f.Showing("TimeUpDialog"));
   EXPECT_TRUE(Constants::gameOver);
   f.outcome->LevelFail();
   f.outcome->LevelComplete();
-  EXPECT_FALSE(f.Showing("LevelFail"));
-  EXPECT_FALSE(f.Showing("LevelComplete"));
+  EXPECT_FALSE(f.Showing("LevelFailDialog"));
+  EXPECT_FALSE(f.Showing("LevelCompleteDialog"));
   EXPECT_EQ(f.Pref(keys::kLevelNo), 4);
   EXPECT_EQ(f.engine.GetTime().timeScale, 1.0);
   RunSeconds(f.engine, 3.1);
   EXPECT_EQ(f.engine.GetTime().timeScale, 0.0);
 
-  OutcomeFixture g(keys::kClassic, 4);
+  LevelDialogs g(keys::kClassic, 4);
   g.engine.Frame(1.0 / 60);
   g.outcome->LevelFail();
-  EXPECT_TRUE(g.Showing("LevelFail"));
+  EXPECT_TRUE(g.Showing("LevelFailDialog"));
   EXPECT_EQ(g.engine.GetTime().timeScale, 0.0);
   EXPECT_FALSE(g.outcome->OutcomeOpen());
 }
 
 TEST(LevelOutcome, CrashedFreezesWithoutEndingTheLevel) {
-  OutcomeFixture f(keys::kClassic, 1);
+  LevelDialogs f(keys::kClassic, 1);
   f.engine.Frame(1.0 / 60);
   f.outcome->Crashed();
-  EXPECT_TRUE(f.Showing("Crashed"));
+  EXPECT_TRUE(f.Showing("CrashedDialog"));
   EXPECT_EQ(f.engine.GetTime().timeScale, 0.0);
   EXPECT_TRUE(f.outcome->OutcomeOpen());
   EXPECT_FALSE(Constants::gameOver);
@@ -219,16 +220,17 @@ TEST(LevelOutcome, CrashedFreezesWithoutEndingTheLevel) {
 
 TEST(LevelOutcome, WorksWithoutAnAdManager) {
   ASSERT_EQ(AdsManager::instance, nullptr);  // a level started without the splash
-  OutcomeFixture f(keys::kChallenge, 3);
+  LevelDialogs f(keys::kChallenge, 3);
   f.engine.Frame(1.0 / 60);
   f.outcome->LevelComplete();
-  OutcomeFixture g(keys::kTraining, 3);
+  LevelDialogs g(keys::kTraining, 3);
   g.engine.Frame(1.0 / 60);
   g.outcome->LevelFail();
-  OutcomeFixture h(keys::kChallenge, 3);
+  LevelDialogs h(keys::kChallenge, 3);
   h.engine.Frame(1.0 / 60);
   h.outcome->TimeUp();
-  EXPECT_TRUE(f.Showing("LevelComplete") && g.Showing("LevelFail") && h.Showing("TimeUp"));
+  EXPECT_TRUE(f.Showing("LevelCompleteDialog") && g.Showing("LevelFailDialog") &&
+              h.Showing("TimeUpDialog"));
 }
 
 struct RankCase {
@@ -240,7 +242,7 @@ TEST(LevelOutcome, RankWithoutATitleShowsNoneAndSaysWhy) {
   for (RankCase c : {RankCase{-1, 6}, RankCase{6, 6}, RankCase{2, 0}}) {
     SCOPED_TRACE(c.rank);
     LogCapture log;
-    OutcomeFixture f(keys::kClassic, 2);
+    LevelDialogs f(keys::kClassic, 2);
     f.outcome->totalRanks.resize(c.titles);
     f.prefs().SetInt(keys::kRank, c.rank);
     f.engine.Frame(1.0 / 60);
@@ -264,14 +266,14 @@ class ChallengeFlightTime : public ::testing::TestWithParam<FlightTime> {};
 
 TEST_P(ChallengeFlightTime, IsTheAllowanceLessWhatIsLeft) {
   const FlightTime& t = GetParam();
-  OutcomeFixture f(keys::kChallenge, 2);
+  LevelDialogs f(keys::kChallenge, 2);
   f.timer->levelMin = {9, t.allowedMin};
   f.timer->levelSec = {9.0f, t.allowedSec};
   f.engine.Frame(1.0 / 60);
   f.timer->min = t.leftMin;
   f.timer->sec = t.leftSec;
   f.outcome->LevelComplete();
-  EXPECT_EQ(f.Text("FlightTime"), t.shown);
+  EXPECT_EQ(f.Text("LevelCompleteDialog/FlightTime"), t.shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ChallengeFlightTime,
@@ -282,15 +284,15 @@ INSTANTIATE_TEST_SUITE_P(Table, ChallengeFlightTime,
 
 TEST(ChallengeFlightTimeMissing, IsADataErrorAndLeavesTheLabel) {
   LogCapture log;
-  OutcomeFixture f(keys::kChallenge, 3);
+  LevelDialogs f(keys::kChallenge, 3);
   f.timer->levelMin = {2};
   f.timer->levelSec = {30.0f};
   f.engine.Frame(1.0 / 60);
   f.outcome->flightTime->text = "--";
   f.outcome->LevelComplete();
-  EXPECT_EQ(f.Text("FlightTime"), "--");
+  EXPECT_EQ(f.Text("LevelCompleteDialog/FlightTime"), "--");
   EXPECT_TRUE(log.Contains("data error: Gameplay: TimeerScript has no time for level 3"));
-  EXPECT_TRUE(f.Showing("LevelComplete"));
+  EXPECT_TRUE(f.Showing("LevelCompleteDialog"));
 }
 
 }  // namespace

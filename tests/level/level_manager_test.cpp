@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/engine.h"
+#include "platform/core/engine_host.h"
 #include "state/event_manager.h"
 #include "state/progress_keys.h"
 #include "test_support.h"
@@ -39,7 +39,7 @@ struct LevelFixture {
   }
   GameObject* Find(const char* path) { return engine.Find(path); }
 
-  tw::Engine engine;
+  tw::EngineHost engine;
   GameObject* container;
   LevelManager* manager;
 };
@@ -95,19 +95,40 @@ TEST(LevelManager, TrainingHintSequenceTakesTenSecondsOfPlay) {
   EXPECT_FALSE(f.Find("TrainingThings/Hint2")->ActiveSelf());
 }
 
+// A damaged store: the level flown is level 1, and the store says so for what follows.
+TEST(LevelManager, LevelnoNamingNoLevelFliesLevelOneAndStoresIt) {
+  for (const int stored : {0, -4, 3, 99}) {
+    SCOPED_TRACE(stored);
+    LogCapture log;
+    LevelFixture f(keys::kClassic, stored);
+    f.engine.Frame(1.0 / 60);
+    EXPECT_TRUE(log.Contains("data error: \"levelno\" " + std::to_string(stored) +
+                             " names no level of \"Levels\" (it has 2); playing level 1"));
+    EXPECT_TRUE(f.Find("Levels/Level1")->ActiveSelf());
+    EXPECT_FALSE(f.Find("Levels/Level2")->ActiveSelf());
+    EXPECT_EQ(LevelManager::currentlevelNumber, 1);
+    EXPECT_EQ(f.engine.GetPrefs().GetInt(keys::kLevelNo), 1);
+    EXPECT_EQ(LevelManager::TotalRings, 3);
+  }
+  LevelFixture valid(keys::kClassic, 2);
+  valid.engine.Frame(1.0 / 60);
+  EXPECT_EQ(LevelManager::currentlevelNumber, 2);
+  EXPECT_EQ(valid.engine.GetPrefs().GetInt(keys::kLevelNo), 2);
+}
+
 TEST(LevelManager, MissingSceneObjectsAreDataErrorsNotCrashes) {
   LogCapture log;
-  tw::Engine engine;
+  tw::EngineHost engine;
   engine.GetPrefs().SetInt(keys::kMode, keys::kTraining);
   engine.GetPrefs().SetInt(keys::kLevelNo, 3);
   GameObject& container = engine.CreateObject("Levels");
-  engine.CreateObject("EmptyLevel", &container).SetActive(false);  // no checkpoint container
-  container.AddComponent<LevelManager>();                          // and no Training hints at all
+  for (const char* name : {"Lesson1", "Lesson2", "EmptyLevel"})  // no checkpoint containers
+    engine.CreateObject(name, &container).SetActive(false);
+  container.AddComponent<LevelManager>();  // and no Training hints at all
   engine.Frame(1.0 / 60);
-  EXPECT_TRUE(log.Contains("data error: \"levelno\" 3 names no level of \"Levels\""));
   EXPECT_TRUE(log.Contains("data error: hint panel: the parent object is not set"));
   EXPECT_TRUE(log.Contains("data error: the lesson's checkpoint container: \"Levels/EmptyLevel\""));
-  EXPECT_TRUE(container.Child(0)->ActiveSelf());
+  EXPECT_TRUE(container.Child(2)->ActiveSelf());
   EXPECT_EQ(LevelManager::TotalRings, 0);
   EventManager::NextCheckPoint.Raise();
 }

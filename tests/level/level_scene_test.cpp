@@ -5,7 +5,7 @@
 
 #include "app/game_types.h"
 #include "controls/aeroplane_user_control_4axis.h"
-#include "platform/core/engine.h"
+#include "platform/core/engine_host.h"
 #include "platform/render/follow_camera.h"
 #include "state/constants.h"
 #include "state/progress_keys.h"
@@ -26,7 +26,7 @@ struct LevelScene {
   bool On(const char* path) { return engine.Find(path)->ActiveInHierarchy(); }
   void Press(const char* path) { engine.Find(path)->GetComponent<tw::Button>()->Press(); }
 
-  tw::Engine engine;
+  tw::EngineHost engine;
 };
 
 TEST(LevelScene, TheModesLevelAndAircraftAreReadyBeforePlay) {

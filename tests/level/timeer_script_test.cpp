@@ -2,25 +2,22 @@
 
 #include <gtest/gtest.h>
 
-#include "outcome_fixture.h"
+#include "level_dialogs.h"
 #include "test_support.h"
 
 namespace {
 
 // A Challenge level 1 with its countdown armed and the control set-up done.
-struct Countdown : OutcomeFixture {
-  Countdown(int minutes, float seconds) : OutcomeFixture(keys::kChallenge, 1) {
+struct Countdown : LevelDialogs {
+  Countdown(int minutes, float seconds) : LevelDialogs(keys::kChallenge, 1) {
     timer->levelMin = {minutes};
     timer->levelSec = {seconds};
-    timer->time = &engine.CreateObject("Timer", panel);
-    timer->time->AddComponent<tw::Text>().text = "scene";
-    timer->controls = panel;
-    timer->gamecond = outcome;
+    timer->time->GetComponent<tw::Text>()->text = "scene";
     timer->SetEnabled(true);
     engine.Frame(0.0);  // starts: the countdown is armed
     Constants::starttime = true;
   }
-  std::string Shown() { return Text("Timer"); }
+  std::string Shown() { return Text("Panel/Timer"); }
   // Frames of `step` seconds until time is up; the play that took.
   double PlayUntilTimeUp(double step) {
     double played = 0.0;
@@ -47,7 +44,7 @@ TEST_P(RunsOut, AfterExactlyTheTimeAllowedWhateverTheFrameSteps) {
   const double played = c.PlayUntilTimeUp(a.step);
   EXPECT_GE(played, allowed - 1e-6);
   EXPECT_LT(played, allowed + a.step - 1e-6);  // on the first frame that reaches it
-  EXPECT_TRUE(c.Showing("TimeUp"));
+  EXPECT_TRUE(c.Showing("TimeUpDialog"));
   EXPECT_EQ(c.Shown(), "00 : 00");
 }
 
@@ -101,33 +98,32 @@ TEST(Countdown, WaitsForTheSetUpAndStandsStillWhilePausedOrCompleted) {
   RunSeconds(c.engine, 100.0);
   EXPECT_EQ(c.timer->min, 0);
   EXPECT_NEAR(c.timer->sec, 49.5f, 1e-4);
-  EXPECT_FALSE(c.Showing("TimeUp"));
+  EXPECT_FALSE(c.Showing("TimeUpDialog"));
 }
 
 TEST(Countdown, TimeUpHidesTheControlsOnceAndThenChangesNothing) {
   Countdown c(0, 2.0f);
   c.engine.Frame(2.5);
   EXPECT_FALSE(c.panel->ActiveSelf());
-  EXPECT_TRUE(c.Showing("TimeUp"));
+  EXPECT_TRUE(c.Showing("TimeUpDialog"));
   EXPECT_TRUE(Constants::gameOver);
-  c.Dialog("TimeUp")->SetActive(false);
+  c.Dialog("TimeUpDialog")->SetActive(false);
   c.panel->SetActive(true);
   RunSeconds(c.engine, 5.0);
-  EXPECT_FALSE(c.Showing("TimeUp"));
+  EXPECT_FALSE(c.Showing("TimeUpDialog"));
   EXPECT_TRUE(c.panel->ActiveSelf());
   EXPECT_EQ(c.Shown(), "00 : 00");
 }
 
 TEST(Countdown, MissingAllowanceIsADataErrorAndNeverEndsTheLevel) {
   LogCapture log;
-  OutcomeFixture f(keys::kChallenge, 4);
+  LevelDialogs f(keys::kChallenge, 4);
   f.timer->levelMin = {1, 1, 1, 1};
   f.timer->levelSec = {0.0f, 0.0f};
-  f.timer->gamecond = f.outcome;
   f.timer->SetEnabled(true);
   Constants::starttime = true;
   RunSeconds(f.engine, 100.0);
-  EXPECT_FALSE(f.Showing("TimeUp"));
+  EXPECT_FALSE(f.Showing("TimeUpDialog"));
   EXPECT_TRUE(log.Contains(
       "data error: Gameplay: TimeerScript has no time for level 4 (levelMin has 4 entries, "
       "levelSec 2)"));

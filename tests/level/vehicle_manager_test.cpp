@@ -6,7 +6,7 @@
 #include "controls/game_control.h"
 #include "level/aeroplane_controller.h"
 #include "level/level_set_for_mode.h"
-#include "platform/core/engine.h"
+#include "platform/core/engine_host.h"
 #include "platform/physics/rigid_body.h"
 #include "state/progress_keys.h"
 #include "test_support.h"
@@ -51,7 +51,7 @@ struct Hangar {
     return manager->SelectedVehicle();
   }
 
-  tw::Engine engine;
+  tw::EngineHost engine;
   GameObject* levels;
   tw::FollowCamera* cam;
   GameControl* controls;
@@ -135,7 +135,7 @@ struct LevelSet {
   }
   bool On(const char* path) { return engine.Find(path)->ActiveInHierarchy(); }
 
-  tw::Engine engine;
+  tw::EngineHost engine;
   VehicleManager* vehicles;
   LevelSetForMode* set;
 };

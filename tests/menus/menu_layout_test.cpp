@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/game_types.h"
-#include "platform/core/engine.h"
+#include "platform/core/engine_host.h"
 #include "platform/ui/ui_layout.h"
 #include "test_support.h"
 
@@ -25,7 +25,7 @@ class MenuLayout : public ::testing::TestWithParam<MenuScene> {};
 TEST_P(MenuLayout, KeepsEveryWidgetOnTheReferenceScreen) {
   RegisterGameTypes();
   LogCapture quiet;
-  tw::Engine engine;
+  tw::EngineHost engine;
   engine.GetPrefs().SetInt("Mode", GetParam().mode);
   ASSERT_TRUE(engine.Scenes().LoadBuildList(TILTWING_ASSETS_DIR));
   ASSERT_TRUE(engine.Scenes().LoadNow(engine, engine.Scenes().IndexOf(GetParam().scene)));

@@ -6,7 +6,7 @@
 
 #include "level/air_craft_working.h"
 #include "level/level_manager.h"
-#include "platform/core/engine.h"
+#include "platform/core/engine_host.h"
 #include "play/play_script.h"
 #include "state/constants.h"
 
@@ -16,7 +16,7 @@ ScriptRunner::Result RunScript(const std::string& text, std::string& report) {
   Script script;
   std::string error;
   EXPECT_TRUE(ParseScript(text, "s.play", script, error)) << error;
-  tw::Engine engine;
+  tw::EngineHost engine;
   std::vector<std::string> log;
   std::ostringstream out;
   ScriptRunner runner(engine, 1.0 / 60, log, out);

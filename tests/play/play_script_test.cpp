@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "autopilot/autopilot.h"
-#include "platform/core/engine.h"
+#include "platform/core/engine_host.h"
 #include "platform/core/files.h"
 #include "platform/platform_types.h"
 #include "platform/ui/ui.h"
@@ -102,7 +102,7 @@ TEST(PlayCommands, AScriptCanSpeakATableOfItsOwn) {
   EXPECT_FALSE(ParseScript("frames 1", "s.play", script, error, commands));
   EXPECT_EQ(error, "s.play:1: unknown command \"frames\"");
   ASSERT_TRUE(ParseScript("count 2\ncount 3 x", "s.play", script, error, commands));
-  tw::Engine engine;
+  tw::EngineHost engine;
   std::vector<std::string> log;
   std::ostringstream out;
   EXPECT_EQ(ScriptRunner(engine, 1.0 / 60, log, out).Run(script), ScriptRunner::kPassed);
@@ -143,7 +143,7 @@ class ScriptRunnerTest : public ::testing::Test {
   }
   InputProbe& Probe() { return *engine.Find("Probe")->GetComponent<InputProbe>(); }
 
-  tw::Engine engine;
+  tw::EngineHost engine;
   std::vector<std::string> log{"error: something broke"};
   std::ostringstream out;
 };

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "app/game_types.h"
-#include "platform/core/engine.h"
+#include "platform/core/engine_host.h"
 #include "platform/core/scene_loader.h"
 #include "platform/ui/ui.h"
 #include "test_support.h"
@@ -42,7 +42,7 @@ struct VehicleFixture {
   }
   glm::vec3 Position(GameObject* o) const { return o->GetTransform().Position(); }
 
-  tw::Engine engine;
+  tw::EngineHost engine;
   GameObject* vehicle;
   GameObject* pivot;
   GameObject* camera;
@@ -159,7 +159,7 @@ TEST(CameraController, MissingCameraPositionsAreReportedOnceAndChangeNothing) {
 
 TEST(CameraController, ButtonsFromSceneDataPressTheirOwnObjectAndStartTheSpin) {
   RegisterGameTypes();
-  tw::Engine engine;
+  tw::EngineHost engine;
   auto result = tw::StageScene(engine, nlohmann::json::parse(R"({"objects": [
     {"name": "Bus", "children": [{"name": "campos", "children": [{"name": "Pivot"}]}]},
     {"name": "Cameras", "components": [{"type": "CameraController"}]},

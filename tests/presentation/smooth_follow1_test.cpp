@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "platform/core/engine.h"
+#include "platform/core/engine_host.h"
 #include "test_support.h"
 
 namespace {
@@ -41,7 +41,7 @@ struct ChaseFixture {
     return glm::dot(camera->GetTransform().Forward(), glm::normalize(to));
   }
 
-  tw::Engine engine;
+  tw::EngineHost engine;
   GameObject* target;
   GameObject* camera;
   SmoothFollow1* chase;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/game_types.h"
-#include "platform/core/engine.h"
+#include "platform/core/engine_host.h"
 #include "platform/core/scene_loader.h"
 #include "platform/ui/ui.h"
 #include "test_support.h"
@@ -13,7 +13,7 @@ namespace {
 using tw::AudioClip;
 using tw::FindClip;
 
-tw::LoadResult Stage(tw::Engine& engine, const std::string& objects) {
+tw::LoadResult Stage(tw::EngineHost& engine, const std::string& objects) {
   RegisterGameTypes();
   return tw::StageScene(engine, nlohmann::json::parse("{\"objects\": [" + objects + "]}"),
                         "test.json", TILTWING_ASSETS_DIR "/templates");
@@ -39,7 +39,7 @@ struct SoundBoard {
   }
   std::string RadioClip() const { return radio->Clip() ? radio->Clip()->name : "none"; }
 
-  tw::Engine engine;
+  tw::EngineHost engine;
   SoundManager* board;
   tw::AudioSource* radio;
   tw::AudioSource* effects;
@@ -98,7 +98,7 @@ TEST(SoundManager, EffectsAreOneShotsThatLeaveTheHornAlone) {
 
 TEST(SoundManager, MissingSourcesAndClipsAreLoggedOnceAndNeverCrash) {
   LogCapture log;
-  tw::Engine engine;
+  tw::EngineHost engine;
   tw::GameObject& object = engine.CreateObject("Sounds");
   SoundManager& board = object.AddComponent<SoundManager>();
   board.radiosounds = {FindClip("radio1")};
@@ -127,7 +127,7 @@ TEST(SoundManager, MissingSourcesAndClipsAreLoggedOnceAndNeverCrash) {
 
 TEST(SoundManager, UnknownClipNamesAreSceneDataErrorsNamingTheField) {
   LogCapture quiet;
-  tw::Engine engine;
+  tw::EngineHost engine;
   tw::LoadResult result = Stage(engine, R"({"template": "sound_board", "set": {".": {
     "SoundManager": {"HornSoundclip": "hron", "radiosounds": ["radio1", "radio9"]}}}})");
   EXPECT_FALSE(result.ok);

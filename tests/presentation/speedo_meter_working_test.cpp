@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/engine.h"
+#include "platform/core/engine_host.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/physics_world.h"
 #include "test_support.h"
@@ -10,7 +10,7 @@
 namespace {
 
 TEST(Speedometer, ShowsWholeKilometresPerHourAndTurnsTheNeedleClockwise) {
-  tw::Engine engine;
+  tw::EngineHost engine;
   engine.Physics().SetGravity({0, 0, 0});
   tw::GameObject& hud = engine.CreateObject("hud");
   auto& needle = hud.AddComponent<tw::Image>();
@@ -41,7 +41,7 @@ TEST(Speedometer, ShowsWholeKilometresPerHourAndTurnsTheNeedleClockwise) {
 
 TEST(Speedometer, WithoutARigidBodyItSaysSoOnce) {
   LogCapture log;
-  tw::Engine engine;
+  tw::EngineHost engine;
   engine.CreateObject("hud").AddComponent<SpeedoMeterWorking>();
   for (int i = 0; i < 3; ++i) engine.Frame(1.0 / 60);
   EXPECT_EQ(log.lines.size(), 1u);

@@ -1,12 +1,20 @@
 # Sourced by the window tests inside their virtual X server.
 # start_game TILTWING ARGS...: starts the game in the background (pid in $pid) and waits for its
-# window (id in $window); without a window the test fails at once.
+# window (id in $window) and for its first frame on screen (the log's "first frame drawn" line);
+# without them the test fails at once.
 start_game() {
   game=$1
   shift
-  LD_PRELOAD="${TILTWING_TEST_PRELOAD:-}" "$game" "$@" &
+  log=$(mktemp)
+  trap 'rm -f "$log"' EXIT
+  LD_PRELOAD="${TILTWING_TEST_PRELOAD:-}" "$game" --log "$log" "$@" &
   pid=$!
   window=$(timeout 60 xdotool search --sync --name "^Tiltwing$" | head -n 1)
   if [ -z "$window" ]; then echo "no game window appeared"; kill $pid; exit 1; fi
-  sleep 2
+  for i in $(seq 1 600); do
+    grep -q "first frame drawn" "$log" && return 0
+    if ! kill -0 $pid 2>/dev/null; then echo "the game ended before its first frame"; exit 1; fi
+    sleep 0.1
+  done
+  echo "no first frame drawn within 60 s"; kill $pid; exit 1
 }

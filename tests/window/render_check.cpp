@@ -134,4 +134,29 @@ TEST(OffscreenFrame, OpenGlEsDrawsTheLevelAsDesktopGlDoes) {
   EXPECT_LT(differing, frames[0].width * frames[0].height / 200) << "pixels that differ";
 }
 
+// The chase camera behind an aircraft in a 60 degree climb still shows sky above and ground
+// below; a goal off to one side has its marker at that side's edge, one behind and to the right
+// on the right.
+TEST(OffscreenFrame, ClimbKeepsTheHorizonAndMarkersPointAtOffScreenGoals) {
+  const std::filesystem::path dir = testing::TempDir();
+  const std::string png = (dir / "guide.png").string(), log = (dir / "guide.log").string();
+  std::filesystem::remove(png);
+  ASSERT_EQ(RunGame("--scene Guide --frames 2 --screenshot " + png, log), 0) << Slurp(log);
+  const Png image = Load(png);
+  ASSERT_TRUE(image.pixels) << "no PNG at " << png;
+
+  auto sky = [](Png::Rgb p) { return Near(p, 51, 153, 255); };
+  auto ground = [](Png::Rgb p) { return p.g > 120 && p.r < 100 && p.b < 100; };
+  EXPECT_GT(image.Count(0, image.width, sky), image.width * image.height / 10);
+  EXPECT_GT(image.Count(0, image.width, ground), image.width * image.height / 10);
+
+  auto cyan = [](Png::Rgb p) { return p.r < 40 && p.g > 220 && p.b > 220; };
+  auto orange = [](Png::Rgb p) { return p.r > 220 && p.g > 100 && p.g < 150 && p.b < 40; };
+  const int tenth = image.width / 10;
+  EXPECT_GT(image.Count(0, tenth, cyan), 200) << "left goal's arrow at the left edge";
+  EXPECT_EQ(image.Count(tenth, image.width, cyan), 0);
+  EXPECT_GT(image.Count(image.width - 2 * tenth, image.width, orange), 200) << "on the right";
+  EXPECT_EQ(image.Count(0, image.width / 2, orange), 0);
+}
+
 }  // namespace

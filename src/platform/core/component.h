@@ -1,23 +1,6 @@
 #pragma once
-// Components and behaviours.
-//
-// Behaviour lifecycle, in the order the engine calls it:
-//   OnCreate     once, when the object is added to a live scene; for a loaded scene after every
-//                object exists and every field is set, active or not
-//   OnEnable     each time the behaviour starts running: enabled, and its object and all parents
-//                active
-//   Start        once, before the behaviour's first FixedUpdate or Update, only while it runs
-//   FixedUpdate  every physics step (0.02 s of scaled time; none while the time scale is 0)
-//   OnTriggerEnter / OnTriggerStay / OnTriggerExit / OnCollisionEnter
-//                after each physics step, for contacts collected during it
-//   Update       every frame
-//   timed routines and delayed calls resume after Update
-//   OnDisable    each time it stops running (disabled, object or a parent deactivated, destroyed)
-//   OnDestroy    once, when its object is destroyed; its routines and delayed calls end with it
-//
-// Outside that order, between frames: OnApplicationFocus(false) when the window loses the input
-// focus or the app goes to the background (a phone), OnApplicationFocus(true) when it is back;
-// only running behaviours are told.
+// Components and behaviours. The order the engine calls a behaviour in (its lifecycle) is
+// written once, in docs/engine.md.
 
 #include <functional>
 #include <typeindex>

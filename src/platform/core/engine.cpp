@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/ads/ad_networks.h"
 #include "platform/core/component.h"
+#include "platform/core/engine_host.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics_world.h"
@@ -10,8 +12,14 @@
 namespace tw {
 
 Engine::Engine()
-    : prefs_(std::make_unique<MemoryPrefs>()), physics_(std::make_unique<PhysicsWorld>(*this)) {
+    : prefs_(std::make_unique<MemoryPrefs>()),
+      physics_(std::make_unique<PhysicsWorld>(*this)),
+      ads_(std::make_shared<AdNetworks>(*this)) {
   physicsStep_ = [this](double dt) { physics_->Step(dt); };
+}
+
+EngineHost& Engine::Host() {
+  return static_cast<EngineHost&>(*this);  // the constructor is EngineHost's alone
 }
 
 Engine::~Engine() {
@@ -36,11 +44,13 @@ void Engine::Frame(double realSeconds) {
   }
   RunUpdates();
   routines_.Advance(time_.time);
+  ads_->Deliver();
   contacts_.Dispatch();  // objects that left the physics world this frame
   FlushDestroyed();
   inCallbacks_ = false;
-  scenes_.ApplyPending(*this);
+  scenes_.ApplyPending(Host());
   input_.EndFrame();
+  prefs_->RetryPendingWrites();
   if (frameEnd_) frameEnd_();
 }
 
@@ -183,13 +193,13 @@ void Engine::FlushDestroyed() {
 
 namespace {
 
-void CallOnDestroy(GameObject& object) {
+void CallOnDestroy(GameObject& object, RoutineScheduler& routines) {
   for (const auto& c : object.Components())
     if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
       b->OnDestroy();
-      b->GetEngine().Routines().Forget(*b);
+      routines.Forget(*b);
     }
-  for (size_t i = 0; i < object.ChildCount(); ++i) CallOnDestroy(*object.Child(i));
+  for (size_t i = 0; i < object.ChildCount(); ++i) CallOnDestroy(*object.Child(i), routines);
 }
 
 }  // namespace
@@ -198,7 +208,7 @@ void Engine::DestroyNow(GameObject& object) {
   object.destroying_ = true;
   object.RefreshActive();  // OnDisable below, parents before children
   Ref<GameObject> alive(&object);
-  CallOnDestroy(object);
+  CallOnDestroy(object, routines_);
   if (!alive) return;
   // Its colliders left the world above; the objects it touched hear of it while it still exists.
   contacts_.Dispatch();

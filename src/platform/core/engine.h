@@ -1,6 +1,9 @@
 #pragma once
-// The engine: owns the scene's objects, the behaviour lists, time, routines, input, the
-// preferences store and the scene manager, and lays out one frame in Frame().
+// The engine as behaviours see it: objects, time, input, preferences, scenes, physics. It owns
+// the scene's objects, the behaviour lists, time, routines, input, the preferences store and the
+// scene manager. Whoever runs the engine (the executable, the scene loader, test harnesses) holds
+// an EngineHost (engine_host.h), which adds the frame and the scene building. The lifecycle and
+// the order of a frame: docs/engine.md.
 
 #include <functional>
 #include <memory>
@@ -17,29 +20,17 @@
 
 namespace tw {
 
+class AdNetworks;
 class Behaviour;
+class EngineHost;
 class GameObject;
 class PhysicsWorld;
 
 class Engine {
  public:
-  Engine();
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
-
-  // One frame of `realSeconds`:
-  //   1. Start for behaviours that have not started
-  //   2. per physics step: FixedUpdate, physics, contact dispatch, destruction, Start
-  //   3. Update
-  //   4. timed routines and delayed calls
-  //   5. contacts ended since the last step (an object deactivated), destruction of objects
-  //      destroyed this frame
-  //   6. a requested scene load
-  //   7. this frame's input edges end
-  //   8. the frame-end hook: the window draws the frame and collects the next frame's input
-  void Frame(double realSeconds);
-  void SetFrameEndHook(std::function<void()> hook) { frameEnd_ = std::move(hook); }
 
   // A new object at the end of `parent`'s children (or of the roots), active and live.
   GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
@@ -60,36 +51,41 @@ class Engine {
   Time& GetTime() { return time_; }
   DeviceInput& Input() { return input_; }
   Prefs& GetPrefs() { return *prefs_; }
-  void SetPrefs(std::unique_ptr<Prefs> prefs) { prefs_ = std::move(prefs); }
   SceneManager& Scenes() { return scenes_; }
-  RoutineScheduler& Routines() { return routines_; }
-  ContactQueue& Contacts() { return contacts_; }
   PhysicsWorld& Physics() { return *physics_; }
-  // Runs once per physics step after FixedUpdate; the physics world by default. Tests may swap
-  // in their own.
-  void SetPhysicsStep(std::function<void(double dt)> step) { physicsStep_ = std::move(step); }
-
-  // Scene building. A scene is built into a staging area of dormant objects that fire no
-  // callbacks; CommitStaged replaces the current scene (all but the survivors) with it and wakes
-  // it: OnCreate for every new behaviour, then OnEnable for the running ones. DiscardStaged drops
-  // it without a trace, for scene data that failed to load.
-  GameObject& StageRoot(std::string name);
-  GameObject& CreateDormant(std::string name, GameObject& parent);
-  const std::vector<std::unique_ptr<GameObject>>& Staged() const { return staged_; }
-  void CommitStaged();
-  void DiscardStaged();
-  void DestroyAllExceptSurvivors();  // what a scene load does first
+  // The ad networks' stand-ins; their events are handed out after the routines of each frame.
+  AdNetworks& Ads() { return *ads_; }
 
   // The game asks to end (the exit dialog's yes): the frame loops stop once this frame is over.
   void RequestQuit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
 
-  size_t RunningUpdateCount() const { return updaters_.list.size(); }
-  // True while behaviours are being called; structural work like replacing the scene waits.
-  bool InCallbacks() const { return inCallbacks_; }
-
  private:
+  // Only a host makes an engine, so every Engine is an EngineHost.
+  friend class EngineHost;
+  Engine();
+  EngineHost& Host();
+
+  // The host's side, made public by EngineHost (see engine_host.h for what each does).
+  void Frame(double realSeconds);
+  void SetFrameEndHook(std::function<void()> hook) { frameEnd_ = std::move(hook); }
+  void SetPrefs(std::unique_ptr<Prefs> prefs) { prefs_ = std::move(prefs); }
+  void SetPhysicsStep(std::function<void(double dt)> step) { physicsStep_ = std::move(step); }
+  GameObject& StageRoot(std::string name);
+  GameObject& CreateDormant(std::string name, GameObject& parent);
+  const std::vector<std::unique_ptr<GameObject>>& Staged() const { return staged_; }
+  void CommitStaged();
+  void DiscardStaged();
+  void DestroyAllExceptSurvivors();
+  size_t RunningUpdateCount() const { return updaters_.list.size(); }
+  bool InCallbacks() const { return inCallbacks_; }
+  // The engine's own queues: behaviours reach them through StartRoutine, Invoke and the contact
+  // callbacks, the physics world fills the contacts.
+  RoutineScheduler& Routines() { return routines_; }
+  ContactQueue& Contacts() { return contacts_; }
+
   friend class Behaviour;
+  friend class PhysicsWorld;
   struct Slots {
     std::vector<Behaviour*> list;
     bool holes = false;
@@ -118,6 +114,7 @@ class Engine {
   RoutineScheduler routines_;
   ContactQueue contacts_;
   std::unique_ptr<PhysicsWorld> physics_;  // outlives every object: colliders leave it as they go
+  std::shared_ptr<AdNetworks> ads_;        // ad objects hold it weakly: they outlive the engine
   std::function<void(double)> physicsStep_;
   std::function<void()> frameEnd_;
   bool inCallbacks_ = false;

@@ -12,10 +12,33 @@ class Prefs {
   virtual ~Prefs() = default;
   virtual int GetInt(const std::string& key, int fallback) const = 0;
   int GetInt(const std::string& key) const { return GetInt(key, 0); }
-  // Stored at once: a later read sees it, and a process killed after the call returns keeps it.
+  // Stored at once: a later read sees it, and a process killed after the call returns keeps it,
+  // unless a transaction is open or the store cannot save right now (see SaveProblem).
   virtual void SetInt(const std::string& key, int value) = 0;
   virtual bool HasKey(const std::string& key) const = 0;
   virtual std::map<std::string, int> All() const = 0;
+
+  // Writes between the outermost BeginTransaction and its EndTransaction reach the disk together
+  // or not at all. Use PrefsTransaction rather than calling these.
+  virtual void BeginTransaction() {}
+  virtual void EndTransaction() {}
+  // The engine calls this once a frame: another try for writes the disk refused.
+  virtual void RetryPendingWrites() {}
+  // Why progress cannot be saved right now, for the player; empty while it can.
+  virtual std::string SaveProblem() const { return {}; }
+};
+
+// The writes of one game event (a completed level: award, advance, unlock, rate-us count), so
+// that a kill in the middle cannot keep half of them.
+class PrefsTransaction {
+ public:
+  explicit PrefsTransaction(Prefs& prefs) : prefs_(prefs) { prefs_.BeginTransaction(); }
+  ~PrefsTransaction() { prefs_.EndTransaction(); }
+  PrefsTransaction(const PrefsTransaction&) = delete;
+  PrefsTransaction& operator=(const PrefsTransaction&) = delete;
+
+ private:
+  Prefs& prefs_;
 };
 
 // Keeps values for the life of the process only (tests, `--prefs :memory:`).

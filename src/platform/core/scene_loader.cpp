@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "platform/core/engine.h"
+#include "platform/core/engine_host.h"
 #include "platform/core/files.h"
 #include "platform/core/game_object.h"
 #include "platform/core/type_registry.h"
@@ -50,7 +50,7 @@ bool HasType(const json& component, const std::string& type) {
 
 class Loader : public LoadContext {
  public:
-  Loader(Engine& engine, std::string source, std::string templatesDir)
+  Loader(EngineHost& engine, std::string source, std::string templatesDir)
       : engine_(engine), source_(std::move(source)), templatesDir_(std::move(templatesDir)) {}
 
   LoadResult Run(const json& scene) {
@@ -317,7 +317,7 @@ class Loader : public LoadContext {
     return list + ")";
   }
 
-  Engine& engine_;
+  EngineHost& engine_;
   std::string source_;
   std::string templatesDir_;
   std::vector<std::string> errors_;
@@ -327,12 +327,12 @@ class Loader : public LoadContext {
 
 }  // namespace
 
-LoadResult StageScene(Engine& engine, const json& scene, const std::string& source,
+LoadResult StageScene(EngineHost& engine, const json& scene, const std::string& source,
                       const std::string& templatesDir) {
   return Loader(engine, source, templatesDir).Run(scene);
 }
 
-LoadResult StageSceneFile(Engine& engine, const std::string& file,
+LoadResult StageSceneFile(EngineHost& engine, const std::string& file,
                           const std::string& templatesDir) {
   json scene;
   std::string error;

@@ -12,7 +12,7 @@
 
 namespace tw {
 
-class Engine;
+class EngineHost;
 
 struct LoadResult {
   bool ok = false;
@@ -20,9 +20,10 @@ struct LoadResult {
 };
 
 // Builds the scene in `file` (a path) into engine.Staged(); templates come from `templatesDir`.
-LoadResult StageSceneFile(Engine& engine, const std::string& file, const std::string& templatesDir);
+LoadResult StageSceneFile(EngineHost& engine, const std::string& file,
+                          const std::string& templatesDir);
 // The same for data already in memory; `source` names it in errors.
-LoadResult StageScene(Engine& engine, const nlohmann::json& scene, const std::string& source,
+LoadResult StageScene(EngineHost& engine, const nlohmann::json& scene, const std::string& source,
                       const std::string& templatesDir);
 
 // Reads a JSON file; on failure returns false with "FILE: parse error at line L, column C: ...".

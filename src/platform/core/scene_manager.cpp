@@ -1,6 +1,6 @@
 #include "platform/core/scene_manager.h"
 
-#include "platform/core/engine.h"
+#include "platform/core/engine_host.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_loader.h"
 
@@ -67,7 +67,7 @@ std::string SceneManager::ActiveName() const {
   return active_ >= 0 ? scenes_[active_].name : std::string();
 }
 
-bool SceneManager::LoadNow(Engine& engine, int index) {
+bool SceneManager::LoadNow(EngineHost& engine, int index) {
   if (index < 0 || index >= static_cast<int>(scenes_.size())) {
     LogError("no scene at build index " + std::to_string(index));
     return false;
@@ -85,7 +85,7 @@ bool SceneManager::LoadNow(Engine& engine, int index) {
   return true;
 }
 
-void SceneManager::ApplyPending(Engine& engine) {
+void SceneManager::ApplyPending(EngineHost& engine) {
   if (pending_ < 0) return;
   int index = pending_;
   pending_ = -1;

@@ -8,7 +8,7 @@
 
 namespace tw {
 
-class Engine;
+class EngineHost;
 
 struct SceneEntry {
   std::string name;
@@ -33,8 +33,8 @@ class SceneManager {
   std::string ActiveName() const;
 
   // Loads now; false when the scene's data has errors (logged), leaving the current scene.
-  bool LoadNow(Engine& engine, int index);
-  void ApplyPending(Engine& engine);
+  bool LoadNow(EngineHost& engine, int index);
+  void ApplyPending(EngineHost& engine);
 
  private:
   std::vector<SceneEntry> scenes_;

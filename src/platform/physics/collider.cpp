@@ -83,6 +83,7 @@ void WheelCollider::OnEnable() {
   GetEngine().Physics().WheelsChanged(*this);
 }
 void WheelCollider::OnDisable() {
+  grounded_ = false;  // no longer stepped, so nothing would clear what the last step found
   GetEngine().Physics().WheelsChanged(*this);
 }
 

@@ -2,11 +2,14 @@
 // The point of view the renderer draws from: the first running Camera in hierarchy order. It
 // looks along its object's +z with +y up; whatever moves the object (a follow rig) moves the view.
 
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include "platform/core/type_registry.h"
 
 namespace tw {
+
+class Engine;
 
 class Camera : public Behaviour {
  public:
@@ -21,6 +24,12 @@ class Camera : public Behaviour {
   // Linear distance fog into the sky colour; fogEnd <= fogStart turns it off.
   float fogStart = 250.0f;
   float fogEnd = 1500.0f;
+
+  // `world` as this camera sees it: +x right, +y up, +z ahead, in world units.
+  glm::vec3 ToViewSpace(const glm::vec3& world) const;
 };
+
+// The camera the renderer draws from, or null.
+const Camera* FindViewCamera(const Engine& engine);
 
 }  // namespace tw

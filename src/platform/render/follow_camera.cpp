@@ -48,7 +48,12 @@ void FollowCamera::SnapToTarget() {
 
 void FollowCamera::NextView() {
   if (views.empty()) return;
-  view_ = (view_ + 1) % views.size();
+  SetView((view_ + 1) % views.size());
+}
+
+void FollowCamera::SetView(size_t view) {
+  if (view >= views.size()) return;
+  view_ = view;
   distance = views[view_].x;
   height = views[view_].y;
   SnapToTarget();

@@ -36,6 +36,9 @@ class FollowCamera : public Behaviour {
   GameObject* Target() const { return target_.get(); }
   void SnapToTarget();  // puts the camera at its wanted pose now
   void NextView();
+  size_t View() const { return view_; }
+  // Views past the end of `views` are ignored: the camera keeps the one it has.
+  void SetView(size_t view);
 
   void Update() override;
 

@@ -1,7 +1,8 @@
 #pragma once
-// The player's progress on disk, in a small SQLite file.
-// Reads come from a copy loaded at open; every write goes to disk before SetInt returns, so a
-// crash or a kill never loses a value the game already stored.
+// The player's progress on disk, in a small SQLite file that one copy of the game writes at a
+// time. Reads come from a copy loaded at open. A write is on disk before SetInt returns, unless
+// the disk refuses it (another program holds the file, the disk is full): then it stays pending,
+// with every write after it, and is tried again at the next write and the next frame.
 
 #include <map>
 #include <memory>
@@ -14,12 +15,26 @@ struct sqlite3_stmt;
 
 namespace tw {
 
+struct SqliteCloser {
+  void operator()(sqlite3* db) const;
+  void operator()(sqlite3_stmt* statement) const;
+};
+using SqliteDb = std::unique_ptr<sqlite3, SqliteCloser>;
+using SqliteStatement = std::unique_ptr<sqlite3_stmt, SqliteCloser>;
+
 class SqlitePrefs : public Prefs {
  public:
-  // Never fails: a damaged file is moved aside to `<path>.corrupt` (or `.corrupt.1`, ...) and
-  // replaced by an empty one; when no file can be used at all, progress is kept in memory for
-  // this run. Both cases are logged. ":memory:" opens a store that lives in memory only.
-  static std::unique_ptr<Prefs> Open(const std::string& path);
+  // Null, with the reason in `refusal`, when the store must not be used at all: another copy of
+  // the game is running on it, or it is a database of another program (left untouched).
+  // Otherwise the game gets a store, whatever state the file is in, and each of these is logged:
+  // - a file that is not a sound database is moved aside to `<path>.corrupt` (or `.corrupt.1`,
+  //   ...) with its side files and replaced by an empty store;
+  // - a row that is not a text key with an int value is moved to the table "prefs_set_aside";
+  // - a log file left behind without its store is moved aside to `<path>.orphan-wal` first;
+  // - a store that cannot be used (no permission, a folder in its place, a read-only disk) is
+  //   left where it is, and progress is kept in memory for this run (SaveProblem says so).
+  // ":memory:" opens a store that lives in memory only.
+  static std::unique_ptr<Prefs> Open(const std::string& path, std::string& refusal);
 
   ~SqlitePrefs() override;
   SqlitePrefs(const SqlitePrefs&) = delete;
@@ -27,23 +42,39 @@ class SqlitePrefs : public Prefs {
 
   int GetInt(const std::string& key, int fallback) const override;
   using Prefs::GetInt;
-  // A failed write is logged; the value still holds for the rest of the run.
   void SetInt(const std::string& key, int value) override;
   bool HasKey(const std::string& key) const override;
   std::map<std::string, int> All() const override;
+  void BeginTransaction() override;
+  void EndTransaction() override;
+  void RetryPendingWrites() override;
+  std::string SaveProblem() const override;
+
+  struct Statements {
+    SqliteStatement begin, upsert, commit, rollback;
+  };
+  class Lock;
 
  private:
-  SqlitePrefs(std::string path, sqlite3* db, sqlite3_stmt* upsert,
-              std::map<std::string, int> values);
+  SqlitePrefs(std::string path, std::unique_ptr<Lock> lock, SqliteDb db, Statements statements,
+              std::map<std::string, int> values, std::string problem);
+  static std::unique_ptr<Prefs> KeptInMemory(const std::string& path, const std::string& why,
+                                             std::map<std::string, int> values);
+  bool SavePending();
+  std::string WritePending();  // "" when every pending value is on disk, else why not
 
   std::string path_;
-  sqlite3* db_;
-  sqlite3_stmt* upsert_;
+  std::unique_ptr<Lock> lock_;  // released last, once the file is closed
+  SqliteDb db_;                 // null when progress is kept in memory only
+  Statements statements_;
   std::map<std::string, int> values_;
+  std::map<std::string, int> pending_;  // set but not yet on disk
+  int transactionDepth_ = 0;
+  std::string problem_;
 };
 
-// "progress.db" in the per-user data folder, created if missing; "progress.db" in the working
-// folder when there is none.
+// "progress.db" in the per-user data folder SDL names, created if missing; "progress.db" in the
+// working folder when there is none.
 std::string DefaultPrefsPath();
 
 }  // namespace tw

@@ -18,6 +18,9 @@ struct UiItem {
   glm::vec2 min{0.0f};  // window pixels, top left origin, y down
   glm::vec2 max{0.0f};
   float scale = 1.0f;  // window pixels per reference unit, the object's scale included
+  // A WorldMarker held at the screen's edge: the unit direction to its point, x right, y down.
+  // Zero for every other widget, and for a marker on screen.
+  glm::vec2 pointing{0.0f};
 };
 
 // The whole window in reference units, and pixels per unit, for a window of `pixels`.
@@ -27,7 +30,7 @@ struct UiCanvas {
 };
 UiCanvas CanvasFor(glm::vec2 pixels);
 
-// Carries a Text, Image, Slider or Button.
+// Carries a Text, Image, Slider, Button, WorldMarker or Horizon.
 bool IsWidget(const GameObject& object);
 
 // Reuses `out`'s storage: this runs every frame.

@@ -13,7 +13,7 @@
 #include "platform/audio/audio_clips.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_source.h"
-#include "platform/core/engine.h"
+#include "platform/core/engine_host.h"
 #include "platform/core/scene_loader.h"
 #include "platform/platform_types.h"
 #include "platform/ui/ui.h"
@@ -38,7 +38,7 @@ struct Speaker {
     object = &engine.CreateObject("Speaker");
     source = &object->AddComponent<AudioSource>();
   }
-  tw::Engine engine;
+  tw::EngineHost engine;
   tw::GameObject* object;
   AudioSource* source;
 };
@@ -133,7 +133,7 @@ class AudioClipField : public ::testing::TestWithParam<ClipFieldCase> {};
 
 TEST_P(AudioClipField, BadValuesAreSceneDataErrorsNamingTheField) {
   tw::RegisterPlatformTypes();
-  tw::Engine engine;
+  tw::EngineHost engine;
   std::string scene = std::string(R"({"objects": [{"name": "Speaker", "components": [
       {"type": "AudioSource", "clip": )") +
                       GetParam().value + "}]}]}";

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/engine.h"
+#include "platform/core/engine_host.h"
 #include "platform/core/event.h"
 #include "platform/core/game_object.h"
 #include "platform/core/routine.h"
@@ -9,7 +9,7 @@
 namespace {
 
 using tw::Behaviour;
-using tw::Engine;
+using Engine = tw::EngineHost;
 using tw::GameObject;
 
 // Writes each lifecycle call as "name:Event" into a shared journal.
@@ -110,6 +110,21 @@ TEST(Lifecycle, NoPhysicsStepsWhileTimeScaleIsZero) {
   engine.GetTime().timeScale = 1.0;
   RunSeconds(engine, 1.0);
   EXPECT_EQ(std::count(journal.begin(), journal.end(), "a:Fixed"), 50);
+}
+
+TEST(Lifecycle, AStalledFrameRunsAtMostEightPhysicsStepsAndOwesNothingAfter) {
+  std::vector<std::string> journal;
+  Engine engine;
+  int worldSteps = 0;
+  engine.SetPhysicsStep([&](double) { ++worldSteps; });
+  AddRecorder(engine.CreateObject("a"), journal);
+  auto fixed = [&] { return std::count(journal.begin(), journal.end(), "a:Fixed"); };
+  engine.Frame(1.0);  // fifty steps' worth
+  EXPECT_EQ(fixed(), tw::Time::kMaxStepsPerFrame);
+  EXPECT_EQ(worldSteps, tw::Time::kMaxStepsPerFrame);
+  engine.Frame(0.02);
+  EXPECT_EQ(fixed(), tw::Time::kMaxStepsPerFrame + 1);
+  EXPECT_EQ(worldSteps, tw::Time::kMaxStepsPerFrame + 1);
 }
 
 TEST(Destroy, TakesEffectAtTheEndOfTheFrameAndShiftsSiblings) {

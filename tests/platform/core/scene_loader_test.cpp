@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/engine.h"
+#include "platform/core/engine_host.h"
 #include "platform/platform_types.h"
 #include "platform/ui/ui.h"
 #include "test_support.h"
@@ -49,7 +49,7 @@ class SceneLoaderTest : public ::testing::Test {
   tw::LoadResult Stage(const std::string& text) {
     return tw::StageScene(engine, json::parse(text), "test.json", TILTWING_TEST_DATA "/templates");
   }
-  tw::Engine engine;
+  tw::EngineHost engine;
 };
 
 TEST_F(SceneLoaderTest, BuildsObjectsFieldsForwardReferencesAndBindings) {
@@ -224,7 +224,7 @@ class SceneManagerTest : public ::testing::Test {
     ASSERT_TRUE(engine.Scenes().LoadNow(engine, 0));
   }
   LogCapture log;
-  tw::Engine engine;
+  tw::EngineHost engine;
 };
 
 TEST_F(SceneManagerTest, LoadsAtTheEndOfTheFrameAndKeepsSurvivors) {

@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/engine.h"
+#include "platform/core/engine_host.h"
 #include "platform/core/focus.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/ui.h"
+#include "press_counter.h"
 #include "test_support.h"
 
 namespace {
@@ -13,35 +14,11 @@ namespace {
 using tw::Action;
 using tw::GameObject;
 
-// Counts its object's button presses and releases through ordinary bindings.
-class Counter : public tw::Behaviour {
- public:
-  static void Declare(tw::TypeBuilder<Counter>& t) {
-    t.Operation("Down", &Counter::Down).Operation("Up", &Counter::Up);
-  }
-  void Down() { ++downs; }
-  void Up() { ++ups; }
-  void OnApplicationFocus(bool hasFocus) override { focus.push_back(hasFocus); }
-  int downs = 0, ups = 0;
-  std::vector<bool> focus;
-};
-
-// Bindings find their component by its registered type, so Counter is registered before use.
-const tw::ComponentType* CounterType() {
-  tw::TypeRegistry::Global().Register<Counter>("Counter");
-  return tw::TypeRegistry::Global().Find("Counter");
-}
-
-tw::Binding Bind(GameObject& target, const char* op) {
-  const tw::ComponentType* type = CounterType();
-  return tw::Binding{&target, type, type->FindOperation(op), std::monostate{}, op};
-}
-
 TEST(ActionButton, PressesWhileTheActionIsHeldAndReleasesWhenLetGo) {
   CounterType();
-  tw::Engine engine;
+  tw::EngineHost engine;
   GameObject& yaw = engine.CreateObject("YawLeft");
-  Counter& counter = yaw.AddComponent<Counter>();
+  PressCounter& counter = yaw.AddComponent<PressCounter>();
   auto& button = yaw.AddComponent<tw::Button>();
   button.press = {Bind(yaw, "Down")};
   button.release = {Bind(yaw, "Up")};
@@ -63,7 +40,7 @@ TEST(ActionButton, PressesWhileTheActionIsHeldAndReleasesWhenLetGo) {
 }
 
 TEST(ActionSlider, MovesAtItsRateInRealTimeAndStopsAtTheEnds) {
-  tw::Engine engine;
+  tw::EngineHost engine;
   GameObject& lever = engine.CreateObject("Throttle");
   auto& slider = lever.AddComponent<tw::Slider>();
   auto& drive = lever.AddComponent<tw::ActionSlider>();
@@ -88,7 +65,7 @@ TEST(ActionSlider, MovesAtItsRateInRealTimeAndStopsAtTheEnds) {
 // The throttle lever: keys push it at its rate and it springs back to its rest (hold) when let go,
 // but a value the game set (a lesson opens the throttle) stays until a key is used.
 TEST(ActionSlider, SpringsBackToRestOnlyWhenItsKeysAreLetGo) {
-  tw::Engine engine;
+  tw::EngineHost engine;
   GameObject& lever = engine.CreateObject("Throttle");
   auto& slider = lever.AddComponent<tw::Slider>();
   slider.minValue = -1.0f;
@@ -120,7 +97,7 @@ TEST(ActionSlider, SpringsBackToRestOnlyWhenItsKeysAreLetGo) {
 
 TEST(ActionControls, ReportAnActionNameThatIsNoAction) {
   LogCapture log;
-  tw::Engine engine;
+  tw::EngineHost engine;
   // Fields are set before OnCreate when scene data builds the object; here a dormant root does it.
   GameObject& root = engine.StageRoot("Staged");
   auto& button = root.AddComponent<tw::ActionButton>();
@@ -130,12 +107,12 @@ TEST(ActionControls, ReportAnActionNameThatIsNoAction) {
 }
 
 TEST(ApplicationFocus, ReachesRunningBehavioursOnly) {
-  tw::Engine engine;
-  Counter& running = engine.CreateObject("Running").AddComponent<Counter>();
+  tw::EngineHost engine;
+  PressCounter& running = engine.CreateObject("Running").AddComponent<PressCounter>();
   GameObject& hidden = engine.CreateObject("Hidden");
-  Counter& inactive = hidden.AddComponent<Counter>();
+  PressCounter& inactive = hidden.AddComponent<PressCounter>();
   hidden.SetActive(false);
-  Counter& disabled = engine.CreateObject("Disabled").AddComponent<Counter>();
+  PressCounter& disabled = engine.CreateObject("Disabled").AddComponent<PressCounter>();
   disabled.SetEnabled(false);
 
   tw::SendApplicationFocus(engine, false);

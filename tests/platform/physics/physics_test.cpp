@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/core/time.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -10,7 +12,7 @@ namespace {
 
 using tw::Collider;
 using tw::ColliderShape;
-using tw::Engine;
+using Engine = tw::EngineHost;
 using tw::GameObject;
 using tw::RigidBody;
 
@@ -58,6 +60,30 @@ class Physics : public ::testing::Test {
     if (!gravity) b.Object().GetEngine().Physics().SetGravity({0, 0, 0});
     return b;
   }
+  // A 2 x 4 m hull above four wheels, dropped from 1 m.
+  std::pair<RigidBody&, std::vector<tw::WheelCollider*>> Cart() {
+    GameObject& cart = engine.CreateObject("cart");
+    cart.GetTransform().SetPosition({0, 1, 0});
+    auto& body = cart.AddComponent<RigidBody>();
+    body.SetAngularDrag(0.5f);
+    GameObject& hull = engine.CreateObject("hull", &cart);
+    hull.GetTransform().SetLocalPosition({0, 1.0f, 0});
+    hull.AddComponent<Collider>().size = {2, 0.5f, 4};
+    std::vector<tw::WheelCollider*> wheels;
+    for (glm::vec3 at : {glm::vec3(-1, 0.4f, 1.5f), glm::vec3(1, 0.4f, 1.5f),
+                         glm::vec3(-1, 0.4f, -1.5f), glm::vec3(1, 0.4f, -1.5f)}) {
+      GameObject& w = engine.CreateObject("wheel", &cart);
+      w.GetTransform().SetLocalPosition(at);
+      wheels.push_back(&w.AddComponent<tw::WheelCollider>());
+    }
+    return {body, wheels};
+  }
+  // The name of what a ray straight down from `from` hits first, "" for nothing.
+  std::string Below(glm::vec3 from) {
+    tw::RayHit hit;
+    return engine.Physics().Raycast(from, {0, -1, 0}, tw::kUnlimitedRay, hit) ? hit.object->Name()
+                                                                              : "";
+  }
   void Steps(int n) {
     for (int i = 0; i < n; ++i) engine.Frame(kStep);
   }
@@ -69,14 +95,14 @@ class Physics : public ::testing::Test {
 
 TEST_F(Physics, DragScalesVelocityByOneOverOnePlusDragTimesStep) {
   float x = 0.0f;
-  for (float drag : {0.0f, 0.5f, 1.0f, 6.0f}) {
+  for (float drag : {-1.0f, 0.0f, 0.5f, 1.0f, 6.0f}) {
     RigidBody& b = Ball({x += 10.0f, 0, 0}, false);
     b.SetDrag(drag);
     b.SetAngularDrag(drag);
     b.SetVelocity({10, 0, 0});
     b.SetAngularVelocity({0, 2, 0});
     Steps(1);
-    const float k = 1.0f / (1.0f + drag * float(kStep));
+    const float k = 1.0f / (1.0f + std::max(drag, 0.0f) * float(kStep));  // no negative drag
     EXPECT_NEAR(b.Velocity().x, 10.0f * k, 1e-4f) << "drag " << drag;
     EXPECT_NEAR(b.AngularVelocity().y, 2.0f * k, 1e-4f) << "drag " << drag;
     engine.Destroy(b.Object());
@@ -238,20 +264,8 @@ TEST_F(Physics, RaysStartingInsideOrBelowAColliderDoNotReportIt) {
 
 TEST_F(Physics, WheelsCarryABodyAndTheMotorDrivesItForward) {
   Ground();
-  GameObject& cart = engine.CreateObject("cart");
-  cart.GetTransform().SetPosition({0, 1, 0});
-  auto& body = cart.AddComponent<RigidBody>();
-  body.SetAngularDrag(0.5f);
-  GameObject& hull = engine.CreateObject("hull", &cart);
-  hull.GetTransform().SetLocalPosition({0, 1.0f, 0});
-  hull.AddComponent<Collider>().size = {2, 0.5f, 4};
-  std::vector<tw::WheelCollider*> wheels;
-  for (glm::vec3 at : {glm::vec3(-1, 0.4f, 1.5f), glm::vec3(1, 0.4f, 1.5f),
-                       glm::vec3(-1, 0.4f, -1.5f), glm::vec3(1, 0.4f, -1.5f)}) {
-    GameObject& w = engine.CreateObject("wheel", &cart);
-    w.GetTransform().SetLocalPosition(at);
-    wheels.push_back(&w.AddComponent<tw::WheelCollider>());
-  }
+  auto [body, wheels] = Cart();
+  GameObject& cart = body.Object();
   Steps(150);
   EXPECT_LT(cart.GetTransform().Position().y, 0.0f);  // the suspension is compressed
   EXPECT_GT(cart.GetTransform().Position().y, -0.3f);
@@ -262,6 +276,58 @@ TEST_F(Physics, WheelsCarryABodyAndTheMotorDrivesItForward) {
   Steps(100);
   EXPECT_GT(body.Velocity().z, 1.0f);
   EXPECT_NEAR(body.Velocity().x, 0.0f, 0.05f);
+}
+
+// ---- switching parts of a running body off and on ----
+
+TEST_F(Physics, APartSwitchedOffLeavesTheBodysShapeAndTheBodyKeepsGoing) {
+  RigidBody& b = Ball({0, 0, 0}, false);
+  GameObject& wing = engine.CreateObject("wing", &b.Object());
+  wing.GetTransform().SetLocalPosition({5, 0, 0});
+  wing.AddComponent<Collider>().size = {4, 0.2f, 1};
+  b.SetVelocity({0, 0, 1});
+  Steps(1);
+  EXPECT_EQ(Below({5, 10, b.Position().z}), "ball");  // a body's parts are hit as the body
+  wing.SetActive(false);
+  Steps(1);
+  EXPECT_EQ(Below({5, 10, b.Position().z}), "");
+  EXPECT_EQ(Below({0, 10, b.Position().z}), "ball");
+  EXPECT_NEAR(b.Velocity().z, 1.0f, 1e-4f);
+  wing.SetActive(true);
+  Steps(1);
+  EXPECT_EQ(Below({5, 10, b.Position().z}), "ball");
+  EXPECT_NEAR(b.Velocity().z, 1.0f, 1e-4f);
+}
+
+TEST_F(Physics, WheelsSwitchedOffLetTheHullDownAndSwitchedBackOnCarryItAgain) {
+  Ground();
+  auto [body, wheels] = Cart();
+  Steps(150);
+  const float onWheels = body.Position().y;
+  for (auto* w : wheels) w->SetEnabled(false);
+  Steps(150);
+  EXPECT_NEAR(body.Position().y, -0.75f, 0.05f);  // the hull's underside on the ground
+  EXPECT_FALSE(wheels[0]->IsGrounded());
+  for (auto* w : wheels) w->SetEnabled(true);
+  body.SetPosition({0, 1, 0});  // lifted clear: the wheels' mounts sit below the hull's underside
+  Steps(150);
+  EXPECT_NEAR(body.Position().y, onWheels, 0.05f);
+  EXPECT_TRUE(wheels[0]->IsGrounded());
+}
+
+TEST_F(Physics, ABodySwitchedOffStandsAsSceneryAndSwitchedOnMovesOnWithItsVelocity) {
+  RigidBody& b = Ball({0, 0, 0}, false);
+  b.SetVelocity({2, 0, 0});
+  Steps(1);
+  b.SetEnabled(false);
+  const glm::vec3 at = b.Object().GetTransform().Position();
+  Steps(10);
+  EXPECT_EQ(b.Object().GetTransform().Position(), at);
+  EXPECT_EQ(Below(at + glm::vec3(0, 10, 0)), "ball");  // its collider stays, as scenery
+  b.SetEnabled(true);
+  Steps(1);
+  EXPECT_NEAR(b.Velocity().x, 2.0f, 1e-4f);
+  EXPECT_GT(b.Object().GetTransform().Position().x, at.x);
 }
 
 // ---- scene data ----
@@ -279,12 +345,6 @@ TEST(PhysicsData, ColliderShapeErrorsAreDataErrorsAndTheColliderIsSkipped) {
   engine.Frame(kStep);
   EXPECT_TRUE(log.Contains("data error: field: Collider: triangle index 2 is outside the 2"));
   EXPECT_EQ(engine.Physics().ObjectCount(), 0u);
-}
-
-TEST(PhysicsData, DampingMapping) {
-  EXPECT_EQ(tw::DampingForDrag(0.0f, 0.02f), 0.0f);
-  EXPECT_EQ(tw::DampingForDrag(-1.0f, 0.02f), 0.0f);
-  EXPECT_NEAR(tw::DampingForDrag(1.0f, 0.02f), 1.0 - std::pow(1.02, -50.0), 1e-6);
 }
 
 }  // namespace

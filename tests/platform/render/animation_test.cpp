@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/engine.h"
+#include "platform/core/engine_host.h"
 #include "test_support.h"
 
 namespace {
 
 TEST(Animation, PopSwellsAndSettlesBackInGameTime) {
-  tw::Engine engine;
+  tw::EngineHost engine;
   tw::GameObject& reward = engine.CreateObject("Reward");
   reward.GetTransform().SetLocalScale(glm::vec3(2.0f));
   auto& pop = reward.AddComponent<tw::Animation>();

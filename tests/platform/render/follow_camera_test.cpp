@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "platform/core/engine.h"
+#include "platform/core/engine_host.h"
 #include "platform/core/scene_loader.h"
 #include "platform/platform_types.h"
 #include "platform/ui/ui.h"
@@ -52,7 +52,7 @@ struct RigFixture {
   const glm::vec3& CameraPosition() const { return camera->GetTransform().LocalPosition(); }
   const glm::quat& CameraRotation() const { return camera->GetTransform().LocalRotation(); }
 
-  tw::Engine engine;
+  tw::EngineHost engine;
   GameObject* target;
   GameObject* camera;
   tw::FollowCamera* rig;
@@ -148,7 +148,7 @@ TEST(FollowCamera, KeepsItsSideThroughAVerticalClimb) {
 
 TEST(FollowCamera, SceneDataSetsTheTargetAndTheRigPlacesItselfWhenTheSceneWakes) {
   tw::RegisterPlatformTypes();
-  tw::Engine engine;
+  tw::EngineHost engine;
   auto result = tw::StageScene(engine, nlohmann::json::parse(R"({"objects": [
     {"name": "Plane", "position": [0, 1, 50], "children": [{"name": "CameraTarget",
       "position": [0, 2, 0]}]},

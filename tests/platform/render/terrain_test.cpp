@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/engine_host.h"
 #include "platform/core/scene_loader.h"
 #include "platform/physics/physics_world.h"
 #include "platform/platform_types.h"
@@ -33,7 +34,7 @@ class TerrainScene : public ::testing::Test {
     terrain->HeightMap();                 // waits until the hills are worked out
     engine.Frame(tw::Time::kFixedDelta);  // the frame that adds their collider
   }
-  tw::Engine engine;
+  tw::EngineHost engine;
   tw::Terrain* terrain = nullptr;
 };
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/engine_host.h"
 #include "platform/core/log.h"
 
 namespace tw {
@@ -24,8 +25,13 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string ReadFile(const std::string& path) {
+  if (fs::is_directory(path)) return "(a folder)";
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool Exists(const std::string& path) {
+  return fs::exists(path);
 }
 
 void WriteFile(const std::string& path, const std::string& bytes) {
@@ -63,6 +69,13 @@ class SqlitePrefsTest : public testing::Test {
   }
 
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  // A store the game may use; a refusal fails the test.
+  static std::unique_ptr<Prefs> OpenStore(const std::string& path) {
+    std::string refusal;
+    std::unique_ptr<Prefs> prefs = SqlitePrefs::Open(path, refusal);
+    EXPECT_TRUE(prefs) << refusal;
+    return prefs ? std::move(prefs) : std::make_unique<MemoryPrefs>();
+  }
   std::string Logged() const {
     std::string all;
     for (const std::string& line : lines_) all += line + "\n";
@@ -77,7 +90,7 @@ class SqlitePrefsTest : public testing::Test {
 TEST_F(SqlitePrefsTest, ReadsWritesAndTellsStoredZeroFromMissing) {
   for (const std::string& path : {std::string(":memory:"), Path("progress.db")}) {
     SCOPED_TRACE(path);
-    std::unique_ptr<Prefs> prefs = SqlitePrefs::Open(path);
+    std::unique_ptr<Prefs> prefs = OpenStore(path);
     EXPECT_EQ(prefs->GetInt("never"), 0);
     EXPECT_EQ(prefs->GetInt("never", 7), 7);
     EXPECT_FALSE(prefs->HasKey("never"));
@@ -110,18 +123,18 @@ TEST_F(SqlitePrefsTest, ValuesSurviveReopening) {
       {"plätze ✈", 42},
   };
   {
-    std::unique_ptr<Prefs> prefs = SqlitePrefs::Open(path);
+    std::unique_ptr<Prefs> prefs = OpenStore(path);
     prefs->SetInt("max", 0);  // overwritten below: the last write is the one kept
     for (const auto& [key, value] : expected) prefs->SetInt(key, value);
   }
   {
-    std::unique_ptr<Prefs> prefs = SqlitePrefs::Open(path);
+    std::unique_ptr<Prefs> prefs = OpenStore(path);
     EXPECT_EQ(prefs->All(), expected);
     // Overwriting a row that came from disk rather than from this session.
     prefs->SetInt("zero", 77);
     expected["zero"] = 77;
   }
-  EXPECT_EQ(SqlitePrefs::Open(path)->All(), expected);
+  EXPECT_EQ(OpenStore(path)->All(), expected);
   EXPECT_EQ(Logged(), "");
 }
 
@@ -135,7 +148,7 @@ TEST_F(SqlitePrefsTest, ConfirmedWritesSurviveSigkill) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     close(fds[0]);
-    std::unique_ptr<Prefs> prefs = SqlitePrefs::Open(path);
+    std::unique_ptr<Prefs> prefs = OpenStore(path);
     for (int i = 0; i < 1000000; ++i) {
       prefs->SetInt("k" + std::to_string(i), valueOf(i));
       if (write(fds[1], &i, sizeof i) != sizeof i) _exit(1);
@@ -156,7 +169,7 @@ TEST_F(SqlitePrefsTest, ConfirmedWritesSurviveSigkill) {
   ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended on its own before being killed";
   ASSERT_GE(confirmed + 1, kConfirmationsBeforeKill);
 
-  std::unique_ptr<Prefs> prefs = SqlitePrefs::Open(path);
+  std::unique_ptr<Prefs> prefs = OpenStore(path);
   for (int i = 0; i <= confirmed; ++i)
     ASSERT_EQ(prefs->GetInt("k" + std::to_string(i), -1), valueOf(i)) << "k" << i;
   // Besides the confirmed keys, only the write in flight at the kill may have landed.
@@ -164,28 +177,51 @@ TEST_F(SqlitePrefsTest, ConfirmedWritesSurviveSigkill) {
   EXPECT_EQ(Logged(), "");
 }
 
-TEST_F(SqlitePrefsTest, DamagedFileIsMovedAsideAndReplacedByAnEmptyStore) {
-  struct Case {
-    const char* name;
-    std::function<void(const std::string& path)> damage;
-  };
-  const Case cases[] = {
-      {"not a database", [](const std::string& p) { WriteFile(p, RandomBytes(1)); }},
-      {"prefs table of another shape",
-       [](const std::string& p) {
-         RunSql(p, "CREATE TABLE prefs(name TEXT, score REAL); INSERT INTO prefs VALUES('a', 1.5)");
-       }},
-      {"text where an int belongs",
-       [](const std::string& p) {
-         RunSql(p,
-                "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID;"
-                "INSERT INTO prefs VALUES('a', 'lots')");
-       }},
-      {"value column of another type",
-       [](const std::string& p) {
-         RunSql(p, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT) WITHOUT ROWID");
-       }},
-      {"garbled page outside the prefs table",
+// What a bad store turns into. Only a file that is not a sound database is moved aside; the
+// machine's faults leave it where it is, and another program's database is refused untouched.
+enum class Becomes { MovedAside, RowsSetAside, Refused, LeftInPlace, OrphanLogKept };
+
+struct BadStore {
+  const char* name;
+  std::function<void(const std::string& path)> make;
+  Becomes becomes;
+  std::map<std::string, int> kept;  // what the game starts from
+};
+
+constexpr const char* kPrefsTable =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID;";
+
+std::function<void(const std::string&)> Sql(std::string sql) {
+  return [sql](const std::string& p) { RunSql(p, sql.c_str()); };
+}
+
+std::function<void(const std::string&)> OurRowsAnd(const std::string& badRow) {
+  return Sql(std::string(kPrefsTable) + "INSERT INTO prefs VALUES('cash', 900), ('levelno', 4);" +
+             "INSERT INTO prefs VALUES" + badRow);
+}
+
+int CountRows(const std::string& path, const char* table) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* stmt = nullptr;
+  int count = -1;
+  if (sqlite3_prepare_v2(db, (std::string("SELECT count(*) FROM ") + table).c_str(), -1, &stmt,
+                         nullptr) == SQLITE_OK &&
+      sqlite3_step(stmt) == SQLITE_ROW)
+    count = sqlite3_column_int(stmt, 0);
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  return count;
+}
+
+TEST_F(SqlitePrefsTest, BadStores) {
+  const std::map<std::string, int> ours = {{"cash", 900}, {"levelno", 4}};
+  const BadStore cases[] = {
+      {"not a database",
+       [](const std::string& p) { WriteFile(p, RandomBytes(1)); },
+       Becomes::MovedAside,
+       {}},
+      {"garbled page",
        [](const std::string& p) {
          RunSql(p,
                 "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID;"
@@ -197,26 +233,102 @@ TEST_F(SqlitePrefsTest, DamagedFileIsMovedAsideAndReplacedByAnEmptyStore) {
          ASSERT_GT(bytes.size(), 3u * 4096);
          bytes.replace(bytes.size() - 4096, 4096, RandomBytes(2).substr(0, 4096));
          WriteFile(p, bytes);
-       }},
+       },
+       Becomes::MovedAside,
+       {}},
+      {"text value", OurRowsAnd("('mode', 'lots')"), Becomes::RowsSetAside, ours},
+      {"real value", OurRowsAnd("('rank', 1.5)"), Becomes::RowsSetAside, ours},
+      {"value above int range", OurRowsAnd("('big', 2147483648)"), Becomes::RowsSetAside, ours},
+      {"value below int range", OurRowsAnd("('low', -2147483649)"), Becomes::RowsSetAside, ours},
+      {"blob key", OurRowsAnd("(x'00ff', 3)"), Becomes::RowsSetAside, ours},
+      {"another program's tables", Sql("CREATE TABLE scores(name, points)"), Becomes::Refused, {}},
+      {"another program's table named prefs",
+       Sql("CREATE TABLE prefs(name TEXT, score REAL)"),
+       Becomes::Refused,
+       {}},
+      {"prefs with a text value column",
+       Sql("CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT) WITHOUT ROWID"),
+       Becomes::Refused,
+       {}},
+      {"another program's application id",
+       Sql(std::string(kPrefsTable) + "PRAGMA application_id = 42"),
+       Becomes::Refused,
+       {}},
+      {"a folder", [](const std::string& p) { fs::create_directory(p); }, Becomes::LeftInPlace, {}},
+      {"log without its store",
+       [](const std::string& p) { WriteFile(p + "-wal", RandomBytes(6)); },
+       Becomes::OrphanLogKept,
+       {}},
+      {"log beside an empty store",
+       [](const std::string& p) {
+         WriteFile(p, "");
+         WriteFile(p + "-wal", RandomBytes(6));
+       },
+       Becomes::OrphanLogKept,
+       {}},
   };
-  for (const Case& c : cases) {
+  for (const BadStore& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = Path(std::string(c.name) + ".db");
-    c.damage(path);
-    const std::string damaged = ReadFile(path);
+    c.make(path);
+    const std::string before = ReadFile(path);
+    const std::string log = ReadFile(path + "-wal");
     lines_.clear();
 
-    std::unique_ptr<Prefs> prefs = SqlitePrefs::Open(path);
-    EXPECT_EQ(prefs->All(), (std::map<std::string, int>{}));
-    EXPECT_TRUE(ReadFile(path + ".corrupt") == damaged) << "the damaged file was altered or lost";
-    ASSERT_EQ(lines_.size(), 1u) << Logged();
-    EXPECT_EQ(lines_[0].rfind("error: ", 0), 0u) << lines_[0];
-    EXPECT_NE(lines_[0].find(path + " "), std::string::npos) << lines_[0];
-    EXPECT_NE(lines_[0].find(path + ".corrupt"), std::string::npos) << lines_[0];
-
+    std::string refusal;
+    std::unique_ptr<Prefs> prefs = SqlitePrefs::Open(path, refusal);
+    if (c.becomes == Becomes::Refused) {
+      EXPECT_FALSE(prefs);
+      EXPECT_NE(refusal.find(path + " is a database of another program"), std::string::npos)
+          << refusal;
+      EXPECT_TRUE(ReadFile(path) == before) << "the other program's database was changed";
+      for (const char* added : {"-wal", "-shm", ".lock", ".corrupt"})
+        EXPECT_FALSE(Exists(path + added)) << added;
+      continue;
+    }
+    ASSERT_TRUE(prefs) << refusal;
+    EXPECT_EQ(prefs->All(), c.kept);
+    ASSERT_FALSE(lines_.empty());
+    for (const std::string& line : lines_) {
+      EXPECT_EQ(line.rfind("error: progress store " + path, 0), 0u) << line;
+    }
+    switch (c.becomes) {
+      case Becomes::MovedAside:
+        EXPECT_TRUE(ReadFile(path + ".corrupt") == before) << "the damaged file was altered";
+        EXPECT_NE(Logged().find(path + ".corrupt"), std::string::npos) << Logged();
+        break;
+      case Becomes::RowsSetAside:
+        EXPECT_EQ(lines_.size(), 1u) << Logged();
+        EXPECT_NE(Logged().find(std::string(c.name) == "blob key" ? "X'00FF'" : "'"),
+                  std::string::npos)
+            << Logged();
+        EXPECT_FALSE(Exists(path + ".corrupt"));
+        break;
+      case Becomes::LeftInPlace:
+        EXPECT_TRUE(fs::is_directory(path));
+        EXPECT_NE(prefs->SaveProblem(), "");
+        prefs->SetInt("a", 4);
+        EXPECT_EQ(prefs->GetInt("a"), 4);
+        EXPECT_FALSE(Exists(path + ".corrupt"));
+        continue;
+      case Becomes::OrphanLogKept:
+        EXPECT_TRUE(ReadFile(path + ".orphan-wal") == log) << "the orphan log was lost";
+        EXPECT_NE(Logged().find(path + ".orphan-wal"), std::string::npos) << Logged();
+        break;
+      case Becomes::Refused:
+        break;
+    }
+    EXPECT_EQ(prefs->SaveProblem(), "");
     prefs->SetInt("fresh", 1);
     prefs.reset();
-    EXPECT_EQ(SqlitePrefs::Open(path)->All(), (std::map<std::string, int>{{"fresh", 1}}));
+    lines_.clear();
+    std::map<std::string, int> after = c.kept;
+    after["fresh"] = 1;
+    EXPECT_EQ(OpenStore(path)->All(), after);
+    EXPECT_EQ(Logged(), "") << "a bad store is mended once";
+    if (c.becomes == Becomes::RowsSetAside) {
+      EXPECT_EQ(CountRows(path, "prefs_set_aside"), 1);
+    }
   }
 }
 
@@ -226,11 +338,11 @@ TEST_F(SqlitePrefsTest, EachDamagedCopyIsKeptWithItsLog) {
   const std::string firstLog = RandomBytes(4);
   WriteFile(path, first);
   WriteFile(path + "-wal", firstLog);
-  SqlitePrefs::Open(path)->SetInt("lost", 1);
+  OpenStore(path)->SetInt("lost", 1);
 
   const std::string second = RandomBytes(5);
   WriteFile(path, second);
-  std::unique_ptr<Prefs> prefs = SqlitePrefs::Open(path);
+  std::unique_ptr<Prefs> prefs = OpenStore(path);
   EXPECT_FALSE(prefs->HasKey("lost"));
 
   // Compared as booleans: a failure would otherwise print kilobytes of noise.
@@ -240,42 +352,141 @@ TEST_F(SqlitePrefsTest, EachDamagedCopyIsKeptWithItsLog) {
   EXPECT_NE(Logged().find(path + ".corrupt.1"), std::string::npos) << Logged();
 }
 
-TEST_F(SqlitePrefsTest, UnusableLocationStillGivesAWorkingStore) {
+TEST_F(SqlitePrefsTest, FolderThatCannotBeCreatedStillGivesAWorkingStore) {
   // A folder that is really a file stops even root from creating the store.
   WriteFile(Path("plain_file"), "x");
   const std::string path = Path("plain_file") + "/progress.db";
 
-  std::unique_ptr<Prefs> prefs = SqlitePrefs::Open(path);
+  std::unique_ptr<Prefs> prefs = OpenStore(path);
   prefs->SetInt("a", 4);
-  EXPECT_EQ(prefs->GetInt("a"), 4);
-  EXPECT_TRUE(prefs->HasKey("a"));
   EXPECT_EQ(prefs->All(), (std::map<std::string, int>{{"a", 4}}));
+  EXPECT_NE(prefs->SaveProblem(), "");
   ASSERT_EQ(lines_.size(), 1u) << Logged();
   EXPECT_EQ(lines_[0].rfind("error: ", 0), 0u) << lines_[0];
   EXPECT_NE(lines_[0].find(path), std::string::npos) << lines_[0];
 }
 
-TEST_F(SqlitePrefsTest, FailedWriteIsLoggedAndHoldsForTheRun) {
+// Runs `body` in a child process as a user without rights to root's files (when the tests run as
+// root, which reads everything); its exit status is the child's result.
+int AsUnprivilegedChild(const std::function<int()>& body) {
+  pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && setuid(65534) != 0) _exit(100);
+    _exit(body());
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 200;
+}
+
+TEST_F(SqlitePrefsTest, StoreWithoutPermissionIsLeftWhereItIs) {
   const std::string path = Path("progress.db");
-  std::unique_ptr<Prefs> prefs = SqlitePrefs::Open(path);
+  OpenStore(path)->SetInt("cash", 900);
+  const std::string before = ReadFile(path);
+  fs::permissions(dir_, fs::perms::all);  // the folder itself lets anyone move the file
+  fs::permissions(path, fs::perms::none);
+
+  const int result = AsUnprivilegedChild([&path] {
+    std::string refusal;
+    std::unique_ptr<Prefs> prefs = SqlitePrefs::Open(path, refusal);
+    if (!prefs) return 1;
+    if (prefs->SaveProblem().find("Permission denied") == std::string::npos) return 2;
+    prefs->SetInt("cash", 1);
+    return prefs->GetInt("cash") == 1 ? 0 : 3;
+  });
+  EXPECT_EQ(result, 0);
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_TRUE(ReadFile(path) == before) << "the store was changed or moved";
+  EXPECT_FALSE(fs::exists(path + ".corrupt"));
+  EXPECT_EQ(OpenStore(path)->GetInt("cash"), 900);
+}
+
+TEST_F(SqlitePrefsTest, ASecondCopyIsRefusedAndCannotOverwriteTheFirst) {
+  const std::string path = Path("progress.db");
+  int opened[2], release[2];
+  ASSERT_EQ(pipe(opened), 0);
+  ASSERT_EQ(pipe(release), 0);
+  pid_t first = fork();
+  ASSERT_GE(first, 0);
+  if (first == 0) {
+    close(opened[0]);
+    close(release[1]);
+    std::string refusal;
+    std::unique_ptr<Prefs> prefs = SqlitePrefs::Open(path, refusal);
+    if (!prefs) _exit(1);
+    prefs->SetInt("cash", 100);
+    char c = 1;
+    if (write(opened[1], &c, 1) != 1) _exit(2);
+    if (read(release[0], &c, 1) != 0) _exit(3);  // until the second copy has tried
+    prefs->SetInt("cash", prefs->GetInt("cash") + 500);
+    _exit(0);
+  }
+  close(opened[1]);
+  close(release[0]);
+  char c = 0;
+  ASSERT_EQ(read(opened[0], &c, 1), 1);
+
+  std::string refusal;
+  EXPECT_FALSE(SqlitePrefs::Open(path, refusal));
+  EXPECT_EQ(refusal, "the game is already running on the progress store " + path);
+  close(release[1]);
+  int status = 0;
+  waitpid(first, &status, 0);
+  close(opened[0]);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  // The first copy has gone, and with it its lock.
+  EXPECT_EQ(OpenStore(path)->GetInt("cash"), 600);
+}
+
+TEST_F(SqlitePrefsTest, RefusedWritesWaitAndReachTheFileAtTheNextFrame) {
+  const std::string path = Path("progress.db");
+  EngineHost engine;
+  engine.SetPhysicsStep([](double) {});
+  engine.SetPrefs(OpenStore(path));
+  Prefs& prefs = engine.GetPrefs();
   // Another connection holding the write lock is a write failure we can cause even as root.
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
 
-  prefs->SetInt("blocked", 5);
-  EXPECT_EQ(prefs->GetInt("blocked"), 5);
-  EXPECT_TRUE(prefs->HasKey("blocked"));
-  ASSERT_EQ(lines_.size(), 1u) << Logged();
+  prefs.SetInt("blocked", 5);
+  prefs.SetInt("later", 6);
+  engine.Frame(0.0);
+  EXPECT_EQ(prefs.GetInt("blocked"), 5);
+  EXPECT_NE(prefs.SaveProblem(), "");
+  ASSERT_EQ(lines_.size(), 1u) << "told once, not at every write: " << Logged();
   EXPECT_EQ(lines_[0].rfind("error: ", 0), 0u) << lines_[0];
   EXPECT_NE(lines_[0].find("blocked"), std::string::npos) << lines_[0];
 
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  engine.Frame(0.0);
+  EXPECT_EQ(prefs.SaveProblem(), "");
+
+  // Refused again just before the game quits: closing the store is one more try.
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  prefs.SetInt("at exit", 7);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);
-  prefs->SetInt("later", 6);
-  prefs.reset();
-  EXPECT_EQ(SqlitePrefs::Open(path)->GetInt("later"), 6);
-  EXPECT_EQ(lines_.size(), 1u) << Logged();
+  engine.SetPrefs(std::make_unique<MemoryPrefs>());
+  EXPECT_EQ(OpenStore(path)->All(),
+            (std::map<std::string, int>{{"at exit", 7}, {"blocked", 5}, {"later", 6}}));
+}
+
+TEST_F(SqlitePrefsTest, ATransactionReachesTheFileWhole) {
+  const std::string path = Path("progress.db");
+  std::unique_ptr<Prefs> prefs = OpenStore(path);
+  prefs->SetInt("cash", 100);
+  {
+    PrefsTransaction completion(*prefs);
+    prefs->SetInt("cash", 3400);
+    {
+      PrefsTransaction inner(*prefs);  // only the outermost one commits
+      prefs->SetInt("levelno", 2);
+    }
+    EXPECT_EQ(prefs->GetInt("levelno"), 2) << "reads see the writes at once";
+    EXPECT_EQ(CountRows(path, "prefs WHERE key = 'levelno'"), 0) << "on disk before the end";
+  }
+  EXPECT_EQ(CountRows(path, "prefs WHERE key = 'levelno' OR value = 3400"), 2);
 }
 
 }  // namespace

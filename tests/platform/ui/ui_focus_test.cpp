@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/core/engine_host.h"
 #include "platform/core/game_object.h"
 #include "platform/input/action_controls.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_rect.h"
+#include "ui_widgets_fixture.h"
 
 namespace {
 
@@ -18,64 +19,9 @@ using tw::GameObject;
 
 constexpr glm::vec2 kWindow{1280.0f, 720.0f};
 
-// Counts the presses and releases of the buttons bound to it.
-class PressCounter : public tw::Behaviour {
- public:
-  static void Declare(tw::TypeBuilder<PressCounter>& t) {
-    t.Operation("Down", &PressCounter::Down).Operation("Up", &PressCounter::Up);
-  }
-  void Down() { ++downs; }
-  void Up() { ++ups; }
-  int downs = 0, ups = 0;
-};
-
-// Bindings find their component by its registered type, so it is registered before use.
-const tw::ComponentType* CounterType() {
-  tw::TypeRegistry::Global().Register<PressCounter>("PressCounter");
-  return tw::TypeRegistry::Global().Find("PressCounter");
-}
-
-PressCounter& AddCounter(GameObject& object) {
-  CounterType();
-  return object.AddComponent<PressCounter>();
-}
-
-tw::Binding Bind(GameObject& target, const char* op) {
-  const tw::ComponentType* type = CounterType();
-  return tw::Binding{&target, type, type->FindOperation(op), std::monostate{}, op};
-}
-
-tw::Binding Hide(GameObject& target) {
-  return tw::Binding{&target, nullptr, nullptr, false, "hide"};
-}
-
-// A rectangle centred `at` units from the screen's (or the parent's) bottom left corner.
-GameObject& AddRect(tw::Engine& engine, const char* name, glm::vec2 at, glm::vec2 size,
-                    GameObject* parent) {
-  GameObject& o = engine.CreateObject(name, parent);
-  auto& rect = o.AddComponent<tw::UiRect>();
-  rect.anchor = {0.0f, 0.0f};
-  rect.size = size;
-  o.GetTransform().SetLocalPosition({at, 0.0f});
-  return o;
-}
-
-GameObject& AddPanel(tw::Engine& engine, const char* name, GameObject* parent = nullptr) {
-  GameObject& o = AddRect(engine, name, {640, 360}, {1280, 720}, parent);
-  o.AddComponent<tw::Image>();
-  return o;
-}
-
-tw::Button& AddButton(tw::Engine& engine, const char* name, glm::vec2 at,
-                      GameObject* parent = nullptr) {
-  GameObject& o = AddRect(engine, name, at, {200, 60}, parent);
-  o.AddComponent<tw::Image>();
-  return o.AddComponent<tw::Button>();
-}
-
 // The UI as the window lays it out each frame.
 struct Screen {
-  tw::Engine engine;
+  tw::EngineHost engine;
   tw::UiFocus focus;
   GameObject& canvas = engine.CreateObject("Canvas");
 

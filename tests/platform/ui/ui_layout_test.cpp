@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/engine.h"
+#include <cmath>
+
+#include "platform/core/engine_host.h"
 #include "platform/core/game_object.h"
+#include "platform/render/camera.h"
+#include "platform/ui/instruments.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_rect.h"
 
@@ -43,7 +47,7 @@ TEST(UiLayout, AnchorsFollowTheWindowCornersAndSizesScale) {
       {{1920, 720}, {20, 20}, {220, 120}, {1780, 380}},  // wider: the right side moves out
       {{640, 720}, {10, 10}, {110, 60}, {570, 550}},     // narrower: width decides the scale
   };
-  tw::Engine engine;
+  tw::EngineHost engine;
   GameObject& panel = AddWidget(engine, "Panel", {0, 1}, {200, 100}, {120, -70});
   GameObject& slider = AddWidget(engine, "Slider", {1, 0}, {100, 300}, {-90, 190});
   for (const Case& c : cases) {
@@ -65,7 +69,7 @@ TEST(UiLayout, AnchorsFollowTheWindowCornersAndSizesScale) {
 // (a button's label); a scaled parent (press feedback) shrinks everything below it about its
 // centre; inactive widgets and what is below them are not laid out.
 TEST(UiLayout, ChildrenFollowTheirParentScaleAndActiveFlag) {
-  tw::Engine engine;
+  tw::EngineHost engine;
   GameObject& dialog = AddWidget(engine, "Dialog", {0.5f, 0.5f}, {400, 300}, {0, 0});
   GameObject& button = AddWidget(engine, "Button", {0.5f, 0.0f}, {200, 60}, {0, 50}, &dialog);
   GameObject& label = engine.CreateObject("Label", &button);
@@ -99,3 +103,42 @@ TEST(UiLayout, ChildrenFollowTheirParentScaleAndActiveFlag) {
 }
 
 }  // namespace
+
+// A marker sits where the camera sees its point; off screen it is held inside the edge on the
+// point's side and says which way to look, behind the camera too.
+TEST(UiLayout, WorldMarkerPinsToItsPointOrHoldsAtTheEdgeTowardsIt) {
+  struct Case {
+    const char* name;
+    glm::vec3 point;
+    glm::vec2 centre;    // window pixels, y down; negative: only `pointing` is checked
+    glm::vec2 pointing;  // x right, y down
+  };
+  const Case cases[] = {
+      {"ahead", {0, 0, 100}, {640, 360}, {0, 0}},
+      {"ahead and up", {0, 10, 100}, {640, 360 - 360 * 0.1f / std::tan(0.5236f)}, {0, 0}},
+      {"far left", {-1000, 0, 10}, {48, 360}, {-1, 0}},
+      {"right", {1000, 0, 10}, {1232, 360}, {1, 0}},
+      {"above", {0, 1000, 10}, {640, 48}, {0, -1}},
+      {"behind, right", {30, 0, -100}, {1232, 360}, {1, 0}},
+      {"straight behind", {0, 0, -100}, {640, 672}, {0, 1}},
+  };
+  tw::EngineHost engine;
+  GameObject& eye = engine.CreateObject("Eye");
+  eye.AddComponent<tw::Camera>();  // at the origin looking along +z, 60 degrees high
+  GameObject& marker = engine.CreateObject("Marker");
+  marker.AddComponent<tw::UiRect>().size = {96, 96};
+  auto& pin = marker.AddComponent<tw::WorldMarker>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pin.point = c.point;
+    std::vector<UiItem> items;
+    tw::LayoutUi(engine, {1280, 720}, items);
+    const UiItem* m = ItemOf(items, marker);
+    ASSERT_TRUE(m);
+    const glm::vec2 centre = 0.5f * (m->min + m->max);
+    EXPECT_NEAR(centre.x, c.centre.x, 0.5);
+    EXPECT_NEAR(centre.y, c.centre.y, 0.5);
+    EXPECT_NEAR(m->pointing.x, c.pointing.x, 1e-3);
+    EXPECT_NEAR(m->pointing.y, c.pointing.y, 1e-3);
+  }
+}

@@ -7,7 +7,13 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+
+#if defined(__unix__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 #include "platform/audio/audio_clips.h"
 #include "platform/core/log.h"
@@ -22,6 +28,30 @@ constexpr int kOneShotGroup = 1;
 constexpr int kAllChannels = AudioDevice::kSourceChannels + AudioDevice::kOneShotChannels;
 
 AudioDevice* active = nullptr;
+
+// The sound libraries under SDL (ALSA's) print their own errors to stderr while a device is
+// tried; the game says in one line of its own what happened, so those go to /dev/null meanwhile.
+class QuietStderr {
+ public:
+#if defined(__unix__)
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietStderr() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+
+ private:
+  int saved_ = -1;
+#endif
+};
 
 int MixVolume(float volume) {
   return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -64,10 +94,13 @@ AudioDevice::AudioDevice(const std::vector<std::string>& drivers) {
   TW_ASSERT(!active, "only one AudioDevice may be open at a time");
   PrepareClips();  // while the sound card opens and the first scene loads
   std::string firstError;
-  for (const std::string& driver : drivers) {
-    std::string error;
-    if (TryOpen(driver, error)) break;
-    if (firstError.empty()) firstError = error;
+  {
+    QuietStderr quiet;
+    for (const std::string& driver : drivers) {
+      std::string error;
+      if (TryOpen(driver, error)) break;
+      if (firstError.empty()) firstError = error;
+    }
   }
   if (open_) {
     SetUpChannels();

@@ -1,5 +1,6 @@
 #include "platform/input/backend/window_input.h"
 
+#include "platform/ads/ad_networks.h"
 #include "platform/core/engine.h"
 #include "platform/core/focus.h"
 #include "platform/input/backend/action_bindings.h"
@@ -21,10 +22,12 @@ bool IsMove(FocusCommand command) {
 }  // namespace
 
 void WindowInput::Poll(Engine& engine, double seconds) {
+  coveredByAd_ = engine.Ads().FullScreenShowing();
   SDL_Event event;
   while (SDL_PollEvent(&event)) Handle(engine, event);
   UpdateHeld(engine);
-  engine.Input().SetAcceleration(accelerometer_.Update(Tilt(), seconds));
+  engine.Input().SetAcceleration(
+      accelerometer_.Update(coveredByAd_ ? TiltSources{} : Tilt(), seconds));
 }
 
 bool WindowInput::TakeScreenshotRequest() {
@@ -113,7 +116,7 @@ bool WindowInput::TakenByUi(SDL_GameControllerButton button) const {
 void WindowInput::PressAction(Engine& engine, int action) {
   switch (static_cast<Action>(action)) {
     case Action::Back:
-      engine.Input().PressBack();
+      if (!coveredByAd_) engine.Input().PressBack();
       break;
     case Action::Help:
       help_ = !help_;
@@ -138,7 +141,7 @@ void WindowInput::UpdateHeld(Engine& engine) {
       held = held || (k != SDL_SCANCODE_UNKNOWN && k < count && keys[k] && !TakenByUi(k));
     for (SDL_GameControllerButton button : b.buttons)
       held = held || (gamepads_.ButtonHeld(button) && !TakenByUi(button));
-    engine.Input().SetActionHeld(b.action, held);
+    engine.Input().SetActionHeld(b.action, held && !coveredByAd_);
   }
 }
 

@@ -49,6 +49,7 @@ class WindowInput {
   bool quit_ = false;
   bool help_ = false;
   bool screenshot_ = false;
+  bool coveredByAd_ = false;  // a full-screen ad: the game behind it is neither pressed nor steered
 };
 
 }  // namespace tw

@@ -1,48 +1,91 @@
 #include "platform/store/sqlite_prefs.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
-#include <climits>
-#include <cstdlib>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "platform/core/log.h"
 
 namespace tw {
+
+void SqliteCloser::operator()(sqlite3* db) const {
+  sqlite3_close_v2(db);
+}
+
+void SqliteCloser::operator()(sqlite3_stmt* statement) const {
+  sqlite3_finalize(statement);
+}
+
+// One copy of the game per store: an flock on `<path>.lock`. The kernel drops it when its holder
+// ends, however it ends, so a copy killed with SIGKILL leaves only the harmless file behind.
+class SqlitePrefs::Lock {
+ public:
+  enum class Result { Taken, HeldElsewhere, Unavailable };
+
+  static Result Take(const std::string& path, std::unique_ptr<Lock>& lock, std::string& error) {
+    // Close-on-exec, or a browser the game starts would hold the store after the game quits.
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+      error = path + ": " + std::strerror(errno);
+      return Result::Unavailable;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const int why = errno;
+      ::close(fd);
+      if (why == EWOULDBLOCK) return Result::HeldElsewhere;
+      error = path + ": " + std::strerror(why);
+      return Result::Unavailable;
+    }
+    lock.reset(new Lock(fd));
+    return Result::Taken;
+  }
+  ~Lock() { ::close(fd_); }
+  Lock(const Lock&) = delete;
+  Lock& operator=(const Lock&) = delete;
+
+ private:
+  explicit Lock(int fd) : fd_(fd) {}
+  int fd_;
+};
+
 namespace {
 
 namespace fs = std::filesystem;
 
-// Long enough to ride out a second copy of the game saving at the same moment, short enough
-// that a stuck one costs a hitch rather than a hang.
-constexpr int kBusyTimeoutMs = 250;
+// Long enough at open to ride out a backup tool reading the file; short once the game runs, so
+// that a write the disk refuses waits for the next frame instead of holding this one up.
+constexpr int kOpenBusyTimeoutMs = 250;
+constexpr int kWriteBusyTimeoutMs = 2;
+
+// In the file's header, so that the store can tell itself from other programs' databases.
+constexpr int kApplicationId = 0x54574731;  // "TWG1"
 
 constexpr const char* kSideSuffixes[] = {"-wal", "-shm"};
 
-// Codes about the machine rather than the file. Moving the file aside would not help and would
-// hide the player's progress from the next run, which may well succeed.
-bool BlamesEnvironment(int rc) {
-  switch (rc & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_READONLY:
-    case SQLITE_NOMEM:
-    case SQLITE_FULL:
-    case SQLITE_IOERR:
-    case SQLITE_PERM:
-    case SQLITE_INTERRUPT:
-      return true;
-    default:
-      return false;
-  }
+// A row the game could have written: a text key and a value in int range.
+const std::string kGoodRow =
+    "(typeof(key) = 'text' AND typeof(value) = 'integer' AND value"
+    " BETWEEN -2147483648 AND 2147483647)";
+
+// Codes that say the file's content is bad. Anything else is the machine's fault (permissions,
+// a full disk, a lock): moving the file aside would not help and would hide the player's
+// progress from the next run, which may well succeed.
+bool BlamesFile(int rc) {
+  return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB;
 }
 
 bool Exists(const std::string& path) {
   std::error_code ec;
-  return fs::exists(path, ec);
+  return fs::exists(fs::symlink_status(path, ec));
 }
 
 bool AnyFileOf(const std::string& path) {
@@ -52,92 +95,104 @@ bool AnyFileOf(const std::string& path) {
   return false;
 }
 
+// "cash, levelno", or with `withValues` "cash = 900, levelno = 4".
+std::string Listed(const std::map<std::string, int>& values, bool withValues) {
+  std::string list;
+  for (const auto& [key, value] : values) {
+    if (!list.empty()) list += ", ";
+    list += withValues ? key + " = " + std::to_string(value) : key;
+  }
+  return list;
+}
+
+enum class Verdict { Sound, Foreign, Damaged, Unusable };
+
 // One attempt at opening a store: either a ready connection and its contents, or why not.
 struct Loaded {
-  sqlite3* db = nullptr;
-  sqlite3_stmt* upsert = nullptr;
+  SqliteDb db;
+  SqlitePrefs::Statements statements;
   std::map<std::string, int> values;
-  bool valuesComplete = false;  // every stored value was read, even if a later step failed
-  int rc = SQLITE_OK;
+  bool valuesComplete = false;  // every good row was read, even if a later step failed
+  bool hasBadRows = false;
+  bool hasPrefsTable = false;
+  int applicationId = 0;
+  Verdict verdict = Verdict::Sound;
   std::string error;
 
-  bool Fail(int code, std::string what) {
-    rc = code == SQLITE_OK ? SQLITE_ERROR : code;
+  bool Fail(Verdict why, std::string what) {
+    verdict = why;
     error = std::move(what);
-    sqlite3_finalize(upsert);
-    upsert = nullptr;
-    sqlite3_close_v2(db);
-    db = nullptr;
+    statements = {};
+    db.reset();
     return false;
   }
   bool FailFromDb(const std::string& step) {
-    int code = sqlite3_extended_errcode(db);
-    return Fail(code, step + ": " + sqlite3_errmsg(db));
+    const int code = sqlite3_extended_errcode(db.get());
+    std::string what = step + ": " + sqlite3_errmsg(db.get());
+    if (const int sys = sqlite3_system_errno(db.get());
+        sys != 0 && (code & 0xff) == SQLITE_CANTOPEN)
+      what += std::string(" (") + std::strerror(sys) + ")";
+    return Fail(BlamesFile(code) ? Verdict::Damaged : Verdict::Unusable, what);
   }
 };
 
+SqliteStatement Prepare(Loaded& l, const std::string& sql) {
+  sqlite3_stmt* raw = nullptr;
+  sqlite3_prepare_v3(l.db.get(), sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+  return SqliteStatement(raw);
+}
+
 // First column of the first row as text ("" when there is no row).
-bool QueryFirst(Loaded& l, const char* sql, const std::string& step, std::string& out) {
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(l.db, sql, -1, &stmt, nullptr) != SQLITE_OK) return l.FailFromDb(step);
-  int rc = sqlite3_step(stmt);
+bool QueryFirst(Loaded& l, const std::string& sql, const std::string& step, std::string& out) {
+  SqliteStatement stmt = Prepare(l, sql);
+  if (!stmt) return l.FailFromDb(step);
+  const int rc = sqlite3_step(stmt.get());
   out.clear();
   if (rc == SQLITE_ROW) {
-    const unsigned char* text = sqlite3_column_text(stmt, 0);
-    if (text) out.assign(reinterpret_cast<const char*>(text), sqlite3_column_bytes(stmt, 0));
+    const unsigned char* text = sqlite3_column_text(stmt.get(), 0);
+    if (text) out.assign(reinterpret_cast<const char*>(text), sqlite3_column_bytes(stmt.get(), 0));
   }
-  if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-    sqlite3_finalize(stmt);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return l.FailFromDb(step);
+  return true;
+}
+
+bool Exec(Loaded& l, const std::string& sql, const std::string& step) {
+  if (sqlite3_exec(l.db.get(), sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
     return l.FailFromDb(step);
-  }
-  sqlite3_finalize(stmt);
   return true;
 }
 
-bool Exec(Loaded& l, const char* sql, const std::string& step) {
-  if (sqlite3_exec(l.db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) return l.FailFromDb(step);
-  return true;
+// Until the file proves to be a sound store of ours, closing it must change nothing: no
+// checkpoint of its log into it, and no deleting that log.
+void KeepFileAsFound(sqlite3* db, bool keep) {
+  int flag = keep ? 1 : 0;
+  sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &flag);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, flag, nullptr);
 }
 
-bool ReadValues(Loaded& l) {
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(l.db, "SELECT key, value FROM prefs", -1, &stmt, nullptr) != SQLITE_OK)
-    return l.FailFromDb("reading values");
-  int rc;
-  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    sqlite3_int64 value = sqlite3_column_int64(stmt, 1);
-    if (sqlite3_column_type(stmt, 0) != SQLITE_TEXT ||
-        sqlite3_column_type(stmt, 1) != SQLITE_INTEGER || value < INT_MIN || value > INT_MAX) {
-      sqlite3_finalize(stmt);
-      return l.Fail(SQLITE_CORRUPT, "reading values: a row is not a text key with an int value");
-    }
-    const char* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    l.values[std::string(key, sqlite3_column_bytes(stmt, 0))] = static_cast<int>(value);
-  }
-  sqlite3_finalize(stmt);
-  if (rc != SQLITE_DONE) return l.FailFromDb("reading values");
-  return true;
-}
-
-bool Load(const std::string& path, Loaded& l) {
-  int rc =
-      sqlite3_open_v2(path.c_str(), &l.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (rc != SQLITE_OK) {
-    std::string what = l.db ? sqlite3_errmsg(l.db) : sqlite3_errstr(rc);
-    if (l.db) rc = sqlite3_extended_errcode(l.db);
-    return l.Fail(rc, "opening: " + what);
-  }
-  sqlite3_extended_result_codes(l.db, 1);
-  sqlite3_busy_timeout(l.db, kBusyTimeoutMs);
-  // Until the file proves sound, closing must not delete its log: a damaged store is kept
-  // exactly as found, and nothing below writes to it before the checks pass.
-  int persistLog = 1;
-  sqlite3_file_control(l.db, "main", SQLITE_FCNTL_PERSIST_WAL, &persistLog);
-
+bool CheckSound(Loaded& l) {
   std::string answer;
   if (!QueryFirst(l, "PRAGMA quick_check", "integrity check", answer)) return false;
-  if (answer != "ok") return l.Fail(SQLITE_CORRUPT, "integrity check: " + answer);
-  // A table someone else made under our name would take writes and then read back wrong.
+  if (answer != "ok") return l.Fail(Verdict::Damaged, "integrity check: " + answer);
+  return true;
+}
+
+// A database that holds anything but our table, or our table in another shape, belongs to
+// another program: taking writes into it would damage that program's data.
+bool CheckOurs(Loaded& l, const std::string& path) {
+  std::string answer;
+  if (!QueryFirst(l, "PRAGMA application_id", "reading the header", answer)) return false;
+  l.applicationId = std::atoi(answer.c_str());
+  const std::string foreign = path + " is a database of another program";
+  if (l.applicationId != 0 && l.applicationId != kApplicationId)
+    return l.Fail(Verdict::Foreign, foreign + " (application id " + answer + ")");
+  if (!QueryFirst(l,
+                  "SELECT group_concat(type || ' ' || name, ', ') FROM sqlite_schema"
+                  " WHERE name NOT IN ('prefs', 'prefs_set_aside')"
+                  " AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
+                  "reading the schema", answer))
+    return false;
+  if (!answer.empty()) return l.Fail(Verdict::Foreign, foreign + " (it holds " + answer + ")");
   if (!QueryFirst(l,
                   "SELECT CASE WHEN count(*) = 0 THEN 'absent'"
                   " WHEN count(*) = 2"
@@ -147,34 +202,95 @@ bool Load(const std::string& path, Loaded& l) {
                   " FROM pragma_table_info('prefs')",
                   "checking table", answer))
     return false;
-  if (answer == "bad") return l.Fail(SQLITE_CORRUPT, "checking table: prefs has the wrong columns");
-  if (answer == "ok" && !ReadValues(l)) return false;
-  l.valuesComplete = true;
-
-  // WAL with a full sync on every commit: a set value is on disk before SetInt returns, at the
-  // price of one fsync per write, and the game writes rarely.
-  if (!QueryFirst(l, "PRAGMA journal_mode=WAL", "setting journal mode", answer)) return false;
-  if (!Exec(l, "PRAGMA synchronous=FULL", "setting sync mode")) return false;
-  if (!Exec(l,
-            "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL) "
-            "WITHOUT ROWID",
-            "creating table"))
-    return false;
-  if (sqlite3_prepare_v3(l.db,
-                         "INSERT INTO prefs(key, value) VALUES(?1, ?2)"
-                         " ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                         -1, SQLITE_PREPARE_PERSISTENT, &l.upsert, nullptr) != SQLITE_OK)
-    return l.FailFromDb("preparing writes");
-  persistLog = 0;
-  sqlite3_file_control(l.db, "main", SQLITE_FCNTL_PERSIST_WAL, &persistLog);
+  if (answer == "bad")
+    return l.Fail(Verdict::Foreign, foreign + " (its table prefs has other columns)");
+  l.hasPrefsTable = answer == "ok";
   return true;
 }
 
-// Renames the store and its side files to the first free `<path>.corrupt[.N]`, so the player's
-// old data stays on disk for whoever wants to rescue it. Returns the new name, "" on failure.
-std::string MoveAside(const std::string& path, std::string& error) {
-  std::string aside = path + ".corrupt";
-  for (int n = 1; AnyFileOf(aside); ++n) aside = path + ".corrupt." + std::to_string(n);
+// Good rows become the values; each bad one is logged with its key and left for SetUp to move.
+bool ReadValues(Loaded& l, const std::string& path) {
+  if (!l.hasPrefsTable) return true;
+  SqliteStatement stmt =
+      Prepare(l, "SELECT key, value, " + kGoodRow + ", quote(key), quote(value) FROM prefs");
+  if (!stmt) return l.FailFromDb("reading values");
+  sqlite3_stmt* s = stmt.get();
+  int rc;
+  while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    auto text = [s](int column) {
+      return std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, column)),
+                         sqlite3_column_bytes(s, column));
+    };
+    if (sqlite3_column_int(s, 2)) {
+      l.values[text(0)] = sqlite3_column_int(s, 1);
+      continue;
+    }
+    l.hasBadRows = true;
+    LogError("progress store " + path + ": the value of " + text(3) + " is " + text(4) +
+             ", not an int; set aside in the table prefs_set_aside, the game goes on without it");
+  }
+  if (rc != SQLITE_DONE) return l.FailFromDb("reading values");
+  return true;
+}
+
+// Makes the file a store ready for writes: WAL with a full sync on every commit (a set value is
+// on disk before SetInt returns, at one fsync per write, and the game writes rarely).
+bool SetUp(Loaded& l) {
+  std::string answer;
+  if (!QueryFirst(l, "PRAGMA journal_mode=WAL", "setting journal mode", answer)) return false;
+  if (!Exec(l, "PRAGMA synchronous=FULL", "setting sync mode")) return false;
+  if (!Exec(l, "BEGIN IMMEDIATE", "starting set-up")) return false;
+  const bool ok =
+      Exec(l,
+           "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL) "
+           "WITHOUT ROWID",
+           "creating table") &&
+      (l.applicationId != 0 ||
+       Exec(l, "PRAGMA application_id = " + std::to_string(kApplicationId), "marking the file")) &&
+      (!l.hasBadRows || Exec(l,
+                             "CREATE TABLE IF NOT EXISTS prefs_set_aside(key, value);"
+                             "INSERT INTO prefs_set_aside SELECT key, value FROM prefs WHERE NOT " +
+                                 kGoodRow + "; DELETE FROM prefs WHERE NOT " + kGoodRow,
+                             "setting bad rows aside")) &&
+      Exec(l, "COMMIT", "finishing set-up");
+  if (!ok) return false;
+  SqlitePrefs::Statements& s = l.statements;
+  s.begin = Prepare(l, "BEGIN IMMEDIATE");
+  s.upsert = Prepare(l,
+                     "INSERT INTO prefs(key, value) VALUES(?1, ?2)"
+                     " ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+  s.commit = Prepare(l, "COMMIT");
+  s.rollback = Prepare(l, "ROLLBACK");
+  if (!s.begin || !s.upsert || !s.commit || !s.rollback) return l.FailFromDb("preparing writes");
+  return true;
+}
+
+bool Load(const std::string& path, bool readOnly, Loaded& l) {
+  sqlite3* raw = nullptr;
+  const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+  l.db.reset(raw);
+  if (rc != SQLITE_OK) {
+    if (!raw) return l.Fail(Verdict::Unusable, std::string("opening: ") + sqlite3_errstr(rc));
+    return l.FailFromDb("opening");
+  }
+  sqlite3_extended_result_codes(raw, 1);
+  sqlite3_busy_timeout(raw, kOpenBusyTimeoutMs);
+  KeepFileAsFound(raw, true);
+  if (!CheckSound(l) || !CheckOurs(l, path) || !ReadValues(l, path)) return false;
+  l.valuesComplete = true;
+  if (readOnly) return true;
+  if (!SetUp(l)) return false;
+  KeepFileAsFound(raw, false);
+  sqlite3_busy_timeout(raw, kWriteBusyTimeoutMs);
+  return true;
+}
+
+// Renames the store and its side files to the first free `<path><tag>[.N]`, so the player's old
+// data stays on disk for whoever wants to rescue it. Returns the new name, "" on failure.
+std::string MoveAside(const std::string& path, const std::string& tag, std::string& error) {
+  std::string aside = path + tag;
+  for (int n = 1; AnyFileOf(aside); ++n) aside = path + tag + "." + std::to_string(n);
   std::error_code ec;
   if (Exists(path)) {
     fs::rename(path, aside, ec);
@@ -195,46 +311,105 @@ std::string MoveAside(const std::string& path, std::string& error) {
   return aside;
 }
 
-// The game runs on with whatever progress could still be read, e.g. from a read-only file.
-std::unique_ptr<Prefs> InMemoryOnly(const std::string& path, const std::string& why,
-                                    const Loaded& l) {
-  LogError("progress store " + path + ": " + why + "; progress is kept only until the game quits");
-  auto prefs = std::make_unique<MemoryPrefs>();
-  if (l.valuesComplete)
-    for (const auto& [key, value] : l.values) prefs->SetInt(key, value);
-  return prefs;
+// A log whose store is gone or empty would be deleted by SQLite as soon as the store opens; it
+// may hold the player's last commits, so it is kept aside instead.
+void MoveOrphanLogAside(const std::string& path) {
+  std::error_code ec;
+  if (!Exists(path + "-wal")) return;
+  if (Exists(path) && fs::file_size(path, ec) != 0) return;
+  std::string error;
+  const std::string aside = MoveAside(path, ".orphan", error);
+  if (aside.empty())
+    LogError("progress store " + path + ": its log " + path +
+             "-wal is left without the store, and could not be moved aside (" + error + ")");
+  else
+    LogError("progress store " + path + ": its log " + path +
+             "-wal was left without the store; moved it to " + aside + "-wal");
 }
 
 }  // namespace
 
-std::unique_ptr<Prefs> SqlitePrefs::Open(const std::string& path) {
-  const bool onDisk = path != ":memory:" && !path.empty();
-  const bool existed = onDisk && AnyFileOf(path);
-  Loaded l;
-  if (!Load(path, l)) {
-    if (!existed || BlamesEnvironment(l.rc)) return InMemoryOnly(path, l.error, l);
-    std::string why = l.error;
-    std::string moveError;
-    std::string aside = MoveAside(path, moveError);
-    if (aside.empty())
-      return InMemoryOnly(path,
-                          "unreadable (" + why + ") and not movable aside (" + moveError + ")", l);
-    LogError("progress store " + path + " is unreadable (" + why + "); moved it to " + aside +
-             " and started afresh");
-    l = Loaded{};
-    if (!Load(path, l)) return InMemoryOnly(path, l.error, l);
-  }
+std::unique_ptr<Prefs> SqlitePrefs::KeptInMemory(const std::string& path, const std::string& why,
+                                                 std::map<std::string, int> values) {
+  LogError("progress store " + path + ": " + why + "; progress is kept only until the game quits");
   return std::unique_ptr<Prefs>(new SqlitePrefs(
-      path, std::exchange(l.db, nullptr), std::exchange(l.upsert, nullptr), std::move(l.values)));
+      path, nullptr, nullptr, {}, std::move(values),
+      "Progress cannot be saved (" + path + ": " + why + "); it is kept until the game quits."));
 }
 
-SqlitePrefs::SqlitePrefs(std::string path, sqlite3* db, sqlite3_stmt* upsert,
-                         std::map<std::string, int> values)
-    : path_(std::move(path)), db_(db), upsert_(upsert), values_(std::move(values)) {}
+std::unique_ptr<Prefs> SqlitePrefs::Open(const std::string& path, std::string& refusal) {
+  refusal.clear();
+  auto refuse = [&refusal](std::string why) {
+    refusal = std::move(why);
+    return std::unique_ptr<Prefs>();
+  };
+  auto make = [&path](std::unique_ptr<Lock> lock, Loaded& l) {
+    return std::unique_ptr<Prefs>(new SqlitePrefs(
+        path, std::move(lock), std::move(l.db), std::move(l.statements), std::move(l.values), ""));
+  };
+  auto goodValues = [](Loaded& l) {
+    return l.valuesComplete ? std::move(l.values) : std::map<std::string, int>{};
+  };
+  Loaded l;
+  if (path == ":memory:" || path.empty()) {
+    if (!Load(path, false, l)) return KeptInMemory(path, l.error, {});
+    return make(nullptr, l);
+  }
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) return KeptInMemory(path, "is a folder, not a file", {});
+
+  const std::string lockPath = path + ".lock";
+  const bool lockExisted = Exists(lockPath);
+  std::unique_ptr<Lock> lock;
+  std::string lockError;
+  switch (Lock::Take(lockPath, lock, lockError)) {
+    case Lock::Result::HeldElsewhere:
+      return refuse("the game is already running on the progress store " + path);
+    case Lock::Result::Unavailable:
+      // Nothing may be written without the lock, but what is there can still be shown.
+      if (!Load(path, true, l) && l.verdict == Verdict::Foreign) return refuse(l.error);
+      return KeptInMemory(path, "cannot be locked for writing (" + lockError + ")", goodValues(l));
+    case Lock::Result::Taken:
+      break;
+  }
+
+  MoveOrphanLogAside(path);
+  const bool existed = AnyFileOf(path);
+  if (Load(path, false, l)) return make(std::move(lock), l);
+  if (l.verdict == Verdict::Foreign) {
+    // Nothing of ours stays beside another program's file either.
+    if (!lockExisted) fs::remove(lockPath, ec);
+    return refuse(l.error + "; it was not changed");
+  }
+  if (l.verdict != Verdict::Damaged || !existed) return KeptInMemory(path, l.error, goodValues(l));
+
+  std::string moveError;
+  const std::string aside = MoveAside(path, ".corrupt", moveError);
+  if (aside.empty())
+    return KeptInMemory(
+        path, "unreadable (" + l.error + ") and not movable aside (" + moveError + ")", {});
+  LogError("progress store " + path + " is unreadable (" + l.error + "); moved it to " + aside +
+           " and started afresh");
+  l = Loaded{};
+  if (Load(path, false, l)) return make(std::move(lock), l);
+  return KeptInMemory(path, l.error, {});
+}
+
+SqlitePrefs::SqlitePrefs(std::string path, std::unique_ptr<Lock> lock, SqliteDb db,
+                         Statements statements, std::map<std::string, int> values,
+                         std::string problem)
+    : path_(std::move(path)),
+      lock_(std::move(lock)),
+      db_(std::move(db)),
+      statements_(std::move(statements)),
+      values_(std::move(values)),
+      problem_(std::move(problem)) {}
 
 SqlitePrefs::~SqlitePrefs() {
-  sqlite3_finalize(upsert_);
-  sqlite3_close_v2(db_);
+  // A last try on the way out; what still fails is named, since it is lost with the process.
+  if (SavePending()) return;
+  LogError("progress store " + path_ +
+           ": quitting with values that could not be saved: " + Listed(pending_, true));
 }
 
 int SqlitePrefs::GetInt(const std::string& key, int fallback) const {
@@ -244,15 +419,9 @@ int SqlitePrefs::GetInt(const std::string& key, int fallback) const {
 
 void SqlitePrefs::SetInt(const std::string& key, int value) {
   values_[key] = value;
-  sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-  sqlite3_bind_int(upsert_, 2, value);
-  int rc = sqlite3_step(upsert_);
-  std::string error = rc == SQLITE_DONE ? "" : sqlite3_errmsg(db_);
-  sqlite3_reset(upsert_);
-  // The statement must not keep pointing into the caller's string.
-  sqlite3_clear_bindings(upsert_);
-  if (rc != SQLITE_DONE)
-    LogError("progress store " + path_ + ": could not save " + key + ": " + error);
+  if (!db_) return;
+  pending_[key] = value;
+  if (transactionDepth_ == 0) SavePending();
 }
 
 bool SqlitePrefs::HasKey(const std::string& key) const {
@@ -263,25 +432,79 @@ std::map<std::string, int> SqlitePrefs::All() const {
   return values_;
 }
 
+void SqlitePrefs::BeginTransaction() {
+  ++transactionDepth_;
+}
+
+void SqlitePrefs::EndTransaction() {
+  TW_ASSERT(transactionDepth_ > 0,
+            "EndTransaction without its BeginTransaction: use PrefsTransaction");
+  if (--transactionDepth_ == 0) SavePending();
+}
+
+void SqlitePrefs::RetryPendingWrites() {
+  if (transactionDepth_ == 0) SavePending();
+}
+
+std::string SqlitePrefs::SaveProblem() const {
+  return problem_;
+}
+
+// Every pending value in one transaction: a group of writes reaches the disk whole, together with
+// whatever waited before it.
+bool SqlitePrefs::SavePending() {
+  if (!db_ || pending_.empty()) return true;
+  const std::string error = WritePending();
+  if (error.empty()) {
+    pending_.clear();
+    if (!problem_.empty()) Log("progress store " + path_ + ": saving again");
+    problem_.clear();
+    return true;
+  }
+  if (problem_.empty()) {
+    LogError("progress store " + path_ + ": could not save " + Listed(pending_, false) + " (" +
+             error + "); trying again at the next write and the next frame");
+    problem_ = "Progress cannot be saved right now (" + error + "); the game keeps trying.";
+  }
+  return false;
+}
+
+std::string SqlitePrefs::WritePending() {
+  sqlite3* db = db_.get();
+  auto run = [db](sqlite3_stmt* s, std::string& error) {
+    const int rc = sqlite3_step(s);
+    if (rc != SQLITE_DONE) error = sqlite3_errmsg(db);
+    sqlite3_reset(s);
+    return rc == SQLITE_DONE;
+  };
+  std::string error;
+  if (!run(statements_.begin.get(), error)) return error;
+  sqlite3_stmt* upsert = statements_.upsert.get();
+  bool ok = true;
+  for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
+    sqlite3_bind_text(upsert, 1, it->first.data(), static_cast<int>(it->first.size()),
+                      SQLITE_STATIC);
+    sqlite3_bind_int(upsert, 2, it->second);
+    ok = run(upsert, error);
+    // The statement must not keep pointing into the map's string.
+    sqlite3_clear_bindings(upsert);
+  }
+  if (ok) ok = run(statements_.commit.get(), error);
+  if (!ok && !sqlite3_get_autocommit(db)) {
+    std::string ignored;
+    run(statements_.rollback.get(), ignored);
+  }
+  return ok ? "" : error;
+}
+
 std::string DefaultPrefsPath() {
   if (char* base = SDL_GetPrefPath("tiltwing", "tiltwing")) {
     std::string path = std::string(base) + "progress.db";
     SDL_free(base);
     return path;
   }
-  std::string why = SDL_GetError();
-  fs::path folder;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-    folder = fs::path(xdg) / "tiltwing";
-  else if (const char* home = std::getenv("HOME"); home && *home)
-    folder = fs::path(home) / ".local" / "share" / "tiltwing";
-  if (!folder.empty()) {
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (!ec) return (folder / "progress.db").string();
-    why += "; " + folder.string() + ": " + ec.message();
-  }
-  LogError("no data folder for progress (" + why + "); using progress.db in the working folder");
+  LogError(std::string("no data folder for progress (") + SDL_GetError() +
+           "); using progress.db in the working folder");
   return "progress.db";
 }
 

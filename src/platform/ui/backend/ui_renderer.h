@@ -1,19 +1,10 @@
 #pragma once
-// Draws the active widgets with Dear ImGui over the scene, in hierarchy order, and turns the
-// pointer into Button::Press / Release and Slider::SetValue. The topmost widget under the pointer
-// takes it; images take it too, so a dialog's panel shields what lies under it. Touch arrives as
-// mouse events (SDL's default). The focus keys (ui_focus.h) run here too, at the same point of
-// the frame as the pointer; the focused button is drawn outlined and brighter.
+// The UI over the scene with Dear ImGui on the window's SDL and OpenGL: owns ImGui's context and
+// its backends, and runs the widgets' pass (ui_widgets.h) in each frame it draws.
 
 #include <SDL.h>
 
-#include <vector>
-
-#include "platform/ui/ui_focus.h"
-#include "platform/ui/ui_layout.h"
-
-struct ImDrawList;
-struct ImFont;
+#include "platform/ui/backend/ui_widgets.h"
 
 namespace tw {
 
@@ -31,26 +22,14 @@ class UiRenderer {
   // One UI frame over what is already drawn; presses and drags run their bindings here.
   void Draw(Engine& engine, bool showHelp);
   // The pointer is on a widget (or held on one): it is not steering.
-  bool PointerOnWidget() const { return pointerOnWidget_; }
+  bool PointerOnWidget() const { return widgets_.PointerOnWidget(); }
   // Carried out at the next Draw, on the widgets as they are then.
-  void QueueFocus(FocusCommand command) { focusQueue_.push_back(command); }
+  void QueueFocus(FocusCommand command) { widgets_.QueueFocus(command); }
   // As of the last Draw.
-  const UiFocus& Focus() const { return focus_; }
+  const UiFocus& Focus() const { return widgets_.Focus(); }
 
  private:
-  void Layout(Engine& engine);
-  void ApplyFocusQueue(Engine& engine);
-  void DrawWidgets();
-  void DrawFocusRing(ImDrawList& draw);
-  void Interact();
-  void DrawHelp();
-
-  ImFont* font_ = nullptr;
-  std::vector<UiItem> items_;
-  UiFocus focus_;
-  std::vector<FocusCommand> focusQueue_;
-  const void* heldButton_ = nullptr;
-  bool pointerOnWidget_ = false;
+  UiWidgets widgets_;
 };
 
 }  // namespace tw

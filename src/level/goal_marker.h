@@ -1,0 +1,36 @@
+#pragma once
+// The way to the next goal: every frame the HUD's marker is pinned to the level's next ring, pole
+// or take-off marker, then to its landing area, with the distance to it. Far outside the level
+// (more than `leaveMargin` beyond everything in it) "Turn back" shows and the marker points home,
+// to the landing area, or the start when the level has none.
+
+#include "level/level_goal.h"
+#include "platform/core/type_registry.h"
+#include "platform/render/follow_camera.h"
+#include "platform/ui/instruments.h"
+#include "platform/ui/ui.h"
+
+class GoalMarker : public tw::Behaviour {
+ public:
+  static void Declare(tw::TypeBuilder<GoalMarker>& t);
+
+  tw::Ref<tw::FollowCamera> cam;  // its target is the aircraft
+  tw::Ref<tw::WorldMarker> marker;
+  tw::Ref<tw::Text> distanceText;
+  tw::Ref<tw::GameObject> turnBack;
+  float leaveMargin = 900.0f;
+
+  void Update() override;
+
+ private:
+  struct Area {
+    glm::vec2 min{0.0f}, max{0.0f};  // x and z
+    glm::vec3 home{0.0f};
+  };
+  void Measure(const tw::GameObject& level);
+  bool FarOutside(const glm::vec3& position) const;
+  void Show(const glm::vec3* point, const glm::vec3& from, bool far);
+
+  const tw::GameObject* measured_ = nullptr;  // the level `area_` belongs to
+  Area area_;
+};

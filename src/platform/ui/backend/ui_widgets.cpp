@@ -1,0 +1,462 @@
+#include "platform/ui/backend/ui_widgets.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
+#include "platform/ads/ad_networks.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/input/backend/action_bindings.h"
+#include "platform/ui/instruments.h"
+#include "platform/ui/ui.h"
+
+namespace tw {
+
+namespace {
+
+const ImU32 kFocusRingColor = IM_COL32(255, 255, 255, 255);
+const ImU32 kFocusRimColor = IM_COL32(15, 20, 30, 230);
+
+ImU32 ToColor(const glm::vec4& c, float dim = 1.0f) {
+  return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r * dim, c.g * dim, c.b * dim, c.a));
+}
+
+ImVec2 V(glm::vec2 v) {
+  return ImVec2(v.x, v.y);
+}
+
+// The image's rectangle filled from the left to `fill`, turned about its centre.
+void DrawImage(ImDrawList& draw, const UiItem& item, const Image& image, float dim) {
+  const float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
+  if (fill <= 0.0f || image.color.a <= 0.0f) return;
+  const glm::vec2 centre = 0.5f * (item.min + item.max);
+  const glm::vec2 right(item.min.x + (item.max.x - item.min.x) * fill, item.max.y);
+  glm::vec2 corners[4] = {item.min, {right.x, item.min.y}, right, {item.min.x, item.max.y}};
+  // Screen y points down, so a positive (counter-clockwise) angle turns by -angle here.
+  const float a = glm::radians(-image.rotation);
+  const float c = std::cos(a), s = std::sin(a);
+  for (glm::vec2& p : corners) {
+    const glm::vec2 d = p - centre;
+    p = centre + glm::vec2(c * d.x - s * d.y, s * d.x + c * d.y);
+  }
+  draw.AddQuadFilled(V(corners[0]), V(corners[1]), V(corners[2]), V(corners[3]),
+                     ToColor(image.color, dim));
+}
+
+void DrawText(ImDrawList& draw, ImFont* font, const UiItem& item, const Text& text) {
+  if (text.text.empty()) return;
+  const float size = text.size * item.scale;
+  const float width = std::max(item.max.x - item.min.x, size);
+  const char* begin = text.text.c_str();
+  const char* end = begin + text.text.size();
+  ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, width, begin, end);
+  const glm::vec2 centre = 0.5f * (item.min + item.max);
+  ImVec2 at(centre.x - extent.x * 0.5f, centre.y - extent.y * 0.5f);
+  draw.AddText(font, size, at, ToColor(text.color), begin, end, width);
+}
+
+const ImU32 kOutline = IM_COL32(10, 14, 20, 220);
+
+// On screen: four corner brackets round the point. At the edge: an arrow towards it. Both have a
+// dark outline, so they read against sky and ground alike.
+void DrawWorldMarker(ImDrawList& draw, const UiItem& item, const WorldMarker& marker) {
+  const ImU32 color = ToColor(marker.color);
+  const float k = item.scale;
+  const glm::vec2 centre = 0.5f * (item.min + item.max);
+  if (item.pointing != glm::vec2(0.0f)) {
+    const glm::vec2 d = item.pointing, side(-d.y, d.x);
+    const float length = 44.0f * k, width = 16.0f * k;
+    // A notched head, so that which end is the tip reads at a glance.
+    const glm::vec2 tip = centre + d * (0.5f * length), back = centre - d * (0.5f * length);
+    const ImVec2 head[4] = {V(tip), V(back + side * width), V(back + d * (0.3f * length)),
+                            V(back - side * width)};
+    draw.AddTriangleFilled(head[0], head[1], head[2], color);
+    draw.AddTriangleFilled(head[0], head[2], head[3], color);
+    draw.AddPolyline(head, 4, kOutline, ImDrawFlags_Closed, 3.0f * k);
+    return;
+  }
+  const glm::vec2 half = 0.5f * (item.max - item.min);
+  const float arm = 0.35f * std::min(half.x, half.y);
+  for (int corner = 0; corner < 4; ++corner) {
+    const glm::vec2 sign(corner & 1 ? 1.0f : -1.0f, corner & 2 ? 1.0f : -1.0f);
+    const glm::vec2 at = centre + sign * half;
+    const ImVec2 points[3] = {V(at - glm::vec2(sign.x * arm, 0.0f)), V(at),
+                              V(at - glm::vec2(0.0f, sign.y * arm))};
+    draw.AddPolyline(points, 3, kOutline, 0, 7.0f * k);
+    draw.AddPolyline(points, 3, color, 0, 4.0f * k);
+  }
+}
+
+// The ground is the part of the dial below the horizon line: the circle cut by a half-plane,
+// which stays convex.
+void DrawHorizon(ImDrawList& draw, const UiItem& item, const Horizon& horizon) {
+  constexpr int kSegments = 48;
+  const glm::vec2 centre = 0.5f * (item.min + item.max);
+  const float radius = 0.5f * std::min(item.max.x - item.min.x, item.max.y - item.min.y);
+  const float k = item.scale;
+  const float bank = glm::radians(horizon.bank);
+  const glm::vec2 up(-std::sin(bank), -std::cos(bank));  // the world's up on screen, y down
+  const float range = std::max(horizon.pitchRange, 1.0f);
+  const float shift = std::clamp(horizon.pitch / range, -1.0f, 1.0f) * radius;
+  const glm::vec2 lineCentre = centre - up * shift;
+  auto height = [&](glm::vec2 p) { return glm::dot(p - lineCentre, up); };
+
+  draw.AddCircleFilled(V(centre), radius, ToColor(horizon.skyColor), kSegments);
+  ImVec2 ground[kSegments * 2];
+  int count = 0;
+  for (int i = 0; i < kSegments; ++i) {
+    const float a0 = 6.2831853f * i / kSegments, a1 = 6.2831853f * (i + 1) / kSegments;
+    const glm::vec2 p0 = centre + radius * glm::vec2(std::cos(a0), std::sin(a0));
+    const glm::vec2 p1 = centre + radius * glm::vec2(std::cos(a1), std::sin(a1));
+    const float h0 = height(p0), h1 = height(p1);
+    if (h0 <= 0.0f) ground[count++] = V(p0);
+    if ((h0 <= 0.0f) != (h1 <= 0.0f)) ground[count++] = V(p0 + (p1 - p0) * (h0 / (h0 - h1)));
+  }
+  if (count >= 3) draw.AddConvexPolyFilled(ground, count, ToColor(horizon.groundColor));
+  // The horizon line, and the fixed aircraft: wings and a centre dot.
+  const glm::vec2 along(-up.y, up.x);
+  const float reach = std::sqrt(std::max(0.0f, radius * radius - shift * shift));
+  draw.AddLine(V(lineCentre - along * reach), V(lineCentre + along * reach),
+               IM_COL32(255, 255, 255, 230), 2.0f * k);
+  const ImU32 symbol = IM_COL32(255, 210, 40, 255);
+  const float wing = 0.45f * radius;
+  draw.AddLine(V(centre - glm::vec2(wing, 0.0f)), V(centre - glm::vec2(0.3f * wing, 0.0f)), symbol,
+               4.0f * k);
+  draw.AddLine(V(centre + glm::vec2(0.3f * wing, 0.0f)), V(centre + glm::vec2(wing, 0.0f)), symbol,
+               4.0f * k);
+  draw.AddCircleFilled(V(centre), 3.5f * k, symbol);
+  draw.AddCircle(V(centre), radius, kOutline, kSegments, 3.0f * k);
+}
+
+// A held button gets a bright inner rim, big enough to see round a fingertip; one under the
+// mouse a thin one.
+void DrawTouchRim(ImDrawList& draw, const UiItem& item, bool held) {
+  const float k = item.scale, width = (held ? 4.0f : 2.0f) * k;
+  const glm::vec2 inset(0.5f * width);
+  draw.AddRect(V(item.min + inset), V(item.max - inset),
+               held ? IM_COL32(255, 255, 255, 200) : IM_COL32(255, 255, 255, 120), 4.0f * k, 0,
+               width);
+}
+
+bool Vertical(const UiItem& item) {
+  return item.max.y - item.min.y > item.max.x - item.min.x;
+}
+
+// Where along the slider its value sits, 0 at the bottom (or left) end, 1 at the top (right).
+float SliderFraction(const Slider& slider) {
+  const float range = slider.maxValue - slider.minValue;
+  return range > 0.0f ? (slider.Value() - slider.minValue) / range : 0.0f;
+}
+
+void DrawSlider(ImDrawList& draw, const UiItem& item, const Slider& slider) {
+  const float t = SliderFraction(slider);
+  const float round = 6.0f * item.scale;
+  draw.AddRectFilled(V(item.min), V(item.max), IM_COL32(20, 24, 30, 170), round);
+  glm::vec2 lo = item.min, hi = item.max, knobLo, knobHi;
+  const float knob = 18.0f * item.scale;
+  if (Vertical(item)) {
+    const float y = item.max.y - t * (item.max.y - item.min.y);
+    lo.y = y;
+    knobLo = {item.min.x, std::max(item.min.y, y - knob * 0.5f)};
+    knobHi = {item.max.x, std::min(item.max.y, y + knob * 0.5f)};
+  } else {
+    const float x = item.min.x + t * (item.max.x - item.min.x);
+    hi.x = x;
+    knobLo = {std::max(item.min.x, x - knob * 0.5f), item.min.y};
+    knobHi = {std::min(item.max.x, x + knob * 0.5f), item.max.y};
+  }
+  draw.AddRectFilled(V(lo), V(hi), IM_COL32(60, 170, 90, 200), round);
+  draw.AddRectFilled(V(knobLo), V(knobHi), IM_COL32(235, 235, 235, 255), round);
+}
+
+void HelpRow(const char* what, const std::string& keys, const std::string& buttons) {
+  ImGui::TableNextRow();
+  ImGui::TableNextColumn();
+  ImGui::TextUnformatted(what);
+  ImGui::TableNextColumn();
+  ImGui::TextUnformatted(keys.c_str());
+  ImGui::TableNextColumn();
+  ImGui::TextUnformatted(buttons.c_str());
+}
+
+void DragSlider(const UiItem& item, Slider& slider) {
+  const ImVec2 mouse = ImGui::GetIO().MousePos;
+  float t = Vertical(item) ? (item.max.y - mouse.y) / std::max(1.0f, item.max.y - item.min.y)
+                           : (mouse.x - item.min.x) / std::max(1.0f, item.max.x - item.min.x);
+  t = std::clamp(t, 0.0f, 1.0f);
+  slider.SetValue(slider.minValue + t * (slider.maxValue - slider.minValue));
+}
+
+}  // namespace
+
+void UiWidgets::Run(Engine& engine, bool showHelp) {
+  const ImVec2 display = ImGui::GetIO().DisplaySize;
+  const bool coveredByAd = engine.Ads().FullScreenShowing();
+  if (coveredByAd) {
+    // The keys that would press a button press the ad's close button instead.
+    for (FocusCommand command : focusQueue_)
+      if (command == FocusCommand::Press && engine.Ads().CloseButtonShown())
+        engine.Ads().CloseFullScreen(false);
+    focusQueue_.clear();
+    heldButton_ = nullptr;
+  }
+  ApplyFocusQueue(engine);
+
+  ImGui::SetNextWindowPos(ImVec2(0, 0));
+  ImGui::SetNextWindowSize(display);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+  ImGui::Begin("##widgets", nullptr,
+               ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
+                   ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+                   ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoNav);
+  DrawWidgets();
+  if (coveredByAd)
+    pointerOnWidget_ = true;
+  else
+    Interact();
+  DrawAds(engine);
+  ImGui::End();
+  ImGui::PopStyleVar(2);
+  if (showHelp) DrawHelp();
+  DrawNotice(engine.GetPrefs().SaveProblem());
+}
+
+void UiWidgets::Layout(Engine& engine) {
+  const ImVec2 display = ImGui::GetIO().DisplaySize;
+  LayoutUi(engine, {display.x, display.y}, items_);
+  focus_.Update(items_, {display.x, display.y}, engine.GetTime().timeScale > 0.0);
+}
+
+// A press may open or close a dialog: each key acts on the widgets as the one before left them.
+void UiWidgets::ApplyFocusQueue(Engine& engine) {
+  for (FocusCommand command : focusQueue_) {
+    Layout(engine);
+    focus_.Apply(command);
+  }
+  focusQueue_.clear();
+  Layout(engine);
+}
+
+void UiWidgets::DrawWidgets() {
+  ImDrawList& draw = *ImGui::GetWindowDrawList();
+  for (const UiItem& item : items_) {
+    const GameObject& object = *item.object;
+    const Button* button = object.GetComponent<Button>();
+    const bool held = heldButton_ == &object || focus_.HeldDown(object);
+    const bool hovered = !held && hoveredButton_ == &object;
+    const float dim = !button                       ? 1.0f
+                      : !button->interactable       ? 0.5f
+                      : held                        ? 0.7f
+                      : focus_.Focused() == &object ? 1.3f
+                      : hovered                     ? 1.15f
+                                                    : 1.0f;
+    if (const Image* image = object.GetComponent<Image>()) DrawImage(draw, item, *image, dim);
+    if (button && button->interactable && (held || hovered)) DrawTouchRim(draw, item, held);
+    if (const Horizon* horizon = object.GetComponent<Horizon>()) DrawHorizon(draw, item, *horizon);
+    if (const WorldMarker* marker = object.GetComponent<WorldMarker>())
+      DrawWorldMarker(draw, item, *marker);
+    if (const Slider* slider = object.GetComponent<Slider>()) DrawSlider(draw, item, *slider);
+    if (const Text* text = object.GetComponent<Text>()) DrawText(draw, font_, item, *text);
+  }
+  DrawFocusRing(draw);
+}
+
+// Over everything, so that nothing drawn later hides where the focus is: a white ring with a dark
+// rim, plain on any colour of button and background.
+void UiWidgets::DrawFocusRing(ImDrawList& draw) {
+  for (const UiItem& item : focus_.Reachable()) {
+    if (item.object != focus_.Focused()) continue;
+    const float k = item.scale, round = 6.0f * k;
+    const glm::vec2 ring(5.0f * k), rim(8.0f * k);
+    draw.AddRect(V(item.min - rim), V(item.max + rim), kFocusRimColor, round, 0, 2.0f * k);
+    draw.AddRect(V(item.min - ring), V(item.max + ring), kFocusRingColor, round, 0, 4.0f * k);
+  }
+}
+
+// Topmost first, so that the widget drawn last is the one the pointer reaches.
+void UiWidgets::Interact() {
+  pointerOnWidget_ = false;
+  const void* held = nullptr;
+  const void* hovered = nullptr;
+  bool pointerOnWidgetBefore = false;
+  for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+    GameObject& object = *it->object;
+    Button* button = object.GetComponent<Button>();
+    Slider* slider = object.GetComponent<Slider>();
+    if (!button && !slider && !object.GetComponent<Image>()) continue;
+    const glm::vec2 size = glm::max(it->max - it->min, glm::vec2(1.0f));
+    ImGui::SetCursorScreenPos(V(it->min));
+    ImGui::PushID(&object);
+    ImGui::InvisibleButton("##w", V(size));
+    ImGui::PopID();
+    const bool activated = ImGui::IsItemActivated(), deactivated = ImGui::IsItemDeactivated();
+    if (ImGui::IsItemHovered() || ImGui::IsItemActive()) pointerOnWidget_ = true;
+    if (ImGui::IsItemActive() && button) held = &object;
+    // Only the topmost widget under the pointer: the one a click would reach.
+    if (ImGui::IsItemHovered() && button && !hovered && !pointerOnWidgetBefore) hovered = &object;
+    pointerOnWidgetBefore = pointerOnWidgetBefore || ImGui::IsItemHovered();
+    // A binding may switch widgets off or change the scene: widgets below re-check.
+    if (!object.ActiveInHierarchy()) continue;
+    if (button && activated) button->Press();
+    if (button && deactivated) button->Release();
+    if (slider && ImGui::IsItemActive()) DragSlider(*it, *slider);
+  }
+  heldButton_ = held;
+  hoveredButton_ = hovered;
+}
+
+namespace {
+
+ImU32 NetworkColor(AdNetwork network) {
+  switch (network) {
+    case AdNetwork::Admob:
+      return IM_COL32(52, 168, 83, 255);
+    case AdNetwork::Audience:
+      return IM_COL32(66, 103, 178, 255);
+    case AdNetwork::Vexel:
+      return IM_COL32(150, 60, 170, 255);
+    case AdNetwork::AppLovin:
+      return IM_COL32(20, 140, 200, 255);
+    case AdNetwork::Chartboost:
+      break;
+  }
+  return IM_COL32(220, 120, 30, 255);
+}
+
+// Centred on `centre`, `size` pixels high.
+void CentredText(ImDrawList& draw, ImFont* font, float size, glm::vec2 centre, const char* text) {
+  const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0.0f, text);
+  draw.AddText(font, size, ImVec2(centre.x - extent.x * 0.5f, centre.y - extent.y * 0.5f),
+               IM_COL32(255, 255, 255, 255), text);
+}
+
+// A banner's strip for its network's position names ("top", "bottom left", "centre", ...).
+void BannerRect(const std::string& position, bool fullWidth, glm::vec2 display, float k,
+                glm::vec2& min, glm::vec2& max) {
+  const glm::vec2 size(fullWidth ? display.x : std::min(display.x, 728.0f * k), 56.0f * k);
+  const bool top = position.find("bottom") == std::string::npos &&
+                   (position.find("top") != std::string::npos || position == "custom");
+  const bool bottom = position.find("bottom") != std::string::npos;
+  const float x = position.find("left") != std::string::npos    ? 0.0f
+                  : position.find("right") != std::string::npos ? display.x - size.x
+                                                                : (display.x - size.x) * 0.5f;
+  const float y = top ? 0.0f : bottom ? display.y - size.y : (display.y - size.y) * 0.5f;
+  min = {x, y};
+  max = min + size;
+}
+
+}  // namespace
+
+void UiWidgets::DrawAds(Engine& engine) {
+  ImDrawList& draw = *ImGui::GetWindowDrawList();
+  DrawBanners(engine, draw);
+  if (engine.Ads().FullScreenShowing()) DrawFullScreenAd(engine, draw);
+}
+
+void UiWidgets::DrawBanners(Engine& engine, ImDrawList& draw) {
+  const ImVec2 d = ImGui::GetIO().DisplaySize;
+  const glm::vec2 display(d.x, d.y);
+  const float k = CanvasFor(display).pixelsPerUnit;
+  for (int n = 0; n < kAdNetworkCount; ++n) {
+    const AdNetwork network = static_cast<AdNetwork>(n);
+    const BannerOnScreen& banner = engine.Ads().Banner(network);
+    if (!banner.shown) continue;
+    glm::vec2 min, max;
+    BannerRect(banner.position, network == AdNetwork::Admob, display, k, min, max);
+    draw.AddRectFilled(V(min), V(max), NetworkColor(network));
+    char text[64];
+    std::snprintf(text, sizeof text, "%s  -  Test ad", AdNetworkTitle(network));
+    CentredText(draw, font_, 26.0f * k, 0.5f * (min + max), text);
+  }
+}
+
+void UiWidgets::DrawFullScreenAd(Engine& engine, ImDrawList& draw) {
+  AdNetworks& ads = engine.Ads();
+  const FullScreenAd& ad = *ads.FullScreen();
+  const ImVec2 d = ImGui::GetIO().DisplaySize;
+  const glm::vec2 display(d.x, d.y);
+  const float k = CanvasFor(display).pixelsPerUnit;
+  draw.AddRectFilled(ImVec2(0, 0), d, IM_COL32(12, 14, 20, 250));
+  const glm::vec2 centre = 0.5f * display;
+  const glm::vec2 half(420.0f * k, 200.0f * k);
+  draw.AddRectFilled(V(centre - half), V(centre + half), NetworkColor(ad.network), 12.0f * k);
+  char text[96];
+  std::snprintf(text, sizeof text, "%s  -  Test ad", AdNetworkTitle(ad.network));
+  CentredText(draw, font_, 56.0f * k, centre - glm::vec2(0, 60.0f * k), text);
+  const double left = ad.endsAt - ads.Now();
+  if (ad.kind == AdKind::Rewarded && left > 0)
+    std::snprintf(text, sizeof text, "Rewarded video: reward in %d s",
+                  static_cast<int>(std::ceil(left)));
+  else
+    std::snprintf(text, sizeof text, "%s",
+                  ad.kind == AdKind::Rewarded ? "Rewarded video: done" : "Interstitial");
+  CentredText(draw, font_, 32.0f * k, centre + glm::vec2(0, 40.0f * k), text);
+  if (!ads.CloseButtonShown()) return;
+  const glm::vec2 size(180.0f * k, 64.0f * k);
+  const glm::vec2 min(display.x - size.x - 24.0f * k, 24.0f * k);
+  draw.AddRectFilled(V(min), V(min + size), IM_COL32(235, 235, 235, 255), 8.0f * k);
+  const ImVec2 extent = font_->CalcTextSizeA(30.0f * k, FLT_MAX, 0.0f, "Close");
+  const glm::vec2 c = min + 0.5f * size;
+  draw.AddText(font_, 30.0f * k, ImVec2(c.x - extent.x * 0.5f, c.y - extent.y * 0.5f),
+               IM_COL32(20, 20, 20, 255), "Close");
+  ImGui::SetCursorScreenPos(V(min));
+  ImGui::InvisibleButton("##adclose", V(size));
+  if (ImGui::IsItemDeactivated() && ImGui::IsItemHovered()) ads.CloseFullScreen(false);
+}
+
+void UiWidgets::DrawNotice(const std::string& text) {
+  if (text.empty()) return;
+  // Drawn straight into the foreground: visible from the first frame, over every dialog, and
+  // never taking a press from the buttons under it.
+  const ImVec2 display = ImGui::GetIO().DisplaySize;
+  ImFont* font = ImGui::GetFont();
+  const float size = font->FontSize * 0.35f * std::max(1.0f, display.y / kReferenceHeight);
+  const float wrap = display.x * 0.8f;
+  const ImVec2 textSize = font->CalcTextSizeA(size, FLT_MAX, wrap, text.c_str());
+  const float pad = size * 0.5f;
+  const ImVec2 min(display.x * 0.5f - textSize.x * 0.5f - pad, pad);
+  const ImVec2 max(min.x + textSize.x + 2.0f * pad, min.y + textSize.y + 2.0f * pad);
+  ImDrawList& draw = *ImGui::GetForegroundDrawList();
+  draw.AddRectFilled(min, max, IM_COL32(20, 20, 20, 220), pad);
+  draw.AddText(font, size, ImVec2(min.x + pad, min.y + pad), IM_COL32(255, 215, 110, 255),
+               text.c_str(), nullptr, wrap);
+}
+
+void UiWidgets::DrawHelp() {
+  const ImVec2 display = ImGui::GetIO().DisplaySize;
+  ImGui::SetNextWindowPos(ImVec2(display.x * 0.5f, display.y * 0.5f), ImGuiCond_Always,
+                          ImVec2(0.5f, 0.5f));
+  ImGui::SetNextWindowBgAlpha(0.88f);
+  ImGui::Begin("Controls (F1 closes)", nullptr,
+               ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse |
+                   ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove);
+  ImGui::SetWindowFontScale(0.4f * std::max(1.0f, display.y / kReferenceHeight));
+  if (ImGui::BeginTable("bindings", 3, ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersInnerV)) {
+    ImGui::TableSetupColumn("action");
+    ImGui::TableSetupColumn("keys");
+    ImGui::TableSetupColumn("gamepad");
+    ImGui::TableHeadersRow();
+    for (const ActionBinding& b : ActionBindings()) HelpRow(b.what, KeyNames(b), ButtonNames(b));
+    ImGui::TableNextRow();
+    ImGui::TableNextColumn();
+    ImGui::TextDisabled("menus and dialogs");
+    for (const FocusBinding& b : FocusBindings()) HelpRow(b.what, KeyNames(b), ButtonNames(b));
+    ImGui::EndTable();
+  }
+  ImGui::Separator();
+  ImGui::TextUnformatted("Tilt: W A S D or the arrow keys, the right mouse button held and moved,");
+  ImGui::TextUnformatted("a gamepad's left stick, or a gamepad's own motion sensor.");
+  ImGui::TextUnformatted("The arrows, Space, the D-pad and A work the buttons of menus");
+  ImGui::TextUnformatted("and dialogs, and fly while a flight is under way. Tab, Shift+Tab");
+  ImGui::TextUnformatted("and Return always work the buttons.");
+  ImGui::End();
+}
+
+}  // namespace tw

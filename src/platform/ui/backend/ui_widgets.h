@@ -1,0 +1,58 @@
+#pragma once
+// The widgets' pass of a UI frame, inside an ImGui frame someone else opens and closes: draws the
+// active widgets in hierarchy order and turns the pointer into Button::Press / Release and
+// Slider::SetValue. The topmost widget under the pointer takes it; images take it too, so a
+// dialog's panel shields what lies under it. Touch arrives as mouse events (SDL's default). The
+// focus keys (ui_focus.h) run here too, at the same point of the frame as the pointer; the
+// focused button is drawn outlined and brighter. It needs no window: tests run it on an ImGui
+// context of their own.
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/ui_focus.h"
+#include "platform/ui/ui_layout.h"
+
+struct ImDrawList;
+struct ImFont;
+
+namespace tw {
+
+class Engine;
+
+class UiWidgets {
+ public:
+  explicit UiWidgets(ImFont* font) : font_(font) {}
+
+  // Between ImGui::NewFrame and ImGui::Render.
+  void Run(Engine& engine, bool showHelp);
+  bool PointerOnWidget() const { return pointerOnWidget_; }
+  void QueueFocus(FocusCommand command) { focusQueue_.push_back(command); }
+  const UiFocus& Focus() const { return focus_; }
+  // A click or a touch hides the focus ring.
+  void ClearFocus() { focus_.Clear(); }
+
+ private:
+  void Layout(Engine& engine);
+  void ApplyFocusQueue(Engine& engine);
+  void DrawWidgets();
+  void DrawFocusRing(ImDrawList& draw);
+  void Interact();
+  void DrawHelp();
+  void DrawNotice(const std::string& text);  // an engine message for the player, at the top
+  // The ad networks' banners and full-screen ad, over the game. While a full-screen ad shows,
+  // it alone takes the pointer and the focus keys: its close button, once that is up.
+  void DrawAds(Engine& engine);
+  void DrawBanners(Engine& engine, ImDrawList& draw);
+  void DrawFullScreenAd(Engine& engine, ImDrawList& draw);
+
+  ImFont* font_;
+  std::vector<UiItem> items_;
+  UiFocus focus_;
+  std::vector<FocusCommand> focusQueue_;
+  const void* heldButton_ = nullptr;
+  const void* hoveredButton_ = nullptr;
+  bool pointerOnWidget_ = false;
+};
+
+}  // namespace tw

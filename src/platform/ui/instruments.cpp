@@ -1,0 +1,19 @@
+#include "platform/ui/instruments.h"
+
+namespace tw {
+
+void WorldMarker::Declare(TypeBuilder<WorldMarker>& t) {
+  t.Field("point", &WorldMarker::point)
+      .Field("color", &WorldMarker::color)
+      .Field("edgeInset", &WorldMarker::edgeInset);
+}
+
+void Horizon::Declare(TypeBuilder<Horizon>& t) {
+  t.Field("bank", &Horizon::bank)
+      .Field("pitch", &Horizon::pitch)
+      .Field("pitchRange", &Horizon::pitchRange)
+      .Field("skyColor", &Horizon::skyColor)
+      .Field("groundColor", &Horizon::groundColor);
+}
+
+}  // namespace tw
