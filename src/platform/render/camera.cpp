@@ -12,6 +12,8 @@ void Camera::Declare(TypeBuilder<Camera>& t) {
       .Field("nearClip", &Camera::nearClip)
       .Field("farClip", &Camera::farClip)
       .Field("skyColor", &Camera::skyColor)
+      .Field("skyGradient", &Camera::skyGradient)
+      .Field("zenithColor", &Camera::zenithColor)
       .Field("fogStart", &Camera::fogStart)
       .Field("fogEnd", &Camera::fogEnd);
 }
