@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/ads/ad_settings.h"
@@ -45,6 +46,9 @@ const char* UsageText() {
          "                      in a window, on and on as a demo\n"
          "  --autopilot novice  the same, flown like a beginner at the keyboard\n"
          "  --seed N            the novice's seed (default 1)\n"
+         "  --render-scale F    draw the 3D world at F (0.25 to 1) of the window's size, the UI\n"
+         "                      at full size (default 1)\n"
+         "  --uncapped          free play in a window without vsync is not held to 120 fps\n"
          "  --gles              draw with OpenGL ES 3.0 as phones do (the default wherever\n"
          "                      desktop OpenGL 3.3 is missing)\n"
          "  --assets DIR        game data folder\n"
@@ -88,6 +92,17 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
         return false;
       }
       out.seed = static_cast<unsigned>(seed);
+    } else if (arg == "--uncapped") {
+      out.uncapped = true;
+    } else if (arg == "--render-scale") {
+      if (!value(v)) return false;
+      char* end = nullptr;
+      const float scale = std::strtof(v.c_str(), &end);
+      if (v.empty() || *end != '\0' || !(scale >= 0.25f && scale <= 1.0f)) {
+        error = "--render-scale takes a fraction from 0.25 to 1, got \"" + v + "\"";
+        return false;
+      }
+      out.renderScale = scale;
     } else if (arg == "--gles") {
       out.gles = true;
     } else if (arg == "--types") {

@@ -49,6 +49,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(tw::EngineHost& engine, const Optio
   Parts& p = *game->parts_;
   p.window = std::move(window);
   p.renderer = std::make_unique<tw::Renderer>(p.window->GlslVersion());
+  p.renderer->SetRenderScale(options.renderScale);
   p.ui = std::make_unique<tw::UiRenderer>(p.window->Handle(), p.window->GlContext(),
                                           p.window->GlslVersion());
   p.input = std::make_unique<tw::WindowInput>(*p.window, *p.ui);
@@ -60,6 +61,7 @@ GameWindow::GameWindow(tw::EngineHost& engine, const Options& options)
     : engine_(engine),
       parts_(std::make_unique<Parts>()),
       paced_(!options.headless),
+      uncapped_(options.uncapped),
       frameSeconds_(1.0 / options.fps),
       lastPoll_(Clock::now()),
       nextFrameDue_(lastPoll_) {}
@@ -112,7 +114,7 @@ void GameWindow::DrawAndPoll() {
 
 void GameWindow::PlayUntilClosed() {
   // Vsync paces free play; without it (Xvfb, some drivers) frames are held to a fixed rate.
-  paced_ = !parts_->window->HasVsync();
+  paced_ = !parts_->window->HasVsync() && !uncapped_;
   frameSeconds_ = 1.0 / kUnsyncedFrameRate;
   nextFrameDue_ = Clock::now();
   const Clock::time_point start = Clock::now();

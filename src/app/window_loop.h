@@ -52,7 +52,8 @@ class GameWindow {
 
   tw::EngineHost& engine_;
   std::unique_ptr<Parts> parts_;
-  bool paced_ = false;  // scripts and --frames keep to --fps in a visible window
+  bool paced_ = false;
+  bool uncapped_ = false;  // scripts and --frames keep to --fps in a visible window
   double frameSeconds_;
   std::chrono::steady_clock::time_point lastPoll_, nextFrameDue_;
   std::chrono::steady_clock::time_point firstFrameAt_;

@@ -12,6 +12,8 @@
 #include "platform/render/follow_camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh.h"
+#include "platform/render/shadow.h"
+#include "platform/render/terrain.h"
 #include "platform/ui/instruments.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_rect.h"
@@ -39,6 +41,8 @@ void RegisterPlatformTypes() {
   r.Register<Animator>("Animator");
   r.Register<NavAgent>("NavAgent");
   r.Register<TrafficMover>("TrafficMover");
+  r.Register<Terrain>("Terrain");
+  r.Register<Shadow>("Shadow");
 }
 
 }  // namespace tw

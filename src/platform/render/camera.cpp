@@ -12,6 +12,8 @@ void Camera::Declare(TypeBuilder<Camera>& t) {
       .Field("nearClip", &Camera::nearClip, {0.001f, 1e4f})
       .Field("farClip", &Camera::farClip, {0.01f, 1e7f})
       .Field("skyColor", &Camera::skyColor)
+      .Field("skyGradient", &Camera::skyGradient)
+      .Field("zenithColor", &Camera::zenithColor)
       .Field("fogStart", &Camera::fogStart, {0.0f, 1e7f})
       .Field("fogEnd", &Camera::fogEnd, {0.0f, 1e7f});
 }

@@ -17,7 +17,10 @@ class Camera : public Behaviour {
   float fieldOfView = 60.0f;  // vertical, degrees
   float nearClip = 0.3f;
   float farClip = 2000.0f;
-  glm::vec4 skyColor{0.55f, 0.75f, 0.95f, 1.0f};
+  glm::vec4 skyColor{0.55f, 0.75f, 0.95f, 1.0f};  // at the horizon, and the fog's
+  // With skyGradient the sky deepens from skyColor at the horizon to zenithColor overhead.
+  bool skyGradient = false;
+  glm::vec4 zenithColor{0.30f, 0.50f, 0.85f, 1.0f};
   // Linear distance fog into the sky colour; fogEnd <= fogStart turns it off.
   float fogStart = 250.0f;
   float fogEnd = 1500.0f;

@@ -27,7 +27,8 @@ void Mesh::Declare(TypeBuilder<Mesh>& t) {
   t.Field("shape", &Mesh::shape)
       .Field("size", &Mesh::size, {0.0f, 1e5f})
       .Field("color", &Mesh::color)
-      .Field("thickness", &Mesh::thickness, {0.001f, 1.0f});
+      .Field("thickness", &Mesh::thickness, {0.001f, 1.0f})
+      .Field("surface", &Mesh::surface);
 }
 
 Shape Mesh::GetShape() const {
@@ -36,7 +37,20 @@ Shape Mesh::GetShape() const {
   return parsed;
 }
 
+namespace {
+const char* const kSurfaces[] = {"plain", "asphalt", "facade"};
+}
+
+int Mesh::SurfaceKind() const {
+  for (int i = 0; i < 3; ++i)
+    if (surface == kSurfaces[i]) return i;
+  return 0;
+}
+
 void Mesh::OnCreate() {
+  if (SurfaceKind() == 0 && surface != "plain")
+    LogError(Object().Path() + ": Mesh.surface \"" + surface +
+             "\" is not one of plain, asphalt, facade; drawn plain");
   Shape parsed;
   if (!ParseShape(shape, parsed))
     LogError(Object().Path() + ": Mesh.shape \"" + shape +

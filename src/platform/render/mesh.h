@@ -33,8 +33,11 @@ class Mesh : public Component {
   glm::vec3 size{1.0f};
   glm::vec4 color{0.8f, 0.8f, 0.8f, 1.0f};
   float thickness = 0.1f;  // torus only
+  // The grain drawn on it: "plain", "asphalt" (mottled), or "facade" (windows on its walls).
+  std::string surface = "plain";
 
-  Shape GetShape() const;  // a box for a name that is no shape
+  Shape GetShape() const;   // a box for a name that is no shape
+  int SurfaceKind() const;  // 0 plain, 1 asphalt, 2 facade; plain for an unknown name
 
  private:
   void OnCreate() override;  // reports a bad shape name once

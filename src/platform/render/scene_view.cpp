@@ -5,6 +5,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/render/primitives.h"
+#include "platform/render/shadow.h"
+#include "platform/render/terrain.h"
 
 namespace tw {
 
@@ -27,6 +29,10 @@ void Visit(const GameObject& object, const glm::mat4& parentToWorld, SceneView& 
         out.camera = camera;
         out.cameraToWorld = toWorld;
       }
+    } else if (auto* shadow = dynamic_cast<const Shadow*>(c.get())) {
+      out.shadows.push_back({glm::vec3(toWorld[3]), shadow->radius});
+    } else if (auto* terrain = dynamic_cast<const Terrain*>(c.get())) {
+      if (!out.terrain) out.terrain = terrain;
     } else if (auto* light = dynamic_cast<const DirectionalLight*>(c.get())) {
       if (!out.light) {
         out.light = light;
@@ -43,6 +49,8 @@ void GatherSceneView(const Engine& engine, SceneView& out) {
   out.camera = nullptr;
   out.light = nullptr;
   out.meshes.clear();
+  out.terrain = nullptr;
+  out.shadows.clear();
   for (size_t i = 0; i < engine.RootCount(); ++i) Visit(*engine.Root(i), glm::mat4(1.0f), out);
 }
 

@@ -14,10 +14,16 @@
 namespace tw {
 
 class Engine;
+class Terrain;
 
 struct MeshInstance {
   const Mesh* mesh = nullptr;
   glm::mat4 model{1.0f};  // the unit primitive to world, the mesh's size included
+};
+
+struct ShadowInstance {
+  glm::vec3 position;
+  float radius;
 };
 
 struct SceneView {
@@ -26,6 +32,8 @@ struct SceneView {
   const DirectionalLight* light = nullptr;
   glm::vec3 lightDirection{0.3f, -1.0f, 0.2f};  // where the light travels
   std::vector<MeshInstance> meshes;
+  const Terrain* terrain = nullptr;  // the first active one
+  std::vector<ShadowInstance> shadows;
 };
 
 // Reuses `out`'s storage: this runs every frame.

@@ -11,7 +11,10 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/render/backend/frustum.h"
+#include "platform/render/backend/gl_program.h"
 #include "platform/render/primitives.h"
+#include "platform/render/terrain.h"
 
 namespace tw {
 
@@ -19,20 +22,23 @@ namespace {
 
 // Faces are flat, so each is lit once per corner here and the colour is not interpolated.
 // Fog thickens with depth along the view, which interpolates exactly across large faces.
-// The sources leave out their #version line: the context's own goes first (desktop or ES), and
-// the ES one needs a default float precision for the fragment stage.
 const char* kVertexShader = R"(
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in mat4 model;  // locations 2 to 5, one per instance
 layout(location = 6) in vec4 color;
+layout(location = 7) in float surface;
 uniform mat4 viewProjection;
 uniform vec3 eye;
 uniform vec3 viewForward;
 uniform vec3 toLight;
 uniform vec3 lightColor;
 uniform float ambient;
-flat out vec3 litColor;
+flat out vec4 litColor;
+flat out int surfaceKind;
+flat out vec3 faceNormal;
+out vec3 local;  // metres in the mesh's own axes, from its centre
+out vec2 ground;
 out float viewDepth;
 void main() {
   vec4 world = model * vec4(position, 1.0);
@@ -40,57 +46,43 @@ void main() {
   // For a rotation times a scale, this is the inverse transpose applied to the normal.
   vec3 n = normalize(m * (normal / vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]))));
   float sun = max(dot(n, toLight), 0.0);
-  litColor = color.rgb * (ambient * (0.825 + 0.125 * n.y) + lightColor * sun);
+  litColor = vec4(color.rgb * (ambient * (0.825 + 0.125 * n.y) + lightColor * sun), color.a);
+  surfaceKind = int(surface + 0.5);
+  faceNormal = normal;
+  local = position * vec3(length(m[0]), length(m[1]), length(m[2]));
+  ground = world.xz;
   viewDepth = dot(world.xyz - eye, viewForward);
   gl_Position = viewProjection * world;
 }
 )";
 
+// Surfaces get their grain here, from one tiling noise texture: asphalt is mottled, a facade has
+// rows of windows on its walls. Plain faces pay for one branch.
 const char* kFragmentShader = R"(
 precision highp float;
-flat in vec3 litColor;
+flat in vec4 litColor;
+flat in int surfaceKind;
+flat in vec3 faceNormal;
+in vec3 local;
+in vec2 ground;
 in float viewDepth;
 uniform vec3 skyColor;
 uniform vec2 fog;  // scale and offset of depth into the fog amount
+uniform sampler2D detail;
 out vec4 fragColor;
 void main() {
-  fragColor = vec4(mix(litColor, skyColor, clamp(viewDepth * fog.x + fog.y, 0.0, 1.0)), 1.0);
+  vec3 color = litColor.rgb;
+  if (surfaceKind == 1) {
+    color *= 0.82 + 0.36 * texture(detail, ground / 2.5).r;
+  } else if (surfaceKind == 2 && abs(faceNormal.y) < 0.5) {
+    float along = abs(faceNormal.x) > 0.5 ? local.z : local.x;
+    vec2 cell = fract(vec2(along / 3.2, local.y / 3.4));
+    float window = step(0.3, cell.x) * step(cell.x, 0.78) * step(0.32, cell.y) * step(cell.y, 0.8);
+    color = mix(color, vec3(0.16, 0.22, 0.3) * (0.6 + 0.4 * litColor.g), window * 0.9);
+  }
+  fragColor = vec4(mix(color, skyColor, clamp(viewDepth * fog.x + fog.y, 0.0, 1.0)), litColor.a);
 }
 )";
-
-uint32_t Compile(GLenum kind, const char* glslVersion, const char* source) {
-  GLuint shader = glCreateShader(kind);
-  const char* parts[] = {glslVersion, "\n", source};
-  glShaderSource(shader, 3, parts, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char info[1024] = {};
-    glGetShaderInfoLog(shader, sizeof info, nullptr, info);
-    LogError(std::string("renderer: shader does not compile: ") + info);
-  }
-  return shader;
-}
-
-uint32_t Link(const char* glslVersion, const char* vertex, const char* fragment) {
-  GLuint program = glCreateProgram();
-  GLuint vs = Compile(GL_VERTEX_SHADER, glslVersion, vertex);
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, glslVersion, fragment);
-  glAttachShader(program, vs);
-  glAttachShader(program, fs);
-  glLinkProgram(program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char info[1024] = {};
-    glGetProgramInfoLog(program, sizeof info, nullptr, info);
-    LogError(std::string("renderer: shaders do not link: ") + info);
-  }
-  return program;
-}
 
 int ThicknessKey(const Mesh& mesh) {
   if (mesh.GetShape() != Shape::Torus) return 0;
@@ -99,15 +91,22 @@ int ThicknessKey(const Mesh& mesh) {
 
 }  // namespace
 
-Renderer::Renderer(const char* glslVersion) {
-  program_ = Link(glslVersion, kVertexShader, kFragmentShader);
+Renderer::Renderer(const char* glslVersion) : terrain_(glslVersion), sky_(glslVersion) {
+  treeCrown_.shape = "cone";
+  treeTrunk_.shape = "cylinder";
+  shadowDisc_.shape = "cylinder";
+  program_ = LinkProgram(glslVersion, kVertexShader, kFragmentShader);
   auto at = [this](const char* name) { return glGetUniformLocation(program_, name); };
-  uniforms_ = {at("viewProjection"), at("eye"),     at("viewForward"), at("toLight"),
-               at("lightColor"),     at("ambient"), at("skyColor"),    at("fog")};
+  uniforms_ = {at("viewProjection"), at("eye"),        at("viewForward"),
+               at("toLight"),        at("lightColor"), at("ambient"),
+               at("skyColor"),       at("fog"),        at("detail")};
   glGenBuffers(1, &instanceBuffer_);
 }
 
 Renderer::~Renderer() {
+  glDeleteFramebuffers(1, &target_);
+  glDeleteRenderbuffers(1, &targetColor_);
+  glDeleteRenderbuffers(1, &targetDepth_);
   for (auto& [key, m] : meshes_) {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vertexBuffer);
@@ -137,7 +136,7 @@ Renderer::GpuMesh& Renderer::MeshFor(const Mesh& mesh) {
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3),
                         reinterpret_cast<const void*>(bytes));
-  for (int i = 2; i <= 6; ++i) {
+  for (int i = 2; i <= 7; ++i) {
     glEnableVertexAttribArray(i);
     glVertexAttribDivisor(i, 1);
   }
@@ -145,8 +144,78 @@ Renderer::GpuMesh& Renderer::MeshFor(const Mesh& mesh) {
   return m;
 }
 
+namespace {
+
+// A unit primitive spans -0.5 to 0.5 on each axis: the sphere around it, scaled by `model`.
+float BoundingRadius(const glm::mat4& model) {
+  return 0.5f * std::sqrt(glm::dot(glm::vec3(model[0]), glm::vec3(model[0])) +
+                          glm::dot(glm::vec3(model[1]), glm::vec3(model[1])) +
+                          glm::dot(glm::vec3(model[2]), glm::vec3(model[2])));
+}
+
+// Woods thin out with distance: all trees up close, few towards the haze, none past
+// kTreeReach. The choice is per tree and fixed, so nothing flickers as the aircraft moves.
+constexpr float kTreeReach = 6000.0f;
+bool TreeShown(size_t index, float distance) {
+  if (distance > kTreeReach) return false;
+  const float keep = 1.0f - 0.9f * distance / kTreeReach;
+  const uint32_t h = static_cast<uint32_t>(index) * 2654435761u;
+  return static_cast<float>(h >> 16) / 65535.0f < keep * keep;
+}
+
+}  // namespace
+
+void Renderer::SetRenderScale(float scale) {
+  renderScale_ = std::clamp(scale, 0.25f, 1.0f);
+}
+
+void Renderer::ResizeTarget(int width, int height) {
+  if (width == targetWidth_ && height == targetHeight_) return;
+  if (!target_) {
+    glGenFramebuffers(1, &target_);
+    glGenRenderbuffers(1, &targetColor_);
+    glGenRenderbuffers(1, &targetDepth_);
+  }
+  glBindRenderbuffer(GL_RENDERBUFFER, targetColor_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, targetDepth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, target_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, targetColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, targetDepth_);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    LogError("renderer: no offscreen target for the render scale; drawing at full size");
+    renderScale_ = 1.0f;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  targetWidth_ = width;
+  targetHeight_ = height;
+}
+
 void Renderer::Draw(const Engine& engine, int width, int height) {
   GatherSceneView(engine, view_);
+  if (renderScale_ >= 1.0f || width <= 0 || height <= 0) {
+    DrawScene(width, height);
+    return;
+  }
+  const int w = std::max(1, static_cast<int>(std::lround(width * renderScale_)));
+  const int h = std::max(1, static_cast<int>(std::lround(height * renderScale_)));
+  ResizeTarget(w, h);
+  if (renderScale_ >= 1.0f) {
+    DrawScene(width, height);
+    return;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, target_);
+  DrawScene(w, h);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, target_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+}
+
+void Renderer::DrawScene(int width, int height) {
   glm::vec4 sky = view_.camera ? view_.camera->skyColor : glm::vec4(0.55f, 0.75f, 0.95f, 1.0f);
   glViewport(0, 0, width, height);
   glClearColor(sky.r, sky.g, sky.b, 1.0f);
@@ -159,20 +228,19 @@ void Renderer::Draw(const Engine& engine, int width, int height) {
   glEnable(GL_CULL_FACE);
   glFrontFace(GL_CCW);
   glDisable(GL_BLEND);
+  const FrameUniforms frame = FrameFor(width, height);
+  const Frustum frustum(frame.viewProjection);
   glUseProgram(program_);
-  SetUniforms(width, height);
+  SetUniforms(frame);
 
   for (auto& [key, list] : batches_) list.clear();
   for (const MeshInstance& instance : view_.meshes) {
-    MeshKey key{static_cast<int>(instance.mesh->GetShape()), ThicknessKey(*instance.mesh)};
-    InstanceData data;
-    std::memcpy(data.model, glm::value_ptr(instance.model), sizeof data.model);
-    std::memcpy(data.color, glm::value_ptr(instance.mesh->color), sizeof data.color);
-    batches_[key].push_back(data);
-    MeshFor(*instance.mesh);
+    if (!frustum.SeesSphere(glm::vec3(instance.model[3]), BoundingRadius(instance.model))) continue;
+    Batch(batches_, *instance.mesh, instance.model, instance.mesh->color);
   }
+  if (view_.terrain) BatchTrees(*view_.terrain, frame, frustum);
   // Near ones first: what they hide is then rejected before it is shaded.
-  const glm::vec3 eye(view_.cameraToWorld[3]);
+  const glm::vec3 eye = frame.eye;
   auto distance = [&eye](const InstanceData& d) {
     const glm::vec3 offset = glm::vec3(d.model[12], d.model[13], d.model[14]) - eye;
     return glm::dot(offset, offset);
@@ -181,42 +249,130 @@ void Renderer::Draw(const Engine& engine, int width, int height) {
     std::sort(list.begin(), list.end(), [&](const InstanceData& a, const InstanceData& b) {
       return distance(a) < distance(b);
     });
-  DrawInstances();
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, terrain_.DetailTexture());
+  glUniform1i(uniforms_.detail, 1);
+  glActiveTexture(GL_TEXTURE0);
+  DrawInstances(batches_);
   glBindVertexArray(0);
+  if (view_.terrain) {
+    terrain_.Draw(*view_.terrain, frame);
+    drawCalls_ += terrain_.DrawCallsLastFrame();
+  }
+  BatchShadows();
+  if (!shadows_.empty()) {
+    // Over the ground and the runway, never over what stands on them, and not into the depth.
+    glUseProgram(program_);
+    SetUniforms(frame);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+    DrawInstances(shadows_);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+  }
+  if (view_.camera->skyGradient) {
+    sky_.Draw(frame);
+    ++drawCalls_;
+  }
   glUseProgram(0);
 }
 
-void Renderer::SetUniforms(int width, int height) {
-  const Camera& camera = *view_.camera;
-  const glm::mat4& m = view_.cameraToWorld;
-  glm::vec3 eye(m[3]);
-  glm::vec3 forward = glm::normalize(glm::vec3(m * glm::vec4(0, 0, 1, 0)));
-  glm::vec3 up = glm::normalize(glm::vec3(m * glm::vec4(0, 1, 0, 0)));
-  float aspect = static_cast<float>(width) / static_cast<float>(height);
-  glm::mat4 projection = glm::perspectiveLH_NO(glm::radians(camera.fieldOfView), aspect,
-                                               camera.nearClip, camera.farClip);
-  glm::mat4 viewProjection = projection * glm::lookAtLH(eye, eye + forward, up);
-
-  const DirectionalLight* light = view_.light;
-  glm::vec3 lightColor = light ? glm::vec3(light->color) * light->intensity : glm::vec3(0.85f);
-  float ambient = light ? light->ambient : 0.4f;
-  glUniformMatrix4fv(uniforms_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-  glUniform3fv(uniforms_.eye, 1, glm::value_ptr(eye));
-  glUniform3fv(uniforms_.viewForward, 1, glm::value_ptr(forward));
-  glUniform3fv(uniforms_.toLight, 1, glm::value_ptr(-view_.lightDirection));
-  glUniform3fv(uniforms_.lightColor, 1, glm::value_ptr(lightColor));
-  glUniform1f(uniforms_.ambient, ambient);
-  glUniform3fv(uniforms_.skyColor, 1, glm::value_ptr(glm::vec3(camera.skyColor)));
-  const float fogLength = camera.fogEnd - camera.fogStart;
-  if (fogLength > 0.0f)
-    glUniform2f(uniforms_.fog, 1.0f / fogLength, -camera.fogStart / fogLength);
-  else
-    glUniform2f(uniforms_.fog, 0.0f, 0.0f);
+void Renderer::Batch(Batches& into, const Mesh& mesh, const glm::mat4& model,
+                     const glm::vec4& color) {
+  MeshKey key{static_cast<int>(mesh.GetShape()), ThicknessKey(mesh)};
+  InstanceData data;
+  std::memcpy(data.model, glm::value_ptr(model), sizeof data.model);
+  std::memcpy(data.color, glm::value_ptr(color), sizeof data.color);
+  data.surface = static_cast<float>(mesh.SurfaceKind());
+  into[key].push_back(data);
+  MeshFor(mesh);
 }
 
-void Renderer::DrawInstances() {
+// A soft dark disc on the ground under each Shadow, fading and spreading with height: how high
+// the aircraft is, when it matters most, on the way down to the runway.
+void Renderer::BatchShadows() {
+  shadows_.clear();
+  constexpr float kFadeHeight = 90.0f;
+  for (const ShadowInstance& s : view_.shadows) {
+    float ground = view_.terrain ? view_.terrain->HeightAt(s.position.x, s.position.z) : 0.0f;
+    ground = std::max(ground, 0.0f);
+    const float above = s.position.y - ground;
+    if (above < 0.0f || above > kFadeHeight) continue;
+    const float spread = 2.0f * s.radius * (1.0f + above / 60.0f);
+    const glm::mat4 model = glm::scale(
+        glm::translate(glm::mat4(1.0f), glm::vec3(s.position.x, ground + 0.1f, s.position.z)),
+        glm::vec3(spread, 0.02f, spread));
+    Batch(shadows_, shadowDisc_, model,
+          glm::vec4(0.0f, 0.0f, 0.0f, 0.5f * (1.0f - above / kFadeHeight)));
+  }
+}
+
+void Renderer::BatchTrees(const Terrain& terrain, const FrameUniforms& frame,
+                          const Frustum& frustum) {
+  const glm::vec4 trunkColor(0.36f, 0.26f, 0.16f, 1.0f);
+  const std::vector<TerrainTree>& trees = terrain.Trees();
+  for (size_t i = 0; i < trees.size(); ++i) {
+    const TerrainTree& tree = trees[i];
+    const glm::vec3 top = tree.base + glm::vec3(0.0f, 0.6f * tree.height, 0.0f);
+    const float distance = glm::length(top - frame.eye);
+    if (!TreeShown(i, distance)) continue;
+    if (!frustum.SeesSphere(top, 0.6f * tree.height)) continue;
+    const float crown = 0.42f * tree.height;
+    Batch(batches_, treeCrown_,
+          glm::scale(glm::translate(glm::mat4(1.0f), top),
+                     glm::vec3(crown, 0.8f * tree.height, crown)),
+          terrain.treeColor);
+    if (distance < 1200.0f)  // trunks are lost in the distance anyway
+      Batch(batches_, treeTrunk_,
+            glm::scale(
+                glm::translate(glm::mat4(1.0f), tree.base + glm::vec3(0, 0.12f * tree.height, 0)),
+                glm::vec3(0.08f * tree.height, 0.25f * tree.height, 0.08f * tree.height)),
+            trunkColor);
+  }
+}
+
+FrameUniforms Renderer::FrameFor(int width, int height) const {
+  const Camera& camera = *view_.camera;
+  const glm::mat4& m = view_.cameraToWorld;
+  FrameUniforms f;
+  f.eye = glm::vec3(m[3]);
+  f.viewForward = glm::normalize(glm::vec3(m * glm::vec4(0, 0, 1, 0)));
+  const glm::vec3 up = glm::normalize(glm::vec3(m * glm::vec4(0, 1, 0, 0)));
+  const float aspect = static_cast<float>(width) / static_cast<float>(height);
+  const glm::mat4 projection = glm::perspectiveLH_NO(glm::radians(camera.fieldOfView), aspect,
+                                                     camera.nearClip, camera.farClip);
+  f.viewProjection = projection * glm::lookAtLH(f.eye, f.eye + f.viewForward, up);
+  const DirectionalLight* light = view_.light;
+  f.lightColor = light ? glm::vec3(light->color) * light->intensity : glm::vec3(0.85f);
+  f.ambient = light ? light->ambient : 0.4f;
+  f.toLight = -view_.lightDirection;
+  f.skyColor = glm::vec3(camera.skyColor);
+  f.zenithColor = glm::vec3(camera.zenithColor);
+  const float fogLength = camera.fogEnd - camera.fogStart;
+  if (fogLength > 0.0f) f.fog = glm::vec2(1.0f / fogLength, -camera.fogStart / fogLength);
+  f.farClip = camera.farClip;
+  return f;
+}
+
+void Renderer::SetUniforms(const FrameUniforms& f) {
+  glUniformMatrix4fv(uniforms_.viewProjection, 1, GL_FALSE, glm::value_ptr(f.viewProjection));
+  glUniform3fv(uniforms_.eye, 1, glm::value_ptr(f.eye));
+  glUniform3fv(uniforms_.viewForward, 1, glm::value_ptr(f.viewForward));
+  glUniform3fv(uniforms_.toLight, 1, glm::value_ptr(f.toLight));
+  glUniform3fv(uniforms_.lightColor, 1, glm::value_ptr(f.lightColor));
+  glUniform1f(uniforms_.ambient, f.ambient);
+  glUniform3fv(uniforms_.skyColor, 1, glm::value_ptr(f.skyColor));
+  glUniform2fv(uniforms_.fog, 1, glm::value_ptr(f.fog));
+}
+
+void Renderer::DrawInstances(const Batches& batches) {
   size_t total = 0;
-  for (const auto& [key, list] : batches_) total += list.size();
+  for (const auto& [key, list] : batches) total += list.size();
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   if (total > instanceCapacity_) {
     instanceCapacity_ = std::max<size_t>(total, 2 * instanceCapacity_);
@@ -224,7 +380,7 @@ void Renderer::DrawInstances() {
                  GL_STREAM_DRAW);
   }
   size_t offset = 0;
-  for (const auto& [key, list] : batches_) {
+  for (const auto& [key, list] : batches) {
     if (list.empty()) continue;
     const GpuMesh& mesh = meshes_.at(key);
     const size_t bytes = offset * sizeof(InstanceData);
@@ -236,6 +392,8 @@ void Renderer::DrawInstances() {
                             reinterpret_cast<const void*>(bytes + column * 4 * sizeof(float)));
     glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                           reinterpret_cast<const void*>(bytes + offsetof(InstanceData, color)));
+    glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                          reinterpret_cast<const void*>(bytes + offsetof(InstanceData, surface)));
     glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.vertexCount, static_cast<GLsizei>(list.size()));
     ++drawCalls_;
     offset += list.size();

@@ -8,11 +8,16 @@
 #include <utility>
 #include <vector>
 
+#include "platform/render/backend/frame_uniforms.h"
+#include "platform/render/backend/frustum.h"
+#include "platform/render/backend/sky_renderer.h"
+#include "platform/render/backend/terrain_renderer.h"
 #include "platform/render/scene_view.h"
 
 namespace tw {
 
 class Engine;
+class Terrain;
 
 class Renderer {
  public:
@@ -24,6 +29,10 @@ class Renderer {
 
   // Clears to the sky and draws the scene into the current framebuffer of the given size.
   void Draw(const Engine& engine, int width, int height);
+  // The 3D pass is drawn at this fraction of the framebuffer's size and stretched to fill it
+  // (0.25 to 1): far fewer pixels to shade, while the UI over it stays sharp.
+  void SetRenderScale(float scale);
+  float RenderScale() const { return renderScale_; }
   int DrawCallsLastFrame() const { return drawCalls_; }
 
  private:
@@ -34,17 +43,25 @@ class Renderer {
   struct InstanceData {
     float model[16];
     float color[4];
+    float surface;  // Mesh::SurfaceKind
   };
+  using Batches = std::map<std::pair<int, int>, std::vector<InstanceData>>;
   using MeshKey = std::pair<int, int>;  // shape, torus thickness in hundredths
 
   GpuMesh& MeshFor(const Mesh& mesh);
-  void SetUniforms(int width, int height);
-  void DrawInstances();
+  FrameUniforms FrameFor(int width, int height) const;
+  void SetUniforms(const FrameUniforms& frame);
+  void Batch(Batches& into, const Mesh& mesh, const glm::mat4& model, const glm::vec4& color);
+  void BatchShadows();
+  void BatchTrees(const Terrain& terrain, const FrameUniforms& frame, const Frustum& frustum);
+  void DrawInstances(const Batches& batches);
+  void DrawScene(int width, int height);
+  void ResizeTarget(int width, int height);
 
   // Looked up once when the program is linked, not every frame.
   struct UniformLocations {
     int viewProjection = -1, eye = -1, viewForward = -1, toLight = -1, lightColor = -1,
-        ambient = -1, skyColor = -1, fog = -1;
+        ambient = -1, skyColor = -1, fog = -1, detail = -1;
   };
 
   uint32_t program_ = 0;
@@ -52,9 +69,15 @@ class Renderer {
   uint32_t instanceBuffer_ = 0;
   size_t instanceCapacity_ = 0;
   std::map<MeshKey, GpuMesh> meshes_;
-  std::map<MeshKey, std::vector<InstanceData>> batches_;
+  Batches batches_, shadows_;
   SceneView view_;
+  TerrainRenderer terrain_;
+  SkyRenderer sky_;
+  Mesh treeCrown_, treeTrunk_, shadowDisc_;
   int drawCalls_ = 0;
+  float renderScale_ = 1.0f;
+  uint32_t target_ = 0, targetColor_ = 0, targetDepth_ = 0;  // the scaled 3D pass
+  int targetWidth_ = 0, targetHeight_ = 0;
 };
 
 }  // namespace tw

@@ -1,0 +1,292 @@
+#include "platform/render/backend/terrain_renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <cmath>
+#include <glm/gtc/type_ptr.hpp>
+#include <vector>
+
+#include "platform/render/backend/frustum.h"
+#include "platform/render/backend/gl_program.h"
+#include "platform/render/terrain.h"
+
+namespace tw {
+
+namespace {
+
+// Each ring of cells is a fixed factor wider than the one inside it, so a cell covers about the
+// same part of the screen near and far: software rendering pays per triangle, and the ones near
+// the horizon would otherwise be many and tiny.
+constexpr int kGridCells = 64;  // per side
+constexpr float kGridRadius = 12500.0f;
+constexpr float kGrowth = 1.14f;  // from one ring of cells to the next
+
+const char* kVertexShader = R"(
+layout(location = 0) in vec2 grid;  // -1 to 1 on each axis
+uniform mat4 viewProjection;
+uniform vec3 eye;
+uniform vec3 viewForward;
+uniform vec3 toLight;
+uniform vec3 lightColor;
+uniform float ambient;
+uniform vec2 centre;
+uniform float radius;
+uniform float hillHeight;
+uniform vec3 grass;
+uniform vec3 hill;
+uniform highp sampler2D heights;  // height and the ground's normal per sample
+uniform sampler2D detail;
+uniform float growth;
+uniform float halfCells;
+uniform float cell;
+out vec3 litColor;
+out vec2 ground;
+out float viewDepth;
+vec4 Sample(vec2 xz) {
+  vec2 n = vec2(textureSize(heights, 0));
+  vec2 uv = xz / cell;
+  vec2 base = floor(uv);
+  vec2 t = uv - base;
+  ivec2 i0 = ivec2(mod(base, n));
+  ivec2 i1 = ivec2(mod(base + 1.0, n));
+  vec4 a = texelFetch(heights, i0, 0);
+  vec4 b = texelFetch(heights, ivec2(i1.x, i0.y), 0);
+  vec4 c = texelFetch(heights, ivec2(i0.x, i1.y), 0);
+  vec4 d = texelFetch(heights, i1, 0);
+  return mix(mix(a, b, t.x), mix(c, d, t.x), t.y);
+}
+void main() {
+  vec2 rings = abs(grid) * halfCells;
+  vec2 spread = sign(grid) * radius * (pow(vec2(growth), rings) - 1.0) /
+                (pow(growth, halfCells) - 1.0);
+  vec2 xz = centre + spread;
+  vec4 s = Sample(xz);
+  float h = s.x;
+  vec3 n = normalize(s.yzw);
+  vec3 world = vec3(xz.x, h, xz.y);
+  float up = clamp(h / max(hillHeight, 1.0), 0.0, 1.0);
+  vec3 color = mix(grass, hill, smoothstep(0.0, 0.5, up));
+  color = mix(color, vec3(0.45, 0.42, 0.36), smoothstep(0.55, 0.8, 1.0 - n.y));  // bare slopes
+  // Mown patches and fields, per vertex: the grid is fine enough where they can be seen, and
+  // they fade out before its cells grow larger than a patch.
+  float patches = textureLod(detail, xz / 140.0, 0.0).g;
+  float fields = textureLod(detail, xz / 1300.0, 0.0).b;
+  float near = 1.0 - smoothstep(1500.0, 4000.0, distance(xz, eye.xz));
+  color *= mix(1.0, 0.82 + 0.3 * patches, near) * (0.9 + 0.2 * fields);
+  float sun = max(dot(n, toLight), 0.0);
+  litColor = color * (ambient * (0.825 + 0.125 * n.y) + lightColor * sun);
+  ground = xz;
+  viewDepth = dot(world - eye, viewForward);
+  gl_Position = viewProjection * vec4(world, 1.0);
+}
+)";
+
+const char* kFragmentShader = R"(
+precision highp float;
+in vec3 litColor;
+in vec2 ground;
+in float viewDepth;
+uniform vec3 skyColor;
+uniform vec2 fog;
+uniform sampler2D detail;
+out vec4 fragColor;
+void main() {
+  // One texture read a pixel: pixels are what software rendering pays for.
+  vec3 color = litColor * (0.86 + 0.28 * texture(detail, ground / 9.0).r);
+  fragColor = vec4(mix(color, skyColor, clamp(viewDepth * fog.x + fog.y, 0.0, 1.0)), 1.0);
+}
+)";
+
+// The grid in square patches, each with vertices of its own, so a patch the camera cannot see
+// costs nothing: not one of its vertices is shaded.
+constexpr int kPatches = 8;  // per side
+constexpr int kPatchCells = kGridCells / kPatches;
+constexpr int kPatchVertices = (kPatchCells + 1) * (kPatchCells + 1);
+constexpr int kPatchIndices = kPatchCells * kPatchCells * 6;
+
+float GridAt(int line) {
+  return -1.0f + 2.0f * static_cast<float>(line) / kGridCells;
+}
+
+std::vector<glm::vec2> GridVertices() {
+  std::vector<glm::vec2> v;
+  v.reserve(static_cast<size_t>(kPatches * kPatches * kPatchVertices));
+  for (int pz = 0; pz < kPatches; ++pz)
+    for (int px = 0; px < kPatches; ++px)
+      for (int j = 0; j <= kPatchCells; ++j)
+        for (int i = 0; i <= kPatchCells; ++i)
+          v.emplace_back(GridAt(px * kPatchCells + i), GridAt(pz * kPatchCells + j));
+  return v;
+}
+
+std::vector<uint32_t> GridIndices() {
+  std::vector<uint32_t> index;
+  const uint32_t stride = kPatchCells + 1;
+  for (uint32_t patch = 0; patch < kPatches * kPatches; ++patch)
+    for (uint32_t j = 0; j < kPatchCells; ++j)
+      for (uint32_t i = 0; i < kPatchCells; ++i) {
+        const uint32_t a = patch * kPatchVertices + j * stride + i, b = a + 1, c = a + stride,
+                       d = c + 1;
+        index.insert(index.end(), {a, b, c, b, d, c});  // front faces up
+      }
+  return index;
+}
+
+// Grid coordinates to metres from the grid's centre: even spacing near it, widening outwards.
+float Spread(float s) {
+  const float half = kGridCells / 2;
+  const float rings = std::abs(s) * half;
+  return std::copysign(
+      kGridRadius * (std::pow(kGrowth, rings) - 1.0f) / (std::pow(kGrowth, half) - 1.0f), s);
+}
+
+float Lattice(int x, int y, int period, uint32_t seed) {
+  x = ((x % period) + period) % period;
+  y = ((y % period) + period) % period;
+  uint32_t h =
+      seed ^ (static_cast<uint32_t>(x) * 0x27d4eb2du) ^ (static_cast<uint32_t>(y) * 0x165667b1u);
+  h = (h ^ (h >> 15)) * 0x85ebca6bu;
+  return static_cast<float>((h ^ (h >> 13)) & 0xffu) / 255.0f;
+}
+
+float TilingValueNoise(float u, float v, int period, uint32_t seed) {
+  const int x = static_cast<int>(std::floor(u)), y = static_cast<int>(std::floor(v));
+  const float fx = u - static_cast<float>(x), fy = v - static_cast<float>(y);
+  const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
+  const float a = Lattice(x, y, period, seed), b = Lattice(x + 1, y, period, seed);
+  const float c = Lattice(x, y + 1, period, seed), d = Lattice(x + 1, y + 1, period, seed);
+  return (a + (b - a) * sx) * (1 - sy) + (c + (d - c) * sx) * sy;
+}
+
+}  // namespace
+
+uint32_t MakeDetailTexture() {
+  constexpr int kSize = 256;
+  std::vector<unsigned char> texels(kSize * kSize * 4);
+  const int periods[3][2] = {{64, 128}, {8, 16}, {4, 8}};  // two octaves per channel
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x)
+      for (int c = 0; c < 3; ++c) {
+        float value = 0.0f;
+        for (int o = 0; o < 2; ++o) {
+          const float scale = static_cast<float>(periods[c][o]) / kSize;
+          value += (o == 0 ? 0.65f : 0.35f) *
+                   TilingValueNoise(x * scale, y * scale, periods[c][o], 97u * (c + 1) + o);
+        }
+        texels[(y * kSize + x) * 4 + c] = static_cast<unsigned char>(value * 255.0f);
+      }
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               texels.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return texture;
+}
+
+TerrainRenderer::TerrainRenderer(const char* glslVersion) {
+  program_ = LinkProgram(glslVersion, kVertexShader, kFragmentShader);
+  auto at = [this](const char* name) { return glGetUniformLocation(program_, name); };
+  u_ = {at("viewProjection"), at("eye"),       at("viewForward"), at("toLight"), at("lightColor"),
+        at("ambient"),        at("skyColor"),  at("fog"),         at("centre"),  at("radius"),
+        at("heights"),        at("detail"),    at("grass"),       at("hill"),    at("hillHeight"),
+        at("growth"),         at("halfCells"), at("cell")};
+  const std::vector<glm::vec2> vertices = GridVertices();
+  const std::vector<uint32_t> indices = GridIndices();
+  indexCount_ = static_cast<int>(indices.size());
+  glGenVertexArrays(1, &vao_);
+  glBindVertexArray(vao_);
+  glGenBuffers(1, &vertexBuffer_);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(glm::vec2)),
+               vertices.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(glm::vec2), nullptr);
+  glGenBuffers(1, &indexBuffer_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+               indices.data(), GL_STATIC_DRAW);
+  glBindVertexArray(0);
+  glGenTextures(1, &heights_);
+  detail_ = MakeDetailTexture();
+}
+
+TerrainRenderer::~TerrainRenderer() {
+  glDeleteTextures(1, &heights_);
+  glDeleteTextures(1, &detail_);
+  glDeleteBuffers(1, &vertexBuffer_);
+  glDeleteBuffers(1, &indexBuffer_);
+  glDeleteVertexArrays(1, &vao_);
+  glDeleteProgram(program_);
+}
+
+void TerrainRenderer::UploadHeights(const Terrain& terrain) {
+  glBindTexture(GL_TEXTURE_2D, heights_);
+  // Fetched texel by texel (32-bit float textures are not filterable on OpenGL ES).
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R32F, Terrain::kMapSize, Terrain::kMapSize, 0, GL_RED, GL_FLOAT,
+               terrain.HeightMap().data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  uploaded_ = &terrain;
+  uploadedVersion_ = terrain.Version();
+}
+
+void TerrainRenderer::Draw(const Terrain& terrain, const FrameUniforms& frame) {
+  drawCalls_ = 0;
+  if (terrain.HeightMap().empty()) return;
+  glActiveTexture(GL_TEXTURE0);
+  if (uploaded_ != &terrain || uploadedVersion_ != terrain.Version()) UploadHeights(terrain);
+  glBindTexture(GL_TEXTURE_2D, heights_);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, detail_);
+  glUseProgram(program_);
+  // The grid moves in whole height-map cells, so the hills under it do not swim.
+  const glm::vec2 centre =
+      glm::floor(glm::vec2(frame.eye.x, frame.eye.z) / Terrain::kMapCell) * Terrain::kMapCell;
+  glUniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, glm::value_ptr(frame.viewProjection));
+  glUniform3fv(u_.eye, 1, glm::value_ptr(frame.eye));
+  glUniform3fv(u_.viewForward, 1, glm::value_ptr(frame.viewForward));
+  glUniform3fv(u_.toLight, 1, glm::value_ptr(frame.toLight));
+  glUniform3fv(u_.lightColor, 1, glm::value_ptr(frame.lightColor));
+  glUniform1f(u_.ambient, frame.ambient);
+  glUniform3fv(u_.skyColor, 1, glm::value_ptr(frame.skyColor));
+  glUniform2fv(u_.fog, 1, glm::value_ptr(frame.fog));
+  glUniform2fv(u_.centre, 1, glm::value_ptr(centre));
+  glUniform1f(u_.radius, kGridRadius);
+  glUniform1i(u_.heights, 0);
+  glUniform1i(u_.detail, 1);
+  glUniform3fv(u_.grass, 1, glm::value_ptr(glm::vec3(terrain.grassColor)));
+  glUniform3fv(u_.hill, 1, glm::value_ptr(glm::vec3(terrain.hillColor)));
+  glUniform1f(u_.hillHeight, terrain.hillHeight);
+  glUniform1f(u_.growth, kGrowth);
+  glUniform1f(u_.halfCells, kGridCells / 2);
+  glUniform1f(u_.cell, Terrain::kMapCell);
+  // Pushed back a little in depth, so runways and markings lying on the flat ground always win.
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.0f, 4.0f);
+  glBindVertexArray(vao_);
+  const Frustum frustum(frame.viewProjection);
+  const float low = terrain.flatHeight - 1.0f, high = maxHeight_ + 1.0f;
+  for (int pz = 0; pz < kPatches; ++pz)
+    for (int px = 0; px < kPatches; ++px) {
+      const glm::vec2 lo =
+          centre + glm::vec2(Spread(GridAt(px * kPatchCells)), Spread(GridAt(pz * kPatchCells)));
+      const glm::vec2 hi = centre + glm::vec2(Spread(GridAt((px + 1) * kPatchCells)),
+                                              Spread(GridAt((pz + 1) * kPatchCells)));
+      if (!frustum.SeesBox(glm::vec3(lo.x, low, lo.y), glm::vec3(hi.x, high, hi.y))) continue;
+      const size_t first = static_cast<size_t>(pz * kPatches + px) * kPatchIndices;
+      glDrawElements(GL_TRIANGLES, kPatchIndices, GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(first * sizeof(uint32_t)));
+      ++drawCalls_;
+    }
+  glBindVertexArray(0);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glActiveTexture(GL_TEXTURE0);
+}
+
+}  // namespace tw

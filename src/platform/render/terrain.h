@@ -1,0 +1,85 @@
+#pragma once
+// Rolling hills and forests around the airfield, generated from a seed when the scene loads.
+//
+// The ground is a height map that repeats every `Period()` metres, so it reaches the horizon
+// wherever the aircraft flies. It is flat (at `flatHeight`) over everything else the scene
+// places, with `margin` to spare, and rises into hills over `ramp` metres beyond: rings,
+// runways, buildings and their approaches are never in a hill. Trees stand only where the ground
+// has begun to rise. Where the hills stand up a static collider follows them, so an aircraft
+// cannot fly through a hillside. The terrain's object stays at the origin.
+
+#include <cstdint>
+#include <future>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <vector>
+
+#include "platform/core/type_registry.h"
+
+namespace tw {
+
+struct TerrainTree {
+  glm::vec3 base;  // on the ground
+  float height;
+};
+
+class Terrain : public Behaviour {
+ public:
+  static void Declare(TypeBuilder<Terrain>& t);
+  int seed = 1;
+  float hillHeight = 320.0f;
+  float hillSize = 2400.0f;  // metres across a typical hill
+  float margin = 700.0f;     // flat ground kept around the scene's own objects
+  float ramp = 1800.0f;      // how far the ground takes to rise into the hills
+  float flatHeight = -0.1f;  // just under the runways and the ground's collider
+  int trees = 5000;
+  float colliderCell = 240.0f;
+  float colliderExtent = 9000.0f;  // collider from the airfield out to this distance
+  glm::vec4 grassColor{0.40f, 0.60f, 0.30f, 1.0f};
+  glm::vec4 hillColor{0.33f, 0.47f, 0.26f, 1.0f};
+  glm::vec4 treeColor{0.16f, 0.38f, 0.18f, 1.0f};
+
+  static constexpr int kMapSize = 256;      // height samples along each side
+  static constexpr float kMapCell = 96.0f;  // metres between samples
+  static constexpr float Period() { return kMapSize * kMapCell; }
+
+  // Bilinear over the height map, repeating; the same heights the renderer draws.
+  float HeightAt(float x, float z) const;
+  const std::vector<float>& HeightMap() const;
+  const std::vector<TerrainTree>& Trees() const;
+  // Bumped when the height map changes, so a renderer knows to upload it again.
+  uint32_t Version() const;
+
+  void Update() override;  // adds the hills' collider once it is worked out
+
+ private:
+  struct ColliderTile {
+    std::vector<glm::vec3> vertices;
+    std::vector<int> triangles;
+  };
+  // The heights and the hills' collider shapes are worked out on a thread of their own from
+  // OnCreate on; the first look at the heights waits for them. The colliders join the scene in
+  // the first Update after that: the hills lie far from anything the player starts near.
+  void OnCreate() override;
+  void WaitUntilBuilt() const;
+  void FindFlatArea();
+  float Rise(float x, float z) const;    // 0 on the flat area, 1 in the hills
+  float Sample(float x, float z) const;  // HeightAt without waiting: for the builder itself
+  void BuildHeights();
+  void PlantTrees();
+  void BuildColliderTiles();
+  ColliderTile BuildColliderTile(glm::vec2 origin, int cells) const;
+  void AddColliders();
+
+  glm::vec2 flatMin_{0.0f}, flatMax_{0.0f};
+  std::vector<float> heights_;
+  std::vector<TerrainTree> trees_;
+  std::vector<ColliderTile> tiles_;
+  mutable std::future<void> building_;
+  bool collidersAdded_ = false;
+  mutable bool planted_ = false;
+  uint32_t version_ = 0;
+};
+
+}  // namespace tw

@@ -1,0 +1,85 @@
+// The hills keep clear of everything the scene places, trees grow only where the ground rises,
+// and an aircraft meets a hillside where it is drawn.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/engine_host.h"
+#include "platform/core/scene_loader.h"
+#include "platform/physics/physics_world.h"
+#include "platform/platform_types.h"
+#include "platform/render/terrain.h"
+#include "test_support.h"
+
+namespace {
+
+// A runway 2 km long and a ring 600 m off to the side: the ground must stay flat over both.
+constexpr const char* kScene = R"({"objects": [
+  {"name": "Runway", "position": [0, 0, 1000],
+   "components": [{"type": "Mesh", "shape": "box", "size": [30, 0.1, 2000]}]},
+  {"name": "Ring", "position": [600, 80, 1500], "components": [{"type": "Mesh", "shape": "torus"}]},
+  {"name": "Terrain", "components": [{"type": "Terrain", "seed": 3, "trees": 800}]}
+]})";
+
+class TerrainScene : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tw::RegisterPlatformTypes();
+    auto result =
+        tw::StageScene(engine, nlohmann::json::parse(kScene), "terrain.json", TILTWING_TEST_DATA);
+    ASSERT_TRUE(result.ok);
+    engine.CommitStaged();
+    terrain = engine.Find("Terrain")->GetComponent<tw::Terrain>();
+    terrain->HeightMap();                 // waits until the hills are worked out
+    engine.Frame(tw::Time::kFixedDelta);  // the frame that adds their collider
+  }
+  tw::EngineHost engine;
+  tw::Terrain* terrain = nullptr;
+};
+
+TEST_F(TerrainScene, IsFlatOverTheSceneAndHillyFarFromIt) {
+  const float flat = terrain->flatHeight;
+  for (glm::vec2 p : {glm::vec2(0, 0), glm::vec2(0, 2000), glm::vec2(600, 1500),
+                      glm::vec2(-500, 500), glm::vec2(1100, 2400)})
+    EXPECT_FLOAT_EQ(terrain->HeightAt(p.x, p.y), flat) << p.x << ", " << p.y;
+  float highest = flat;
+  for (float x = -9000; x <= 9000; x += 250)
+    highest = std::max(highest, terrain->HeightAt(x, 8000.0f));
+  EXPECT_GT(highest, 60.0f) << "no hills 6 km past the scene";
+  // The map repeats, so the ground goes on wherever the aircraft flies.
+  EXPECT_FLOAT_EQ(terrain->HeightAt(3000, 9000),
+                  terrain->HeightAt(3000 + tw::Terrain::Period(), 9000));
+}
+
+TEST_F(TerrainScene, TreesStandOnRisingGroundOnly) {
+  ASSERT_GT(terrain->Trees().size(), 400u);
+  // The runway and the ring with the terrain's margin round them: open ground.
+  const glm::vec2 lo(-15.0f - terrain->margin, 0.0f - terrain->margin);
+  const glm::vec2 hi(600.0f + terrain->margin, 2000.0f + terrain->margin);
+  for (const tw::TerrainTree& tree : terrain->Trees()) {
+    const bool onAirfield =
+        tree.base.x > lo.x && tree.base.x < hi.x && tree.base.z > lo.y && tree.base.z < hi.y;
+    EXPECT_FALSE(onAirfield) << "a tree at " << tree.base.x << ", " << tree.base.z;
+    EXPECT_GT(tree.base.y, terrain->flatHeight) << "a tree on flat ground";
+    EXPECT_FLOAT_EQ(tree.base.y, terrain->HeightAt(tree.base.x, tree.base.z));
+  }
+}
+
+TEST_F(TerrainScene, HillsideStopsARayWhereItIsDrawn) {
+  // The highest point along a line well out in the hills.
+  glm::vec2 top(0.0f);
+  float height = -1.0f;
+  for (float x = -8000; x <= 8000; x += 150)
+    if (terrain->HeightAt(x, 7500.0f) > height) {
+      height = terrain->HeightAt(x, 7500.0f);
+      top = glm::vec2(x, 7500.0f);
+    }
+  ASSERT_GT(height, 30.0f);
+  tw::RayHit hit;
+  ASSERT_TRUE(engine.Physics().Raycast(glm::vec3(top.x, 1500.0f, top.y), glm::vec3(0, -1, 0),
+                                       2000.0f, hit));
+  EXPECT_NEAR(hit.point.y, height, 0.15f * height) << "the collider follows the drawn hills";
+}
+
+}  // namespace
