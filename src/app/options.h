@@ -20,7 +20,7 @@ struct Options {
   long benchFrames = 0;      // > 0: draw that many more frames and print their cost
   float renderScale = 1.0f;  // of the 3D pass against the window; the UI is always full size
   bool uncapped = false;     // free play not held to 120 fps without vsync (for measuring)
-  bool gles = false;       // draw with OpenGL ES 3.0, as phones do (the default without desktop GL)
+  bool gles = false;    // draw with OpenGL ES 3.0, as phones do (the default without desktop GL)
   bool novice = false;  // --autopilot novice: it flies like a beginner (autopilot/novice_pilot.h)
   unsigned seed = 1;
   bool autopilot = false;  // the autopilot flies: headless to the level's result, else a demo

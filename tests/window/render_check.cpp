@@ -123,6 +123,14 @@ TEST(OffscreenFrame, OpenGlEsDrawsTheLevelAsDesktopGlDoes) {
     frames[i] = Load(png);
     ASSERT_TRUE(frames[i].pixels) << "no PNG at " << png;
   }
+  // The grass beside the runway, left of the objective dialog, is lit green on both.
+  for (const Png& frame : frames) {
+    auto grass = [](Png::Rgb p) { return p.g > p.r + 10 && p.g > p.b + 10; };
+    int green = 0;
+    for (int y = 300; y < 330; ++y)
+      for (int x = 240; x < 275; ++x) green += grass(frame.At(x, y)) ? 1 : 0;
+    EXPECT_GT(green, 30 * 35 * 8 / 10) << "the ground is not lit as grass";
+  }
   ASSERT_EQ(frames[0].width, frames[1].width);
   ASSERT_EQ(frames[0].height, frames[1].height);
   long differing = 0;

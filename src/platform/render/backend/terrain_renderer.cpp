@@ -2,7 +2,9 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <vector>
 
@@ -226,10 +228,22 @@ TerrainRenderer::~TerrainRenderer() {
 }
 
 void TerrainRenderer::UploadHeights(const Terrain& terrain) {
+  // Height and normal together, so each vertex reads four samples and works out nothing.
+  const std::vector<float>& h = terrain.HeightMap();
+  const int n = Terrain::kMapSize;
+  auto at = [&](int i, int j) { return h[static_cast<size_t>((j + n) % n) * n + (i + n) % n]; };
+  std::vector<glm::vec4> texels(h.size());
+  maxHeight_ = 0.0f;
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      const glm::vec3 normal = glm::normalize(glm::vec3(
+          at(i - 1, j) - at(i + 1, j), 2.0f * Terrain::kMapCell, at(i, j - 1) - at(i, j + 1)));
+      texels[static_cast<size_t>(j) * n + i] = glm::vec4(at(i, j), normal);
+      maxHeight_ = std::max(maxHeight_, at(i, j));
+    }
   glBindTexture(GL_TEXTURE_2D, heights_);
   // Fetched texel by texel (32-bit float textures are not filterable on OpenGL ES).
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R32F, Terrain::kMapSize, Terrain::kMapSize, 0, GL_RED, GL_FLOAT,
-               terrain.HeightMap().data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, n, n, 0, GL_RGBA, GL_FLOAT, texels.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   uploaded_ = &terrain;
