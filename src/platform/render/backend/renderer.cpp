@@ -96,10 +96,8 @@ Renderer::Renderer(const char* glslVersion) : terrain_(glslVersion), sky_(glslVe
   treeTrunk_.shape = "cylinder";
   shadowDisc_.shape = "cylinder";
   program_ = LinkProgram(glslVersion, kVertexShader, kFragmentShader);
-  auto at = [this](const char* name) { return glGetUniformLocation(program_, name); };
-  uniforms_ = {at("viewProjection"), at("eye"),        at("viewForward"),
-               at("toLight"),        at("lightColor"), at("ambient"),
-               at("skyColor"),       at("fog"),        at("detail")};
+  frameUniforms_ = FrameUniformLocations::Of(program_);
+  detailUniform_ = glGetUniformLocation(program_, "detail");
   glGenBuffers(1, &instanceBuffer_);
 }
 
@@ -251,7 +249,7 @@ void Renderer::DrawScene(int width, int height) {
     });
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, terrain_.DetailTexture());
-  glUniform1i(uniforms_.detail, 1);
+  glUniform1i(detailUniform_, 1);
   glActiveTexture(GL_TEXTURE0);
   DrawInstances(batches_);
   glBindVertexArray(0);
@@ -360,14 +358,7 @@ FrameUniforms Renderer::FrameFor(int width, int height) const {
 }
 
 void Renderer::SetUniforms(const FrameUniforms& f) {
-  glUniformMatrix4fv(uniforms_.viewProjection, 1, GL_FALSE, glm::value_ptr(f.viewProjection));
-  glUniform3fv(uniforms_.eye, 1, glm::value_ptr(f.eye));
-  glUniform3fv(uniforms_.viewForward, 1, glm::value_ptr(f.viewForward));
-  glUniform3fv(uniforms_.toLight, 1, glm::value_ptr(f.toLight));
-  glUniform3fv(uniforms_.lightColor, 1, glm::value_ptr(f.lightColor));
-  glUniform1f(uniforms_.ambient, f.ambient);
-  glUniform3fv(uniforms_.skyColor, 1, glm::value_ptr(f.skyColor));
-  glUniform2fv(uniforms_.fog, 1, glm::value_ptr(f.fog));
+  frameUniforms_.Set(f);
 }
 
 void Renderer::DrawInstances(const Batches& batches) {

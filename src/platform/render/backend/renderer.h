@@ -59,13 +59,10 @@ class Renderer {
   void ResizeTarget(int width, int height);
 
   // Looked up once when the program is linked, not every frame.
-  struct UniformLocations {
-    int viewProjection = -1, eye = -1, viewForward = -1, toLight = -1, lightColor = -1,
-        ambient = -1, skyColor = -1, fog = -1, detail = -1;
-  };
 
   uint32_t program_ = 0;
-  UniformLocations uniforms_;
+  FrameUniformLocations frameUniforms_;
+  int detailUniform_ = -1;
   uint32_t instanceBuffer_ = 0;
   size_t instanceCapacity_ = 0;
   std::map<MeshKey, GpuMesh> meshes_;

@@ -194,10 +194,9 @@ uint32_t MakeDetailTexture() {
 TerrainRenderer::TerrainRenderer(const char* glslVersion) {
   program_ = LinkProgram(glslVersion, kVertexShader, kFragmentShader);
   auto at = [this](const char* name) { return glGetUniformLocation(program_, name); };
-  u_ = {at("viewProjection"), at("eye"),       at("viewForward"), at("toLight"), at("lightColor"),
-        at("ambient"),        at("skyColor"),  at("fog"),         at("centre"),  at("radius"),
-        at("heights"),        at("detail"),    at("grass"),       at("hill"),    at("hillHeight"),
-        at("growth"),         at("halfCells"), at("cell")};
+  frame_ = FrameUniformLocations::Of(program_);
+  u_ = {at("centre"), at("radius"),     at("heights"), at("detail"),    at("grass"),
+        at("hill"),   at("hillHeight"), at("growth"),  at("halfCells"), at("cell")};
   const std::vector<glm::vec2> vertices = GridVertices();
   const std::vector<uint32_t> indices = GridIndices();
   indexCount_ = static_cast<int>(indices.size());
@@ -262,14 +261,7 @@ void TerrainRenderer::Draw(const Terrain& terrain, const FrameUniforms& frame) {
   // The grid moves in whole height-map cells, so the hills under it do not swim.
   const glm::vec2 centre =
       glm::floor(glm::vec2(frame.eye.x, frame.eye.z) / Terrain::kMapCell) * Terrain::kMapCell;
-  glUniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, glm::value_ptr(frame.viewProjection));
-  glUniform3fv(u_.eye, 1, glm::value_ptr(frame.eye));
-  glUniform3fv(u_.viewForward, 1, glm::value_ptr(frame.viewForward));
-  glUniform3fv(u_.toLight, 1, glm::value_ptr(frame.toLight));
-  glUniform3fv(u_.lightColor, 1, glm::value_ptr(frame.lightColor));
-  glUniform1f(u_.ambient, frame.ambient);
-  glUniform3fv(u_.skyColor, 1, glm::value_ptr(frame.skyColor));
-  glUniform2fv(u_.fog, 1, glm::value_ptr(frame.fog));
+  frame_.Set(frame);
   glUniform2fv(u_.centre, 1, glm::value_ptr(centre));
   glUniform1f(u_.radius, kGridRadius);
   glUniform1i(u_.heights, 0);

@@ -35,9 +35,9 @@ class TerrainRenderer {
   const Terrain* uploaded_ = nullptr;
   uint32_t uploadedVersion_ = 0;
   struct Uniforms {
-    int viewProjection, eye, viewForward, toLight, lightColor, ambient, skyColor, fog, centre,
-        radius, heights, detail, grass, hill, hillHeight, growth, halfCells, cell;
+    int centre, radius, heights, detail, grass, hill, hillHeight, growth, halfCells, cell;
   } u_{};
+  FrameUniformLocations frame_;
 };
 
 // A tiling texture of value noise, a different grain in each channel; made once, in code.
