@@ -130,6 +130,8 @@ TEST(OffscreenFrame, OpenGlEsDrawsTheLevelAsDesktopGlDoes) {
     for (int y = 300; y < 330; ++y)
       for (int x = 240; x < 275; ++x) green += grass(frame.At(x, y)) ? 1 : 0;
     EXPECT_GT(green, 30 * 35 * 8 / 10) << "the ground is not lit as grass";
+    // The sky deepens from the haze at the horizon to blue overhead.
+    EXPECT_LT(frame.At(640, 5).r + 15, frame.At(640, 150).r) << "no sky gradient";
   }
   ASSERT_EQ(frames[0].width, frames[1].width);
   ASSERT_EQ(frames[0].height, frames[1].height);

@@ -22,7 +22,10 @@ void main() {
   vec2 corner = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
   vec4 far = inverseViewProjection * vec4(corner, 1.0, 1.0);
   world = far.xyz / far.w;
-  gl_Position = viewProjection * vec4(world, 1.0);
+  // Exactly on the far plane (a round trip through the matrices could land just past it and be
+  // clipped), with the point's own w so the world position is interpolated in perspective.
+  float w = (viewProjection * vec4(world, 1.0)).w;
+  gl_Position = vec4(corner * w, w, w);
 }
 )";
 
