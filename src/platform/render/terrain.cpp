@@ -99,7 +99,7 @@ uint32_t Terrain::Version() const {
 const std::vector<TerrainTree>& Terrain::Trees() const {
   if (!planted_) {
     planted_ = true;
-    const_cast<Terrain*>(this)->PlantTrees();
+    PlantTrees();
   }
   return trees_;
 }
@@ -184,7 +184,7 @@ float Terrain::Sample(float x, float z) const {
                   glm::mix(sample(i, j + 1), sample(i + 1, j + 1), tx), tz);
 }
 
-void Terrain::PlantTrees() {
+void Terrain::PlantTrees() const {
   trees_.clear();
   std::mt19937 random(static_cast<uint32_t>(seed) + 17u);
   std::uniform_real_distribution<float> where(-0.5f * Period(), 0.5f * Period());

@@ -67,14 +67,14 @@ class Terrain : public Behaviour {
   float Rise(float x, float z) const;    // 0 on the flat area, 1 in the hills
   float Sample(float x, float z) const;  // HeightAt without waiting: for the builder itself
   void BuildHeights();
-  void PlantTrees();
+  void PlantTrees() const;
   void BuildColliderTiles();
   ColliderTile BuildColliderTile(glm::vec2 origin, int cells) const;
   void AddColliders();
 
   glm::vec2 flatMin_{0.0f}, flatMax_{0.0f};
   std::vector<float> heights_;
-  std::vector<TerrainTree> trees_;
+  mutable std::vector<TerrainTree> trees_;  // planted when first asked for
   std::vector<ColliderTile> tiles_;
   mutable std::future<void> building_;
   bool collidersAdded_ = false;

@@ -167,8 +167,8 @@ void Renderer::SetRenderScale(float scale) {
   renderScale_ = std::clamp(scale, 0.25f, 1.0f);
 }
 
-void Renderer::ResizeTarget(int width, int height) {
-  if (width == targetWidth_ && height == targetHeight_) return;
+bool Renderer::ResizeTarget(int width, int height) {
+  if (width == targetWidth_ && height == targetHeight_) return true;
   if (!target_) {
     glGenFramebuffers(1, &target_);
     glGenRenderbuffers(1, &targetColor_);
@@ -189,18 +189,14 @@ void Renderer::ResizeTarget(int width, int height) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   targetWidth_ = width;
   targetHeight_ = height;
+  return renderScale_ < 1.0f;
 }
 
 void Renderer::Draw(const Engine& engine, int width, int height) {
   GatherSceneView(engine, view_);
-  if (renderScale_ >= 1.0f || width <= 0 || height <= 0) {
-    DrawScene(width, height);
-    return;
-  }
   const int w = std::max(1, static_cast<int>(std::lround(width * renderScale_)));
   const int h = std::max(1, static_cast<int>(std::lround(height * renderScale_)));
-  ResizeTarget(w, h);
-  if (renderScale_ >= 1.0f) {
+  if (renderScale_ >= 1.0f || width <= 0 || height <= 0 || !ResizeTarget(w, h)) {
     DrawScene(width, height);
     return;
   }

@@ -56,7 +56,7 @@ class Renderer {
   void BatchTrees(const Terrain& terrain, const FrameUniforms& frame, const Frustum& frustum);
   void DrawInstances(const Batches& batches);
   void DrawScene(int width, int height);
-  void ResizeTarget(int width, int height);
+  bool ResizeTarget(int width, int height);  // false when there is no target to draw into
 
   // Looked up once when the program is linked, not every frame.
 

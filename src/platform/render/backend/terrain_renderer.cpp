@@ -199,7 +199,6 @@ TerrainRenderer::TerrainRenderer(const char* glslVersion) {
         at("hill"),   at("hillHeight"), at("growth"),  at("halfCells"), at("cell")};
   const std::vector<glm::vec2> vertices = GridVertices();
   const std::vector<uint32_t> indices = GridIndices();
-  indexCount_ = static_cast<int>(indices.size());
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);
   glGenBuffers(1, &vertexBuffer_);

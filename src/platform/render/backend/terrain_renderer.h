@@ -29,7 +29,6 @@ class TerrainRenderer {
 
   uint32_t program_ = 0, vao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
   uint32_t heights_ = 0, detail_ = 0;
-  int indexCount_ = 0;
   int drawCalls_ = 0;
   float maxHeight_ = 0.0f;
   const Terrain* uploaded_ = nullptr;
