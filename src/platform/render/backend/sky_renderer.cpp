@@ -11,34 +11,38 @@ namespace tw {
 
 namespace {
 
-// One triangle that covers the screen, at the far plane.
-// The corners' points on the far plane go out with their own depth, so the world position each
-// pixel gets is exact and the pixel only normalises it.
+// A grid over the screen at the far plane, coloured at its corners: the gradient is worked out
+// once a vertex, and a pixel only takes its interpolated colour (software rendering pays for
+// every instruction a pixel runs). kRows cells up the screen follow the curve closely enough.
+constexpr int kColumns = 8;
+constexpr int kRows = 24;
+
 const char* kVertexShader = R"(
 uniform mat4 inverseViewProjection;
-uniform mat4 viewProjection;
-out vec3 world;
+uniform vec3 horizon;
+uniform vec3 zenith;
+uniform ivec2 cells;
+out vec3 color;
 void main() {
-  vec2 corner = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+  // Six vertices a cell, two triangles.
+  int cell = gl_VertexID / 6, k = gl_VertexID - 6 * (gl_VertexID / 6);
+  ivec2 at = ivec2(cell - cells.x * (cell / cells.x), cell / cells.x);
+  at += ivec2(k == 1 || k == 2 || k == 4 ? 1 : 0, k == 2 || k == 4 || k == 5 ? 1 : 0);
+  vec2 corner = vec2(at) / vec2(cells) * 2.0 - 1.0;
+  vec4 near = inverseViewProjection * vec4(corner, -1.0, 1.0);
   vec4 far = inverseViewProjection * vec4(corner, 1.0, 1.0);
-  world = far.xyz / far.w;
-  // Exactly on the far plane (a round trip through the matrices could land just past it and be
-  // clipped), with the point's own w so the world position is interpolated in perspective.
-  float w = (viewProjection * vec4(world, 1.0)).w;
-  gl_Position = vec4(corner * w, w, w);
+  vec3 ray = normalize(far.xyz / far.w - near.xyz / near.w);
+  color = mix(horizon, zenith, sqrt(clamp(ray.y, 0.0, 1.0)));
+  gl_Position = vec4(corner, 1.0, 1.0);
 }
 )";
 
 const char* kFragmentShader = R"(
 precision highp float;
-in vec3 world;
-uniform vec3 eye;
-uniform vec3 horizon;
-uniform vec3 zenith;
+in vec3 color;
 out vec4 fragColor;
 void main() {
-  float up = clamp(normalize(world - eye).y, 0.0, 1.0);
-  fragColor = vec4(mix(horizon, zenith, sqrt(up)), 1.0);
+  fragColor = vec4(color, 1.0);
 }
 )";
 
@@ -48,9 +52,8 @@ SkyRenderer::SkyRenderer(const char* glslVersion) {
   program_ = LinkProgram(glslVersion, kVertexShader, kFragmentShader);
   inverseViewProjection_ = glGetUniformLocation(program_, "inverseViewProjection");
   horizon_ = glGetUniformLocation(program_, "horizon");
-  viewProjection_ = glGetUniformLocation(program_, "viewProjection");
-  eye_ = glGetUniformLocation(program_, "eye");
   zenith_ = glGetUniformLocation(program_, "zenith");
+  cells_ = glGetUniformLocation(program_, "cells");
   glGenVertexArrays(1, &vao_);  // attribute-less, but a core context wants one bound
 }
 
@@ -63,15 +66,14 @@ void SkyRenderer::Draw(const FrameUniforms& frame) {
   glUseProgram(program_);
   const glm::mat4 inverse = glm::inverse(frame.viewProjection);
   glUniformMatrix4fv(inverseViewProjection_, 1, GL_FALSE, glm::value_ptr(inverse));
-  glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(frame.viewProjection));
-  glUniform3fv(eye_, 1, glm::value_ptr(frame.eye));
   glUniform3fv(horizon_, 1, glm::value_ptr(frame.skyColor));
   glUniform3fv(zenith_, 1, glm::value_ptr(frame.zenithColor));
+  glUniform2i(cells_, kColumns, kRows);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(vao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLES, 0, 6 * kColumns * kRows);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);

@@ -19,7 +19,7 @@ class SkyRenderer {
 
  private:
   uint32_t program_ = 0, vao_ = 0;
-  int inverseViewProjection_ = -1, viewProjection_ = -1, eye_ = -1, horizon_ = -1, zenith_ = -1;
+  int inverseViewProjection_ = -1, horizon_ = -1, zenith_ = -1, cells_ = -1;
 };
 
 }  // namespace tw

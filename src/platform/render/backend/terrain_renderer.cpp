@@ -41,9 +41,11 @@ uniform sampler2D detail;
 uniform float growth;
 uniform float halfCells;
 uniform float cell;
-out vec3 litColor;
-out vec2 ground;
-out float viewDepth;
+uniform vec3 skyColor;
+uniform vec2 fog;  // scale and offset of depth into the haze
+out vec3 grainless;
+out vec3 grain;
+out vec2 ground;  // in repeats of the grain
 vec4 Sample(vec2 xz) {
   vec2 n = vec2(textureSize(heights, 0));
   vec2 uv = xz / cell;
@@ -76,26 +78,27 @@ void main() {
   float near = 1.0 - smoothstep(1500.0, 4000.0, distance(xz, eye.xz));
   color *= mix(1.0, 0.82 + 0.3 * patches, near) * (0.9 + 0.2 * fields);
   float sun = max(dot(n, toLight), 0.0);
-  litColor = color * (ambient * (0.825 + 0.125 * n.y) + lightColor * sun);
-  ground = xz;
-  viewDepth = dot(world - eye, viewForward);
+  vec3 lit = color * (ambient * (0.825 + 0.125 * n.y) + lightColor * sun);
+  // The haze is worked out here too: a pixel only adds its share of the grain. Cells far enough
+  // for the haze to bend across them are a haze-coloured blur anyway.
+  float haze = clamp(dot(world - eye, viewForward) * fog.x + fog.y, 0.0, 1.0);
+  grainless = mix(lit * 0.86, skyColor, haze);
+  grain = lit * (0.28 * (1.0 - haze));
+  ground = xz / 9.0;
   gl_Position = viewProjection * vec4(world, 1.0);
 }
 )";
 
 const char* kFragmentShader = R"(
 precision highp float;
-in vec3 litColor;
+in vec3 grainless;
+in vec3 grain;
 in vec2 ground;
-in float viewDepth;
-uniform vec3 skyColor;
-uniform vec2 fog;
 uniform sampler2D detail;
 out vec4 fragColor;
 void main() {
-  // One texture read a pixel: pixels are what software rendering pays for.
-  vec3 color = litColor * (0.86 + 0.28 * texture(detail, ground / 9.0).r);
-  fragColor = vec4(mix(color, skyColor, clamp(viewDepth * fog.x + fog.y, 0.0, 1.0)), 1.0);
+  // One texture read and one multiply-add a pixel: pixels are what software rendering pays for.
+  fragColor = vec4(grainless + grain * texture(detail, ground).r, 1.0);
 }
 )";
 

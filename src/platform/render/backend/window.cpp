@@ -89,6 +89,9 @@ void Window::ToggleFullscreen() {
 
 void Window::Present() {
   SDL_GL_SwapWindow(window_);
+  // A swap to a screen sends the frame to be drawn; offscreen it is a no-op, and frames never
+  // waited for would pile up, unsent, one on another.
+  glFlush();
 }
 
 void Window::WaitUntilDrawn() {
