@@ -74,6 +74,8 @@ void RunFrameBench(GameWindow& window, long frames, std::ostream& out) {
     cpu.push_back((ProcessCpuSeconds() - cpu0) * 1000.0);
     wall.push_back(Seconds(Clock::now() - wall0) * 1000.0);
   }
+  // As a window under software rendering plays: there the swap waits for the frame's pixels.
+  const double peakMb = PeakMemoryMb();
   // The same frames again as play runs them, without waiting for each to be drawn: the game's
   // thread and Mesa's raster thread then overlap, which is the frame rate a player gets.
   const double cpuStart = ProcessCpuSeconds();
@@ -97,5 +99,6 @@ void RunFrameBench(GameWindow& window, long frames, std::ostream& out) {
       << "bench: first frame drawn " << window.FirstFrameMs() << " ms after start (process age "
       << firstFrameProcessAgeMs << " ms, to 10 ms)\n"
       << "bench: draw calls per frame: " << window.DrawCallsLastFrame() << "\n"
-      << "bench: peak memory (maximum resident set): " << PeakMemoryMb() << " MB\n";
+      << "bench: peak memory (maximum resident set): " << peakMb << " MB; " << PeakMemoryMb()
+      << " MB with frames in flight\n";
 }

@@ -163,6 +163,24 @@ float TilingValueNoise(float u, float v, int period, uint32_t seed) {
   return (a + (b - a) * sx) * (1 - sy) + (c + (d - c) * sx) * sy;
 }
 
+// The next level of a square RGBA texture `size` texels across: each texel the mean of four.
+std::vector<unsigned char> HalveRgba(const std::vector<unsigned char>& texels, int size) {
+  const int half = size / 2;
+  std::vector<unsigned char> out(static_cast<size_t>(half) * half * 4);
+  auto at = [&](int x, int y, int c) {
+    return texels[(static_cast<size_t>(y) * size + x) * 4 + c];
+  };
+  for (int y = 0; y < half; ++y)
+    for (int x = 0; x < half; ++x)
+      for (int c = 0; c < 4; ++c) {
+        const int sum = at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) + at(2 * x, 2 * y + 1, c) +
+                        at(2 * x + 1, 2 * y + 1, c);
+        out[(static_cast<size_t>(y) * half + x) * 4 + c] =
+            static_cast<unsigned char>((sum + 2) / 4);
+      }
+  return out;
+}
+
 }  // namespace
 
 uint32_t MakeDetailTexture() {
@@ -183,9 +201,15 @@ uint32_t MakeDetailTexture() {
   GLuint texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               texels.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  // The smaller levels are averaged here: glGenerateMipmap has software rendering compile a
+  // shader for it, which costs more than the rest of the first frame.
+  int level = 0;
+  for (int size = kSize;; size /= 2, ++level) {
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texels.data());
+    if (size == 1) break;
+    texels = HalveRgba(texels, size);
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
