@@ -23,9 +23,8 @@ bench: setup
 	cmake --build --preset release -j $(JOBS) --target tiltwing_bench tiltwing
 	./build/release/bench/tiltwing_bench
 	sh bench/frame_bench.sh build/release/tiltwing
-	sh bench/flight_frame_bench.sh build/release/tiltwing
-	sh bench/autopilot_bench.sh build/release/tiltwing
 	sh bench/novice_bench.sh build/release/tiltwing
+	python3 bench/goals.py build/release/tiltwing
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -3,7 +3,8 @@
 
 Runs bench/flight_frame_bench.sh (in flight over Classic 3 with its terrain, forests and sky,
 1280 x 720 offscreen under Mesa's software renderer) with one raster thread and with one per core,
-and bench/autopilot_bench.sh (Classic 1 flown headless by the autopilot), then prints each figure
+a cold start of Classic 3 to its first frame, and bench/autopilot_bench.sh (Classic 1 flown
+headless by the autopilot), then prints each figure
 beside its goal. The goals were set side by side with the desktop flight game gl-117 on the same
 kind of machine; bench/peer_frame_bench.sh measures both programs in one sitting.
 
@@ -41,9 +42,21 @@ def frame_figures(text):
         "fps": number(r"frames as played.*\(([0-9.]+) per second\)", text),
         "cpu": number(r"cpu ms per frame: median ([0-9.]+)", text),
         "p99": number(r"wall ms per frame: median [0-9.]+, p99 ([0-9.]+)", text),
-        "first": number(r"first frame drawn [0-9.]+ ms after start \(process age ([0-9.]+) ms", text),
         "peak": number(r"peak memory \(maximum resident set\): ([0-9.]+) MB", text),
     }
+
+
+def first_frame_seconds(runs=5):
+    """Process age when the first frame of Classic 3 is drawn, from a cold start; the median."""
+    ages = []
+    for _ in range(runs):
+        result = subprocess.run(
+            [GAME, "--headless", "--prefs", ":memory:", "--scene", "Level", "--set", "Mode=2",
+             "--set", "levelno=3", "--bench-frames", "1"],
+            env=dict(os.environ, LP_NUM_THREADS="1"), stdout=subprocess.PIPE,
+            stderr=subprocess.STDOUT, text=True)
+        ages.append(number(r"process age ([0-9.]+) ms", result.stdout) / 1000)
+    return sorted(ages)[len(ages) // 2]
 
 
 def main():
@@ -63,8 +76,8 @@ def main():
         (f"frames per second, {cores} raster threads", every["fps"], None, "", True),
         (f"cpu per frame, {cores} raster threads", every["cpu"], None, "ms", False),
         (f"p99 frame time, {cores} raster threads", every["p99"], None, "ms", False),
-        ("first frame (process age)", one["first"] / 1000, 0.15, "s", False),
-        ("peak memory, in flight", one["peak"], 120, "MB", False),
+        ("first frame of Classic 3 (process age)", first_frame_seconds(), 0.15, "s", False),
+        ("peak memory in flight, 1 raster thread", one["peak"], 120, "MB", False),
         ("headless Classic 1, whole process", whole_ms, 35, "ms", False),
         ("  as a multiple of real time", game_s / (whole_ms / 1000), 3000, "x", True),
         ("headless Classic 1, the flight", flight_ms, game_s / 6000 * 1000, "ms", False),
