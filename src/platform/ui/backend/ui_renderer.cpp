@@ -1,10 +1,11 @@
 #include "platform/ui/backend/ui_renderer.h"
 
-#include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
 #include <filesystem>
+
+#include "platform/ui/backend/ui_draw_gl.h"
 
 namespace tw {
 
@@ -39,11 +40,11 @@ UiRenderer::UiRenderer(SDL_Window* window, void* glContext, const char* glslVers
   ImGui::StyleColorsDark();
   ImGui::GetStyle().WindowRounding = 8.0f;
   ImGui_ImplSDL2_InitForOpenGL(window, glContext);
-  ImGui_ImplOpenGL3_Init(glslVersion);
+  draw_ = std::make_unique<UiDrawGl>(glslVersion);
 }
 
 UiRenderer::~UiRenderer() {
-  ImGui_ImplOpenGL3_Shutdown();
+  draw_.reset();
   ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext();
 }
@@ -54,12 +55,11 @@ void UiRenderer::ProcessEvent(const SDL_Event& event) {
 }
 
 void UiRenderer::Draw(Engine& engine, bool showHelp) {
-  ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
   widgets_.Run(engine, showHelp);
   ImGui::Render();
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  draw_->Draw(*ImGui::GetDrawData());
 }
 
 }  // namespace tw

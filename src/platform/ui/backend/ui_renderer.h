@@ -1,14 +1,18 @@
 #pragma once
-// The UI over the scene with Dear ImGui on the window's SDL and OpenGL: owns ImGui's context and
-// its backends, and runs the widgets' pass (ui_widgets.h) in each frame it draws.
+// The UI over the scene with Dear ImGui on the window's SDL and OpenGL: owns ImGui's context, its
+// SDL backend and its drawing (ui_draw_gl.h), and runs the widgets' pass (ui_widgets.h) in each
+// frame it draws.
 
 #include <SDL.h>
+
+#include <memory>
 
 #include "platform/ui/backend/ui_widgets.h"
 
 namespace tw {
 
 class Engine;
+class UiDrawGl;
 
 class UiRenderer {
  public:
@@ -30,6 +34,7 @@ class UiRenderer {
 
  private:
   UiWidgets widgets_;
+  std::unique_ptr<UiDrawGl> draw_;  // made once ImGui's context is
 };
 
 }  // namespace tw
