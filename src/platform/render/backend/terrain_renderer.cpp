@@ -145,9 +145,10 @@ float Spread(float s) {
       kGridRadius * (std::pow(kGrowth, rings) - 1.0f) / (std::pow(kGrowth, half) - 1.0f), s);
 }
 
+// `period` is a power of two: the wrap is a mask (the texture is made while the first frame waits).
 float Lattice(int x, int y, int period, uint32_t seed) {
-  x = ((x % period) + period) % period;
-  y = ((y % period) + period) % period;
+  x &= period - 1;
+  y &= period - 1;
   uint32_t h =
       seed ^ (static_cast<uint32_t>(x) * 0x27d4eb2du) ^ (static_cast<uint32_t>(y) * 0x165667b1u);
   h = (h ^ (h >> 15)) * 0x85ebca6bu;
