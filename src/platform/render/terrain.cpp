@@ -33,21 +33,24 @@ namespace {
 // Value noise on a lattice that repeats every `period` cells, so the map tiles seamlessly.
 struct TilingNoise {
   uint32_t seed;
-  float Lattice(int x, int z, int period) const {
-    x = ((x % period) + period) % period;
-    z = ((z % period) + period) % period;
+  // Lattice point (x, z), both already wrapped into 0 to period - 1.
+  float Lattice(int x, int z) const {
     uint32_t h =
         seed ^ (static_cast<uint32_t>(x) * 0x8da6b343u) ^ (static_cast<uint32_t>(z) * 0xd8163841u);
     h = (h ^ (h >> 13)) * 0x5bd1e995u;
     return static_cast<float>((h ^ (h >> 15)) & 0xffffu) / 65535.0f;
   }
-  // Cells `u`, `v` in lattice units; -1 to 1.
+  static int Wrap(int x, int period) { return ((x % period) + period) % period; }
+  // Cells `u`, `v` in lattice units; -1 to 1. (The wrap is worked out once per axis: the map's
+  // 65,536 samples take four octaves each, and integer division was most of their cost.)
   float At(float u, float v, int period) const {
     const int x = static_cast<int>(std::floor(u)), z = static_cast<int>(std::floor(v));
     const float fx = u - static_cast<float>(x), fz = v - static_cast<float>(z);
     const float sx = fx * fx * (3.0f - 2.0f * fx), sz = fz * fz * (3.0f - 2.0f * fz);
-    const float a = Lattice(x, z, period), b = Lattice(x + 1, z, period);
-    const float c = Lattice(x, z + 1, period), d = Lattice(x + 1, z + 1, period);
+    const int x0 = Wrap(x, period), z0 = Wrap(z, period);
+    const int x1 = x0 + 1 == period ? 0 : x0 + 1, z1 = z0 + 1 == period ? 0 : z0 + 1;
+    const float a = Lattice(x0, z0), b = Lattice(x1, z0);
+    const float c = Lattice(x0, z1), d = Lattice(x1, z1);
     return 2.0f * glm::mix(glm::mix(a, b, sx), glm::mix(c, d, sx), sz) - 1.0f;
   }
 };
