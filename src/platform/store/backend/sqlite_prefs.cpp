@@ -419,6 +419,7 @@ int SqlitePrefs::GetInt(const std::string& key, int fallback) const {
 
 void SqlitePrefs::SetInt(const std::string& key, int value) {
   values_[key] = value;
+  Touch();
   if (!db_) return;
   pending_[key] = value;
   if (transactionDepth_ == 0) SavePending();
