@@ -69,10 +69,9 @@ void Grow(glm::vec2& lo, glm::vec2& hi, glm::vec2 p) {
 
 void Terrain::OnCreate() {
   FindFlatArea();
-  building_ = std::async(std::launch::async, [this] {
-    BuildHeights();
-    BuildColliderTiles();
-  });
+  heights_.assign(static_cast<size_t>(kMapSize) * kMapSize, flatHeight);
+  known_.assign(heights_.size(), 0);
+  building_ = std::async(std::launch::async, [this] { BuildColliderTiles(); });
 }
 
 void Terrain::WaitUntilBuilt() const {
@@ -90,11 +89,13 @@ void Terrain::Update() {
 
 const std::vector<float>& Terrain::HeightMap() const {
   WaitUntilBuilt();
+  CompleteHeights();
   return heights_;
 }
 
 uint32_t Terrain::Version() const {
   WaitUntilBuilt();
+  CompleteHeights();
   return version_;
 }
 
@@ -143,27 +144,36 @@ float Terrain::Rise(float x, float z) const {
   return Smooth(0.0f, std::max(ramp, 1.0f), std::sqrt(glm::dot(outside, outside)));
 }
 
-void Terrain::BuildHeights() {
+// One sample of the height map, worked out the first time it is looked at: the colliders need
+// only the samples under their corners, and a run that draws nothing never needs the rest.
+float Terrain::Height(int i, int j) const {
+  const size_t at = static_cast<size_t>(j) * kMapSize + i;
+  if (known_[at]) return heights_[at];
+  known_[at] = 1;
+  const float x = static_cast<float>(i) * kMapCell, z = static_cast<float>(j) * kMapCell;
+  const float rise = Rise(x, z);
+  if (rise <= 0.0f) return heights_[at];  // flatHeight
   const TilingNoise noise{static_cast<uint32_t>(seed) * 2654435761u};
   const int basePeriod = std::max(1, static_cast<int>(std::round(Period() / hillSize)));
-  heights_.assign(static_cast<size_t>(kMapSize) * kMapSize, flatHeight);
+  const float u = static_cast<float>(i) / kMapSize, v = static_cast<float>(j) / kMapSize;
+  float sum = 0.0f, amplitude = 1.0f, norm = 0.0f;
+  for (int octave = 0, period = basePeriod; octave < 4; ++octave, period *= 2) {
+    sum += amplitude * noise.At(u * period, v * period, period);
+    norm += amplitude;
+    amplitude *= 0.45f;
+  }
+  // Rounded hills with broad valleys between them.
+  const float shape = std::max(0.0f, 0.5f + 0.5f * sum / norm);
+  heights_[at] = flatHeight + rise * hillHeight * shape * shape * 1.6f;
+  return heights_[at];
+}
+
+// The whole map, for drawing: the samples not yet looked at.
+void Terrain::CompleteHeights() const {
+  if (complete_) return;
   for (int j = 0; j < kMapSize; ++j)
-    for (int i = 0; i < kMapSize; ++i) {
-      const float x = static_cast<float>(i) * kMapCell, z = static_cast<float>(j) * kMapCell;
-      const float rise = Rise(x, z);
-      if (rise <= 0.0f) continue;
-      const float u = static_cast<float>(i) / kMapSize, v = static_cast<float>(j) / kMapSize;
-      float sum = 0.0f, amplitude = 1.0f, norm = 0.0f;
-      for (int octave = 0, period = basePeriod; octave < 4; ++octave, period *= 2) {
-        sum += amplitude * noise.At(u * period, v * period, period);
-        norm += amplitude;
-        amplitude *= 0.45f;
-      }
-      // Rounded hills with broad valleys between them.
-      const float shape = std::max(0.0f, 0.5f + 0.5f * sum / norm);
-      heights_[static_cast<size_t>(j) * kMapSize + i] =
-          flatHeight + rise * hillHeight * shape * shape * 1.6f;
-    }
+    for (int i = 0; i < kMapSize; ++i) Height(i, j);
+  complete_ = true;
   ++version_;
 }
 
@@ -179,7 +189,7 @@ float Terrain::Sample(float x, float z) const {
   auto sample = [this](int i, int j) {
     i = ((i % kMapSize) + kMapSize) % kMapSize;
     j = ((j % kMapSize) + kMapSize) % kMapSize;
-    return heights_[static_cast<size_t>(j) * kMapSize + i];
+    return Height(i, j);
   };
   const int i = static_cast<int>(fu), j = static_cast<int>(fv);
   const float tx = u - fu, tz = v - fv;
