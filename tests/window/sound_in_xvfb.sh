@@ -1,13 +1,14 @@
 #!/bin/sh
-# A window run loads SDL2_mixer when its audio device opens (the game is not linked with it, so
-# headless runs never load it) and plays sound: the click of a button pressed by a play script
-# reaches SDL's disk driver, which writes the mixed output to a file.
+# A window run loads the window module (with SDL) and SDL2_mixer when its window and audio device
+# open (the executable is linked with neither, so headless runs never load them) and plays sound:
+# the click of a button pressed by a play script reaches SDL's disk driver, which writes the mixed
+# output to a file.
 # usage: sound_in_xvfb.sh TILTWING SCRIPT
 set -u
 game=$1
 script=$2
-if readelf -d "$game" | grep -q "NEEDED.*SDL2_mixer"; then
-  echo "the game is linked with SDL2_mixer: headless runs would load it"; exit 1
+if readelf -d "$game" | grep -q "NEEDED.*SDL2"; then
+  echo "the game is linked with SDL2 or SDL2_mixer: headless runs would load them"; exit 1
 fi
 file=$(mktemp)
 trap 'rm -f "$file"' EXIT

@@ -22,6 +22,7 @@ struct Mix_Chunk;
 namespace tw {
 
 struct MixerLibrary;  // SDL2_mixer's functions, looked up in its shared library
+struct SdlLibrary;    // SDL's (platform/os/backend/sdl_library.h)
 
 // The shared library the device loads SDL2_mixer from (its soname).
 #if defined(_WIN32)
@@ -69,7 +70,8 @@ class AudioDevice {
   int SourceChannel(const void* owner);
   int FreeOneShotChannel() const;
 
-  const MixerLibrary* mix_ = nullptr;  // while open
+  const SdlLibrary* sdl_ = nullptr;
+  const MixerLibrary* mix_ = nullptr;
   bool open_ = false;
   std::string driver_;
   std::map<const AudioClip*, Mix_Chunk*> chunks_;  // in the device's format, by SDL_mixer

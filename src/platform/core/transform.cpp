@@ -24,8 +24,7 @@ uint64_t Transform::Refresh() const {
     return worldStamp_;
   // The same expressions as ever, on the parent's world values.
   const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                          glm::mat4_cast(localRotation_) *
-                          glm::scale(glm::mat4(1.0f), localScale_);
+                          glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
   world_ = parent ? parent->world_ * local : local;
   worldRotation_ =
       parent ? glm::normalize(parent->worldRotation_ * localRotation_) : localRotation_;

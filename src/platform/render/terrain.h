@@ -77,7 +77,7 @@ class Terrain : public Behaviour {
 
   glm::vec2 flatMin_{0.0f}, flatMax_{0.0f};
   mutable std::vector<float> heights_;
-  mutable std::vector<uint8_t> known_;  // by sample: worked out yet
+  mutable std::vector<uint8_t> known_;      // by sample: worked out yet
   mutable std::vector<TerrainTree> trees_;  // planted when first asked for
   std::vector<ColliderTile> tiles_;
   mutable std::future<void> building_;

@@ -102,7 +102,8 @@ TEST(Terrain, HeightsReadOneByOneAreThoseOfTheWholeMap) {
     if (wholeMapFirst) map = terrain.HeightMap();
     std::vector<float> heights;
     for (float x = -20000.0f; x < 20000.0f; x += 1733.0f)
-      for (float z = -20000.0f; z < 20000.0f; z += 1911.0f) heights.push_back(terrain.HeightAt(x, z));
+      for (float z = -20000.0f; z < 20000.0f; z += 1911.0f)
+        heights.push_back(terrain.HeightAt(x, z));
     if (!wholeMapFirst) map = terrain.HeightMap();
     EXPECT_EQ(terrain.Version(), 1u);
     return std::make_pair(map, heights);

@@ -15,14 +15,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 #endif
-#if defined(_WIN32)
-#include <windows.h>
-#else
-#include <dlfcn.h>
-#endif
 
 #include "platform/audio/audio_clips.h"
 #include "platform/core/log.h"
+#include "platform/os/backend/sdl_library.h"
 
 namespace tw {
 
@@ -46,37 +42,18 @@ struct MixerLibrary {
 
 namespace {
 
-#if defined(_WIN32)
-void* OpenLibrary(const char* name, std::string& error) {
-  HMODULE module = LoadLibraryA(name);
-  if (!module) error = "error " + std::to_string(GetLastError());
-  return reinterpret_cast<void*>(module);
-}
-void* Symbol(void* library, const char* name) {
-  return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), name));
-}
-#else
-void* OpenLibrary(const char* name, std::string& error) {
-  void* library = dlopen(name, RTLD_NOW | RTLD_LOCAL);
-  if (!library) error = dlerror();
-  return library;
-}
-void* Symbol(void* library, const char* name) {
-  return dlsym(library, name);
-}
-#endif
-
 // The mixer from `name`, loaded once per process; null (and `error` says why) when the library
 // or one of its functions is missing.
 const MixerLibrary* LoadMixer(const std::string& name, std::string& error) {
   static std::map<std::string, MixerLibrary> loaded;
   if (auto found = loaded.find(name); found != loaded.end()) return &found->second;
-  void* library = OpenLibrary(name.c_str(), error);
+  void* library = OpenSharedLibrary(name.c_str(), error);
   if (!library) return nullptr;
   MixerLibrary mix;
   bool complete = true;
   auto find = [&](auto& function, const char* symbol) {
-    function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(Symbol(library, symbol));
+    function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
+        SharedLibrarySymbol(library, symbol));
     if (!function && complete) {
       error = std::string("no ") + symbol + " in " + name;
       complete = false;
@@ -167,10 +144,14 @@ std::vector<char> WavFile(const AudioClip& clip) {
 
 AudioDevice::AudioDevice() : AudioDevice(std::vector<std::string>{"", "dummy"}) {}
 
-AudioDevice::AudioDevice(const std::vector<std::string>& drivers,
-                         const std::string& mixerLibrary) {
+AudioDevice::AudioDevice(const std::vector<std::string>& drivers, const std::string& mixerLibrary) {
   TW_ASSERT(!active, "only one AudioDevice may be open at a time");
   std::string loadError;
+  sdl_ = LoadSdl(loadError);
+  if (!sdl_) {
+    LogError("audio: cannot load SDL (" + loadError + "); the game runs silent");
+    return;
+  }
   mix_ = LoadMixer(mixerLibrary, loadError);
   if (!mix_) {
     LogError("audio: cannot load SDL2_mixer (" + loadError + "); the game runs silent");
@@ -202,7 +183,7 @@ AudioDevice::~AudioDevice() {
   mix_->HaltChannel(-1);
   for (auto& [clip, chunk] : chunks_) mix_->FreeChunk(chunk);
   mix_->CloseAudio();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  sdl_->QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 AudioDevice* AudioDevice::Active() {
@@ -212,20 +193,20 @@ AudioDevice* AudioDevice::Active() {
 bool AudioDevice::TryOpen(const std::string& driver, std::string& error) {
   // An override, so a driver asked for here wins over an SDL_AUDIODRIVER that failed.
   if (driver.empty())
-    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    sdl_->ResetHint(SDL_HINT_AUDIODRIVER);
   else
-    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    error = SDL_GetError();
+    sdl_->SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
+  if (sdl_->InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = sdl_->GetError();
     return false;
   }
   if (mix_->OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kBufferFrames) != 0) {
-    error = Mix_GetError();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    error = sdl_->GetError();  // Mix_GetError is SDL_GetError
+    sdl_->QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
   open_ = true;
-  const char* name = SDL_GetCurrentAudioDriver();
+  const char* name = sdl_->GetCurrentAudioDriver();
   driver_ = name ? name : "";
   return true;
 }
@@ -247,9 +228,9 @@ Mix_Chunk* AudioDevice::ChunkFor(const AudioClip& clip) {
   if (found != chunks_.end()) return found->second;
   const std::vector<char> wav = WavFile(clip);
   Mix_Chunk* chunk =
-      mix_->LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+      mix_->LoadWAV_RW(sdl_->RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
   if (!chunk) {
-    LogError(std::string("audio: cannot load clip \"") + clip.name + "\": " + Mix_GetError());
+    LogError(std::string("audio: cannot load clip \"") + clip.name + "\": " + sdl_->GetError());
     return nullptr;
   }
   chunks_[&clip] = chunk;
