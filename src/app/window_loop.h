@@ -27,6 +27,8 @@ class GameWindow {
   // loaded).
   static std::unique_ptr<GameWindow> Open(tw::EngineHost& engine, const Options& options,
                                           std::string& error);
+  // Loads the window module (once); false, with the reason in `error`, when it cannot be.
+  static bool LoadModule(std::string& error);
   virtual ~GameWindow() = default;
 
   // Frames with the real frame delta until the player closes the window.

@@ -25,21 +25,28 @@ bool WantsWindow(const Options& options) {
   return !options.headless || !options.screenshot.empty() || options.benchFrames > 0;
 }
 
+namespace {
+OpenWindowFunction openWindow = nullptr;
+}  // namespace
+
+bool GameWindow::LoadModule(std::string& error) {
+  if (openWindow) return true;
+  const std::string path = ModulePath();
+  std::string why;
+  void* module = tw::OpenSharedLibrary(path.c_str(), why);
+  if (module)
+    openWindow =
+        reinterpret_cast<OpenWindowFunction>(tw::SharedLibrarySymbol(module, kOpenWindowSymbol));
+  if (!openWindow) {
+    error = "cannot load the window module " + path + " (" +
+            (module ? std::string("no ") + kOpenWindowSymbol : why) + ")";
+    return false;
+  }
+  return true;
+}
+
 std::unique_ptr<GameWindow> GameWindow::Open(tw::EngineHost& engine, const Options& options,
                                              std::string& error) {
-  static OpenWindowFunction open = nullptr;
-  if (!open) {
-    const std::string path = ModulePath();
-    std::string why;
-    void* module = tw::OpenSharedLibrary(path.c_str(), why);
-    if (module)
-      open =
-          reinterpret_cast<OpenWindowFunction>(tw::SharedLibrarySymbol(module, kOpenWindowSymbol));
-    if (!open) {
-      error = "cannot load the window module " + path + " (" +
-              (module ? std::string("no ") + kOpenWindowSymbol : why) + ")";
-      return nullptr;
-    }
-  }
-  return std::unique_ptr<GameWindow>(open(engine, options, error, kProgramStart));
+  if (!LoadModule(error)) return nullptr;
+  return std::unique_ptr<GameWindow>(openWindow(engine, options, error, kProgramStart));
 }
