@@ -146,6 +146,10 @@ int RunGame(const Options& options, FrameBench bench) {
 
   std::unique_ptr<GameWindow> window;
   if (WantsWindow(options)) {
+    if (!GameWindow::LoadModule(error)) {  // a broken installation, not a missing display
+      std::cerr << "tiltwing: " << error << "\n";
+      return 2;
+    }
     window = GameWindow::Open(engine, options, error);
     if (!window) {
       ReportNoWindow(error);

@@ -16,47 +16,44 @@ class EngineHost;
 // A window is wanted without --headless, and for pictures (screenshot, benchmark) with it.
 bool WantsWindow(const Options& options);
 
+// The window is a module of its own (tiltwing_window.so, next to the executable, with SDL, GL,
+// Dear ImGui and the renderer in it), loaded when a window is first wanted: a headless run never
+// loads SDL and the forty-odd libraries under it, which took most of the game's start-up. The
+// executable sees the window through this interface only; the module resolves the engine's
+// functions in the executable, which exports them.
 class GameWindow {
  public:
-  // Null, with the reason in `error`, when no window can be opened.
+  // Null, with the reason in `error`, when no window can be opened (or the module cannot be
+  // loaded).
   static std::unique_ptr<GameWindow> Open(tw::EngineHost& engine, const Options& options,
                                           std::string& error);
-  ~GameWindow();
-  GameWindow(const GameWindow&) = delete;
-  GameWindow& operator=(const GameWindow&) = delete;
+  // Loads the window module (once); false, with the reason in `error`, when it cannot be.
+  static bool LoadModule(std::string& error);
+  virtual ~GameWindow() = default;
 
   // Frames with the real frame delta until the player closes the window.
-  void PlayUntilClosed();
+  virtual void PlayUntilClosed() = 0;
   // Draws the engine's current state again and writes it as a PNG.
-  bool Screenshot(const std::string& file);
+  virtual bool Screenshot(const std::string& file) = 0;
 
   // Frame by frame, for a caller that measures them (bench/frame_bench.cpp): one frame as play
   // runs it (the engine's frame of 1/fps, drawn, presented, the input polled), never paced; with
   // `waitUntilDrawn` it returns once the frame's rendering is finished. From the first step on,
   // the window draws only here.
-  void StepFrame(bool waitUntilDrawn);
-  void WaitUntilDrawn();  // every frame presented so far is drawn
-  void DrawableSize(int& width, int& height) const;
-  int DrawCallsLastFrame() const;
+  virtual void StepFrame(bool waitUntilDrawn) = 0;
+  virtual void WaitUntilDrawn() = 0;  // every frame presented so far is drawn
+  virtual void DrawableSize(int& width, int& height) const = 0;
+  virtual int DrawCallsLastFrame() const = 0;
   // When the first frame was drawn, and how many ms after the program's start (logged once it
   // is presented); -1 before it.
-  std::chrono::steady_clock::time_point FirstFrameAt() const { return firstFrameAt_; }
-  double FirstFrameMs() const { return firstFrameMs_; }
-
- private:
-  struct Parts;
-  GameWindow(tw::EngineHost& engine, const Options& options);
-  void DrawAndPoll();  // the engine's frame-end hook
-  void Draw(int width, int height);
-  void Present();
-
-  tw::EngineHost& engine_;
-  std::unique_ptr<Parts> parts_;
-  bool paced_ = false;
-  bool uncapped_ = false;  // scripts and --frames keep to --fps in a visible window
-  double frameSeconds_;
-  std::chrono::steady_clock::time_point lastPoll_, nextFrameDue_;
-  std::chrono::steady_clock::time_point firstFrameAt_;
-  double firstFrameMs_ = -1.0;  // from static initialisation
-  bool firstFramePresented_ = false;
+  virtual std::chrono::steady_clock::time_point FirstFrameAt() const = 0;
+  virtual double FirstFrameMs() const = 0;
 };
+
+// The module's one entry point (C linkage, looked up by name): the window, or null with the
+// reason in `error`. `programStart` is when the executable started, for the first-frame time.
+using OpenWindowFunction = GameWindow* (*)(tw::EngineHost& engine, const Options& options,
+                                           std::string& error,
+                                           std::chrono::steady_clock::time_point programStart);
+inline constexpr const char* kOpenWindowSymbol = "TiltwingOpenWindow";
+inline constexpr const char* kWindowModule = "tiltwing_window.so";

@@ -50,7 +50,12 @@ void AeroplaneUserControl4Axis::FixedUpdate() {
     return;
   }
   const glm::vec3 tilt = AdjustedAccelerometer(GetEngine().Input().Acceleration());
-  const PlayerSettings settings = LoadSettings(GetEngine().GetPrefs());
+  const tw::Prefs& prefs = GetEngine().GetPrefs();
+  if (prefs.Revision() != settingsRevision_) {
+    settings_ = LoadSettings(prefs);
+    settingsRevision_ = prefs.Revision();
+  }
+  const PlayerSettings& settings = settings_;
   const glm::vec2 shaped = ShapeTilt(settings, {tilt.x, tilt.y});
   // Smoothing keeps a share of the last step's reading, which calms a shaky hand.
   smoothedTilt_ = glm::mix(shaped, smoothedTilt_, std::clamp(settings.smoothing, 0.0f, 0.95f));

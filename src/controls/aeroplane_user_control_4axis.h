@@ -10,6 +10,7 @@
 
 #include "platform/core/type_registry.h"
 #include "platform/ui/ui.h"
+#include "state/player_settings.h"
 
 class AeroplaneController;
 
@@ -43,6 +44,10 @@ class AeroplaneUserControl4Axis : public tw::Behaviour {
   float roll = 0.0f;
   float pitch = 0.0f;
   glm::vec2 smoothedTilt_{0.0f};  // the tilt as the player's settings shape it
+  // The player's settings as last read, and the store's revision then: read again only when the
+  // store has changed (Settings in the pause dialog), not every step.
+  PlayerSettings settings_;
+  uint64_t settingsRevision_ = 0;
   AeroplaneController* model_ = nullptr;
   bool reportedNoModel_ = false;
 };

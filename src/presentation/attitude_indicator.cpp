@@ -18,9 +18,15 @@ Attitude AttitudeOf(const glm::quat& rotation) {
   return a;
 }
 
+namespace {
+int CompassDegrees(float heading) {
+  return static_cast<int>(std::lround(heading)) % 360;
+}
+}  // namespace
+
 std::string CompassText(float heading) {
   static const char* const kPoints[] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
-  const int degrees = static_cast<int>(std::lround(heading)) % 360;
+  const int degrees = CompassDegrees(heading);
   const int point = static_cast<int>(std::lround(degrees / 45.0)) % 8;
   char text[16];
   std::snprintf(text, sizeof text, "%03d %s", degrees, kPoints[point]);
@@ -41,5 +47,12 @@ void AttitudeIndicator::Update() {
     horizon->bank = a.bank;
     horizon->pitch = a.pitch;
   }
-  if (heading) heading->text = CompassText(a.heading);
+  if (!heading) return;
+  // The text is the same for every heading of one whole degree.
+  if (const int degrees = CompassDegrees(a.heading);
+      degrees != shownDegrees_ || shownText_.empty()) {
+    shownDegrees_ = degrees;
+    shownText_ = CompassText(a.heading);
+  }
+  if (heading->text != shownText_) heading->text = shownText_;
 }

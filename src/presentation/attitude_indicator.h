@@ -3,6 +3,8 @@
 // horizon and its heading to a compass readout ("045 NE"), so a player always sees which way is
 // level and where the nose points.
 
+#include <string>
+
 #include "platform/core/type_registry.h"
 #include "platform/render/follow_camera.h"
 #include "platform/ui/instruments.h"
@@ -25,4 +27,9 @@ class AttitudeIndicator : public tw::Behaviour {
   tw::Ref<tw::Text> heading;
 
   void Update() override;
+
+ private:
+  // The readout is formatted again only when its whole degree changes, not every frame.
+  int shownDegrees_ = -1;
+  std::string shownText_;
 };

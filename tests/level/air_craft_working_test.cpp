@@ -278,6 +278,7 @@ class KilledAtWrite : public tw::Prefs {
   std::map<std::string, int> All() const override { return store_->All(); }
   void BeginTransaction() override { store_->BeginTransaction(); }
   void EndTransaction() override { store_->EndTransaction(); }
+  uint64_t Revision() const override { return store_->Revision(); }
 
  private:
   std::unique_ptr<tw::Prefs> store_;

@@ -2,6 +2,11 @@
 // The sound output, on SDL2_mixer. One device is open at a time; audio sources find it through
 // Active() and play nothing (but keep their state) when there is none.
 //
+// SDL2_mixer is not linked into the game: the device loads it (dlopen of its shared library) when
+// it opens, so a headless run never loads the mixer and the many libraries it pulls in (fluidsynth,
+// glib, pulse, jack, sndfile...), which cost more start-up time than the rest of the game's.
+// When the library cannot be loaded, one error is logged and the game runs silent.
+//
 // Mixer channels: each source that plays its own clip gets a channel of its own for as long as it
 // lives; one-shots share a pool of the remaining channels, the oldest giving way when all are
 // busy. So a click always sounds over a held horn.
@@ -16,6 +21,18 @@ struct Mix_Chunk;
 
 namespace tw {
 
+struct MixerLibrary;  // SDL2_mixer's functions, looked up in its shared library
+struct SdlLibrary;    // SDL's (platform/os/backend/sdl_library.h)
+
+// The shared library the device loads SDL2_mixer from (its soname).
+#if defined(_WIN32)
+inline constexpr const char* kMixerLibrary = "SDL2_mixer.dll";
+#elif defined(__APPLE__)
+inline constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.0.dylib";
+#else
+inline constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.so.0";
+#endif
+
 class AudioDevice {
  public:
   static constexpr int kSourceChannels = 16;
@@ -26,7 +43,10 @@ class AudioDevice {
   AudioDevice();
   // Tries SDL audio drivers in order; "" is SDL's own choice. When none opens, logs one line and
   // the game runs silent. Tests ask for {"dummy"}, so they never touch a sound card.
-  explicit AudioDevice(const std::vector<std::string>& drivers);
+  // `mixerLibrary` is where SDL2_mixer is loaded from; when it cannot be loaded, an error is
+  // logged and the game runs silent.
+  explicit AudioDevice(const std::vector<std::string>& drivers,
+                       const std::string& mixerLibrary = kMixerLibrary);
   ~AudioDevice();
   AudioDevice(const AudioDevice&) = delete;
   AudioDevice& operator=(const AudioDevice&) = delete;
@@ -50,6 +70,8 @@ class AudioDevice {
   int SourceChannel(const void* owner);
   int FreeOneShotChannel() const;
 
+  const SdlLibrary* sdl_ = nullptr;
+  const MixerLibrary* mix_ = nullptr;
   bool open_ = false;
   std::string driver_;
   std::map<const AudioClip*, Mix_Chunk*> chunks_;  // in the device's format, by SDL_mixer

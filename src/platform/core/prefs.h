@@ -2,6 +2,8 @@
 // The persisted integer preferences the game's progress lives in.
 // A key that was never written reads as 0, or as the default the reader passes.
 
+#include <atomic>
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -26,6 +28,22 @@ class Prefs {
   virtual void RetryPendingWrites() {}
   // Why progress cannot be saved right now, for the player; empty while it can.
   virtual std::string SaveProblem() const { return {}; }
+
+  // Changes whenever a value may have changed, and is never the same for two stores (nor 0): a
+  // reader that keeps what it read (the flight's settings, read every physics step) reads again
+  // only when this differs from the revision it read at.
+  virtual uint64_t Revision() const { return revision_; }
+
+ protected:
+  // Implementations call this whenever their values change.
+  void Touch() { revision_ = NextRevision(); }
+
+ private:
+  static uint64_t NextRevision() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+  }
+  uint64_t revision_ = NextRevision();
 };
 
 // The writes of one game event (a completed level: award, advance, unlock, rate-us count), so
@@ -48,7 +66,10 @@ class MemoryPrefs : public Prefs {
     auto it = values_.find(key);
     return it == values_.end() ? fallback : it->second;
   }
-  void SetInt(const std::string& key, int value) override { values_[key] = value; }
+  void SetInt(const std::string& key, int value) override {
+    values_[key] = value;
+    Touch();
+  }
   bool HasKey(const std::string& key) const override { return values_.contains(key); }
   std::map<std::string, int> All() const override { return values_; }
 

@@ -14,9 +14,24 @@ using nlohmann::json;
 
 namespace {
 
+// Whether a value is nested deeper than `limit`, walked without recursion (the data is not
+// trusted yet) and without naming anything: the common case, every scene and template at load.
+bool AnyTooDeep(const json& root, int limit) {
+  std::vector<std::pair<const json*, int>> stack{{&root, 1}};
+  while (!stack.empty()) {
+    const auto [value, depth] = stack.back();
+    stack.pop_back();
+    if (!value->is_structured()) continue;
+    if (depth > limit) return true;
+    for (const json& child : *value) stack.emplace_back(&child, depth + 1);
+  }
+  return false;
+}
+
 // The names of the objects around the first value nested deeper than `limit`, or "" when none
 // is. Walked without recursion: the data is not trusted yet.
 bool FindTooDeep(const json& root, int limit, std::string& where) {
+  if (!AnyTooDeep(root, limit)) return false;
   struct Open {
     const json* value;
     int depth;

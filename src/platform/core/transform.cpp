@@ -12,33 +12,57 @@ const Transform* Transform::ParentTransform() const {
   return parent ? &parent->GetTransform() : nullptr;
 }
 
-glm::mat4 Transform::LocalToWorld() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                    glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
+namespace {
+uint64_t lastWorldStamp = 0;
+}  // namespace
+
+uint64_t Transform::Refresh() const {
   const Transform* parent = ParentTransform();
-  return parent ? parent->LocalToWorld() * local : local;
+  const uint64_t parentStamp = parent ? parent->Refresh() : 0;
+  if (worldStamp_ != 0 && madeFromLocal_ == localVersion_ && madeUnder_ == parent &&
+      madeFromParent_ == parentStamp)
+    return worldStamp_;
+  // The same expressions as ever, on the parent's world values.
+  const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                          glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
+  world_ = parent ? parent->world_ * local : local;
+  worldRotation_ =
+      parent ? glm::normalize(parent->worldRotation_ * localRotation_) : localRotation_;
+  madeFromLocal_ = localVersion_;
+  madeFromParent_ = parentStamp;
+  madeUnder_ = parent;
+  worldStamp_ = ++lastWorldStamp;
+  return worldStamp_;
+}
+
+glm::mat4 Transform::LocalToWorld() const {
+  Refresh();
+  return world_;
 }
 
 glm::vec3 Transform::Position() const {
   const Transform* parent = ParentTransform();
-  return parent ? glm::vec3(parent->LocalToWorld() * glm::vec4(localPosition_, 1.0f))
-                : localPosition_;
+  if (!parent) return localPosition_;
+  parent->Refresh();
+  return glm::vec3(parent->world_ * glm::vec4(localPosition_, 1.0f));
 }
 
 glm::quat Transform::Rotation() const {
-  const Transform* parent = ParentTransform();
-  return parent ? glm::normalize(parent->Rotation() * localRotation_) : localRotation_;
+  Refresh();
+  return worldRotation_;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
   const Transform* parent = ParentTransform();
   localPosition_ =
       parent ? glm::vec3(glm::inverse(parent->LocalToWorld()) * glm::vec4(world, 1.0f)) : world;
+  ++localVersion_;
 }
 
 void Transform::SetRotation(const glm::quat& world) {
   const Transform* parent = ParentTransform();
   localRotation_ = glm::normalize(parent ? glm::inverse(parent->Rotation()) * world : world);
+  ++localVersion_;
 }
 
 glm::quat EulerDegrees(const glm::vec3& degrees) {

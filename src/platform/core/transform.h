@@ -1,7 +1,13 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent.
-// World values are derived on demand from the parent chain; nothing is cached.
+// World values are derived on demand from the parent chain and kept until something in the chain
+// changes: each transform remembers its world matrix and rotation together with the version of its
+// own local values and the stamp of the parent's world values they were made from, so a second
+// look costs a walk up the chain comparing numbers, and gives exactly the values worked out the
+// first time. (Behaviours ask for the world position and rotation of the same objects many times a
+// step.) Transforms are read and written on the main thread only.
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -16,9 +22,18 @@ class Transform {
   const glm::vec3& LocalPosition() const { return localPosition_; }
   const glm::quat& LocalRotation() const { return localRotation_; }
   const glm::vec3& LocalScale() const { return localScale_; }
-  void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-  void SetLocalRotation(const glm::quat& r) { localRotation_ = glm::normalize(r); }
-  void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+  void SetLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    ++localVersion_;
+  }
+  void SetLocalRotation(const glm::quat& r) {
+    localRotation_ = glm::normalize(r);
+    ++localVersion_;
+  }
+  void SetLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    ++localVersion_;
+  }
 
   glm::vec3 Position() const;
   glm::quat Rotation() const;
@@ -32,11 +47,22 @@ class Transform {
 
  private:
   const Transform* ParentTransform() const;
+  // Brings the world values up to date with the chain above; returns their stamp.
+  uint64_t Refresh() const;
 
   GameObject& owner_;
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
+  uint64_t localVersion_ = 1;  // bumped by every change of the local values
+
+  // The world values and what they were made from (stamp 0: never made).
+  mutable glm::mat4 world_{1.0f};
+  mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable uint64_t worldStamp_ = 0;  // unique across all transforms, new at every remake
+  mutable uint64_t madeFromLocal_ = 0;
+  mutable uint64_t madeFromParent_ = 0;
+  mutable const Transform* madeUnder_ = nullptr;
 };
 
 // Euler angles in degrees, applied about z, then x, then y (roll, pitch, heading).

@@ -33,21 +33,24 @@ namespace {
 // Value noise on a lattice that repeats every `period` cells, so the map tiles seamlessly.
 struct TilingNoise {
   uint32_t seed;
-  float Lattice(int x, int z, int period) const {
-    x = ((x % period) + period) % period;
-    z = ((z % period) + period) % period;
+  // Lattice point (x, z), both already wrapped into 0 to period - 1.
+  float Lattice(int x, int z) const {
     uint32_t h =
         seed ^ (static_cast<uint32_t>(x) * 0x8da6b343u) ^ (static_cast<uint32_t>(z) * 0xd8163841u);
     h = (h ^ (h >> 13)) * 0x5bd1e995u;
     return static_cast<float>((h ^ (h >> 15)) & 0xffffu) / 65535.0f;
   }
-  // Cells `u`, `v` in lattice units; -1 to 1.
+  static int Wrap(int x, int period) { return ((x % period) + period) % period; }
+  // Cells `u`, `v` in lattice units; -1 to 1. (The wrap is worked out once per axis: the map's
+  // 65,536 samples take four octaves each, and integer division was most of their cost.)
   float At(float u, float v, int period) const {
     const int x = static_cast<int>(std::floor(u)), z = static_cast<int>(std::floor(v));
     const float fx = u - static_cast<float>(x), fz = v - static_cast<float>(z);
     const float sx = fx * fx * (3.0f - 2.0f * fx), sz = fz * fz * (3.0f - 2.0f * fz);
-    const float a = Lattice(x, z, period), b = Lattice(x + 1, z, period);
-    const float c = Lattice(x, z + 1, period), d = Lattice(x + 1, z + 1, period);
+    const int x0 = Wrap(x, period), z0 = Wrap(z, period);
+    const int x1 = x0 + 1 == period ? 0 : x0 + 1, z1 = z0 + 1 == period ? 0 : z0 + 1;
+    const float a = Lattice(x0, z0), b = Lattice(x1, z0);
+    const float c = Lattice(x0, z1), d = Lattice(x1, z1);
     return 2.0f * glm::mix(glm::mix(a, b, sx), glm::mix(c, d, sx), sz) - 1.0f;
   }
 };
@@ -66,10 +69,9 @@ void Grow(glm::vec2& lo, glm::vec2& hi, glm::vec2 p) {
 
 void Terrain::OnCreate() {
   FindFlatArea();
-  building_ = std::async(std::launch::async, [this] {
-    BuildHeights();
-    BuildColliderTiles();
-  });
+  heights_.assign(static_cast<size_t>(kMapSize) * kMapSize, flatHeight);
+  known_.assign(heights_.size(), 0);
+  building_ = std::async(std::launch::async, [this] { BuildColliderTiles(); });
 }
 
 void Terrain::WaitUntilBuilt() const {
@@ -87,11 +89,13 @@ void Terrain::Update() {
 
 const std::vector<float>& Terrain::HeightMap() const {
   WaitUntilBuilt();
+  CompleteHeights();
   return heights_;
 }
 
 uint32_t Terrain::Version() const {
   WaitUntilBuilt();
+  CompleteHeights();
   return version_;
 }
 
@@ -140,27 +144,36 @@ float Terrain::Rise(float x, float z) const {
   return Smooth(0.0f, std::max(ramp, 1.0f), std::sqrt(glm::dot(outside, outside)));
 }
 
-void Terrain::BuildHeights() {
+// One sample of the height map, worked out the first time it is looked at: the colliders need
+// only the samples under their corners, and a run that draws nothing never needs the rest.
+float Terrain::Height(int i, int j) const {
+  const size_t at = static_cast<size_t>(j) * kMapSize + i;
+  if (known_[at]) return heights_[at];
+  known_[at] = 1;
+  const float x = static_cast<float>(i) * kMapCell, z = static_cast<float>(j) * kMapCell;
+  const float rise = Rise(x, z);
+  if (rise <= 0.0f) return heights_[at];  // flatHeight
   const TilingNoise noise{static_cast<uint32_t>(seed) * 2654435761u};
   const int basePeriod = std::max(1, static_cast<int>(std::round(Period() / hillSize)));
-  heights_.assign(static_cast<size_t>(kMapSize) * kMapSize, flatHeight);
+  const float u = static_cast<float>(i) / kMapSize, v = static_cast<float>(j) / kMapSize;
+  float sum = 0.0f, amplitude = 1.0f, norm = 0.0f;
+  for (int octave = 0, period = basePeriod; octave < 4; ++octave, period *= 2) {
+    sum += amplitude * noise.At(u * period, v * period, period);
+    norm += amplitude;
+    amplitude *= 0.45f;
+  }
+  // Rounded hills with broad valleys between them.
+  const float shape = std::max(0.0f, 0.5f + 0.5f * sum / norm);
+  heights_[at] = flatHeight + rise * hillHeight * shape * shape * 1.6f;
+  return heights_[at];
+}
+
+// The whole map, for drawing: the samples not yet looked at.
+void Terrain::CompleteHeights() const {
+  if (complete_) return;
   for (int j = 0; j < kMapSize; ++j)
-    for (int i = 0; i < kMapSize; ++i) {
-      const float x = static_cast<float>(i) * kMapCell, z = static_cast<float>(j) * kMapCell;
-      const float rise = Rise(x, z);
-      if (rise <= 0.0f) continue;
-      const float u = static_cast<float>(i) / kMapSize, v = static_cast<float>(j) / kMapSize;
-      float sum = 0.0f, amplitude = 1.0f, norm = 0.0f;
-      for (int octave = 0, period = basePeriod; octave < 4; ++octave, period *= 2) {
-        sum += amplitude * noise.At(u * period, v * period, period);
-        norm += amplitude;
-        amplitude *= 0.45f;
-      }
-      // Rounded hills with broad valleys between them.
-      const float shape = std::max(0.0f, 0.5f + 0.5f * sum / norm);
-      heights_[static_cast<size_t>(j) * kMapSize + i] =
-          flatHeight + rise * hillHeight * shape * shape * 1.6f;
-    }
+    for (int i = 0; i < kMapSize; ++i) Height(i, j);
+  complete_ = true;
   ++version_;
 }
 
@@ -176,7 +189,7 @@ float Terrain::Sample(float x, float z) const {
   auto sample = [this](int i, int j) {
     i = ((i % kMapSize) + kMapSize) % kMapSize;
     j = ((j % kMapSize) + kMapSize) % kMapSize;
-    return heights_[static_cast<size_t>(j) * kMapSize + i];
+    return Height(i, j);
   };
   const int i = static_cast<int>(fu), j = static_cast<int>(fv);
   const float tx = u - fu, tz = v - fv;

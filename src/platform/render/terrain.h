@@ -58,28 +58,33 @@ class Terrain : public Behaviour {
     std::vector<glm::vec3> vertices;
     std::vector<int> triangles;
   };
-  // The heights and the hills' collider shapes are worked out on a thread of their own from
-  // OnCreate on; the first look at the heights waits for them. The colliders join the scene in
-  // the first Update after that: the hills lie far from anything the player starts near.
+  // The hills' collider shapes are worked out on a thread of their own from OnCreate on, with the
+  // height samples under them; the first look at the heights waits for that. The colliders join
+  // the scene in the first Update after that: the hills lie far from anything the player starts
+  // near. The rest of the height map is worked out when it is first needed (HeightMap, for
+  // drawing), so a headless run never pays for it; HeightAt works out only the samples it reads.
   void OnCreate() override;
   void WaitUntilBuilt() const;
   void FindFlatArea();
   float Rise(float x, float z) const;    // 0 on the flat area, 1 in the hills
   float Sample(float x, float z) const;  // HeightAt without waiting: for the builder itself
-  void BuildHeights();
+  float Height(int i, int j) const;      // one sample of the map, worked out when first read
+  void CompleteHeights() const;
   void PlantTrees() const;
   void BuildColliderTiles();
   ColliderTile BuildColliderTile(glm::vec2 origin, int cells) const;
   void AddColliders();
 
   glm::vec2 flatMin_{0.0f}, flatMax_{0.0f};
-  std::vector<float> heights_;
+  mutable std::vector<float> heights_;
+  mutable std::vector<uint8_t> known_;      // by sample: worked out yet
   mutable std::vector<TerrainTree> trees_;  // planted when first asked for
   std::vector<ColliderTile> tiles_;
   mutable std::future<void> building_;
   bool collidersAdded_ = false;
   mutable bool planted_ = false;
-  uint32_t version_ = 0;
+  mutable bool complete_ = false;  // every sample worked out
+  mutable uint32_t version_ = 0;
 };
 
 }  // namespace tw

@@ -239,6 +239,30 @@ TEST(AudioDevice, WithNoAudioAtAllTheGameRunsSilent) {
   EXPECT_NE(log.lines[0].find("the game runs silent"), std::string::npos) << log.lines[0];
 }
 
+// SDL2_mixer is loaded when a device opens, not linked: without it the game logs one error and
+// runs silent, the sources keeping their state.
+TEST(AudioDevice, WithoutTheMixerLibraryTheGameRunsSilent) {
+  LogCapture log;
+  {
+    AudioDevice device(std::vector<std::string>{"dummy"}, "libno-such-mixer.so.0");
+    EXPECT_FALSE(device.IsOpen());
+    EXPECT_EQ(AudioDevice::Active(), nullptr);
+    Speaker s;
+    s.source->SetClip(Clip("horn"));
+    s.source->Play();
+    s.source->PlayOneShot(Clip("click"));
+    EXPECT_TRUE(s.source->IsPlaying());
+  }
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_NE(log.lines[0].find("audio: cannot load SDL2_mixer (libno-such-mixer.so.0"),
+            std::string::npos)
+      << log.lines[0];
+  EXPECT_NE(log.lines[0].find("the game runs silent"), std::string::npos) << log.lines[0];
+  // A device opened afterwards with the real library plays as ever.
+  AudioDevice device(std::vector<std::string>{"dummy"});
+  EXPECT_TRUE(device.IsOpen());
+}
+
 TEST(AudioDevice, OneShotsGetTheirOwnChannelsBesideTheSources) {
   AudioDevice device(std::vector<std::string>{"dummy"});
   Speaker s;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/engine_host.h"
+#include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 
 namespace {
@@ -36,3 +38,33 @@ TEST(HeadingDegrees, MeasuresTurnsToTheRightFromPlusZ) {
 }
 
 }  // namespace
+
+// World values are kept between looks; a change anywhere up the chain (position, rotation, scale,
+// or a world-space set) is seen at once below it.
+TEST(Transform, WorldValuesFollowEveryChangeUpTheChain) {
+  tw::EngineHost engine;
+  tw::GameObject& root = engine.CreateObject("root");
+  tw::GameObject& middle = engine.CreateObject("middle", &root);
+  tw::GameObject& leaf = engine.CreateObject("leaf", &middle);
+  tw::Transform& r = root.GetTransform();
+  tw::Transform& m = middle.GetTransform();
+  tw::Transform& l = leaf.GetTransform();
+  l.SetLocalPosition({0, 0, 1});
+  ExpectNear(l.Position(), {0, 0, 1});
+  ExpectNear(l.Position(), {0, 0, 1});  // kept
+
+  r.SetLocalPosition({10, 0, 0});
+  ExpectNear(l.Position(), {10, 0, 1});
+  m.SetLocalRotation(tw::EulerDegrees({0, 90, 0}));  // +z turns to +x
+  ExpectNear(l.Position(), {11, 0, 0});
+  ExpectNear(l.Forward(), {1, 0, 0});
+  r.SetLocalScale({2, 2, 2});
+  ExpectNear(l.Position(), {12, 0, 0});
+  ExpectNear(glm::vec3(l.LocalToWorld()[3]), {12, 0, 0});
+  r.SetRotation(tw::EulerDegrees({0, -90, 0}));  // turns the middle's turn back
+  ExpectNear(l.Forward(), {0, 0, 1});
+  ExpectNear(l.Position(), {10, 0, 2});
+  l.SetPosition({0, 0, 0});
+  ExpectNear(l.Position(), {0, 0, 0});
+  ExpectNear(m.Position(), {10, 0, 0});
+}

@@ -83,3 +83,35 @@ TEST_F(TerrainScene, HillsideStopsARayWhereItIsDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The height map is worked out a sample at a time as it is read (the colliders read only the
+// samples under them; drawing reads them all): heights read before the whole map are the very
+// numbers of the whole map, and the map does not change when it is completed.
+TEST(Terrain, HeightsReadOneByOneAreThoseOfTheWholeMap) {
+  tw::RegisterPlatformTypes();
+  auto heightsOf = [](bool wholeMapFirst) {
+    tw::EngineHost engine;
+    auto result =
+        tw::StageScene(engine, nlohmann::json::parse(kScene), "terrain.json", TILTWING_TEST_DATA);
+    EXPECT_TRUE(result.ok);
+    engine.CommitStaged();
+    const tw::Terrain& terrain = *engine.Find("Terrain")->GetComponent<tw::Terrain>();
+    std::vector<float> map;
+    if (wholeMapFirst) map = terrain.HeightMap();
+    std::vector<float> heights;
+    for (float x = -20000.0f; x < 20000.0f; x += 1733.0f)
+      for (float z = -20000.0f; z < 20000.0f; z += 1911.0f)
+        heights.push_back(terrain.HeightAt(x, z));
+    if (!wholeMapFirst) map = terrain.HeightMap();
+    EXPECT_EQ(terrain.Version(), 1u);
+    return std::make_pair(map, heights);
+  };
+  const auto [wholeMap, wholeHeights] = heightsOf(true);
+  const auto [lazyMap, lazyHeights] = heightsOf(false);
+  EXPECT_EQ(wholeMap, lazyMap);
+  EXPECT_EQ(wholeHeights, lazyHeights);
+}
+
+}  // namespace

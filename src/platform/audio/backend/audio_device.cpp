@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__unix__)
 #include <fcntl.h>
@@ -17,10 +18,63 @@
 
 #include "platform/audio/audio_clips.h"
 #include "platform/core/log.h"
+#include "platform/os/backend/sdl_library.h"
 
 namespace tw {
 
+// SDL2_mixer's functions, looked up in its shared library when the first device opens (the
+// library stays loaded: SDL's audio thread may still be in it). The header gives the types only.
+struct MixerLibrary {
+  decltype(&::Mix_OpenAudio) OpenAudio = nullptr;
+  decltype(&::Mix_CloseAudio) CloseAudio = nullptr;
+  decltype(&::Mix_AllocateChannels) AllocateChannels = nullptr;
+  decltype(&::Mix_ReserveChannels) ReserveChannels = nullptr;
+  decltype(&::Mix_GroupChannels) GroupChannels = nullptr;
+  decltype(&::Mix_GroupAvailable) GroupAvailable = nullptr;
+  decltype(&::Mix_GroupOldest) GroupOldest = nullptr;
+  decltype(&::Mix_Playing) Playing = nullptr;
+  decltype(&::Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
+  decltype(&::Mix_FreeChunk) FreeChunk = nullptr;
+  decltype(&::Mix_Volume) Volume = nullptr;
+  decltype(&::Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
+  decltype(&::Mix_HaltChannel) HaltChannel = nullptr;
+};
+
 namespace {
+
+// The mixer from `name`, loaded once per process; null (and `error` says why) when the library
+// or one of its functions is missing.
+const MixerLibrary* LoadMixer(const std::string& name, std::string& error) {
+  static std::map<std::string, MixerLibrary> loaded;
+  if (auto found = loaded.find(name); found != loaded.end()) return &found->second;
+  void* library = OpenSharedLibrary(name.c_str(), error);
+  if (!library) return nullptr;
+  MixerLibrary mix;
+  bool complete = true;
+  auto find = [&](auto& function, const char* symbol) {
+    function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
+        SharedLibrarySymbol(library, symbol));
+    if (!function && complete) {
+      error = std::string("no ") + symbol + " in " + name;
+      complete = false;
+    }
+  };
+  find(mix.OpenAudio, "Mix_OpenAudio");
+  find(mix.CloseAudio, "Mix_CloseAudio");
+  find(mix.AllocateChannels, "Mix_AllocateChannels");
+  find(mix.ReserveChannels, "Mix_ReserveChannels");
+  find(mix.GroupChannels, "Mix_GroupChannels");
+  find(mix.GroupAvailable, "Mix_GroupAvailable");
+  find(mix.GroupOldest, "Mix_GroupOldest");
+  find(mix.Playing, "Mix_Playing");
+  find(mix.LoadWAV_RW, "Mix_LoadWAV_RW");
+  find(mix.FreeChunk, "Mix_FreeChunk");
+  find(mix.Volume, "Mix_Volume");
+  find(mix.PlayChannelTimed, "Mix_PlayChannelTimed");
+  find(mix.HaltChannel, "Mix_HaltChannel");
+  if (!complete) return nullptr;  // the library stays loaded, unused
+  return &loaded.emplace(name, mix).first->second;
+}
 
 constexpr int kFrequency = 44100;
 constexpr int kBufferFrames = 1024;  // about 23 ms: short enough for a button click to feel direct
@@ -90,8 +144,19 @@ std::vector<char> WavFile(const AudioClip& clip) {
 
 AudioDevice::AudioDevice() : AudioDevice(std::vector<std::string>{"", "dummy"}) {}
 
-AudioDevice::AudioDevice(const std::vector<std::string>& drivers) {
+AudioDevice::AudioDevice(const std::vector<std::string>& drivers, const std::string& mixerLibrary) {
   TW_ASSERT(!active, "only one AudioDevice may be open at a time");
+  std::string loadError;
+  sdl_ = LoadSdl(loadError);
+  if (!sdl_) {
+    LogError("audio: cannot load SDL (" + loadError + "); the game runs silent");
+    return;
+  }
+  mix_ = LoadMixer(mixerLibrary, loadError);
+  if (!mix_) {
+    LogError("audio: cannot load SDL2_mixer (" + loadError + "); the game runs silent");
+    return;
+  }
   PrepareClips();  // while the sound card opens and the first scene loads
   std::string firstError;
   {
@@ -115,10 +180,10 @@ AudioDevice::AudioDevice(const std::vector<std::string>& drivers) {
 AudioDevice::~AudioDevice() {
   if (!open_) return;
   active = nullptr;
-  Mix_HaltChannel(-1);
-  for (auto& [clip, chunk] : chunks_) Mix_FreeChunk(chunk);
-  Mix_CloseAudio();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  mix_->HaltChannel(-1);
+  for (auto& [clip, chunk] : chunks_) mix_->FreeChunk(chunk);
+  mix_->CloseAudio();
+  sdl_->QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 AudioDevice* AudioDevice::Active() {
@@ -128,34 +193,34 @@ AudioDevice* AudioDevice::Active() {
 bool AudioDevice::TryOpen(const std::string& driver, std::string& error) {
   // An override, so a driver asked for here wins over an SDL_AUDIODRIVER that failed.
   if (driver.empty())
-    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    sdl_->ResetHint(SDL_HINT_AUDIODRIVER);
   else
-    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    error = SDL_GetError();
+    sdl_->SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
+  if (sdl_->InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = sdl_->GetError();
     return false;
   }
-  if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kBufferFrames) != 0) {
-    error = Mix_GetError();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (mix_->OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kBufferFrames) != 0) {
+    error = sdl_->GetError();  // Mix_GetError is SDL_GetError
+    sdl_->QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
   open_ = true;
-  const char* name = SDL_GetCurrentAudioDriver();
+  const char* name = sdl_->GetCurrentAudioDriver();
   driver_ = name ? name : "";
   return true;
 }
 
 void AudioDevice::SetUpChannels() {
-  Mix_AllocateChannels(kAllChannels);
+  mix_->AllocateChannels(kAllChannels);
   // Reserved channels are never picked for "any free channel", so sources keep theirs.
-  Mix_ReserveChannels(kSourceChannels);
-  Mix_GroupChannels(kSourceChannels, kAllChannels - 1, kOneShotGroup);
+  mix_->ReserveChannels(kSourceChannels);
+  mix_->GroupChannels(kSourceChannels, kAllChannels - 1, kOneShotGroup);
   channelOwners_.assign(kAllChannels, nullptr);
 }
 
 int AudioDevice::PlayingChannels() const {
-  return open_ ? Mix_Playing(-1) : 0;
+  return open_ ? mix_->Playing(-1) : 0;
 }
 
 Mix_Chunk* AudioDevice::ChunkFor(const AudioClip& clip) {
@@ -163,9 +228,9 @@ Mix_Chunk* AudioDevice::ChunkFor(const AudioClip& clip) {
   if (found != chunks_.end()) return found->second;
   const std::vector<char> wav = WavFile(clip);
   Mix_Chunk* chunk =
-      Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+      mix_->LoadWAV_RW(sdl_->RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
   if (!chunk) {
-    LogError(std::string("audio: cannot load clip \"") + clip.name + "\": " + Mix_GetError());
+    LogError(std::string("audio: cannot load clip \"") + clip.name + "\": " + sdl_->GetError());
     return nullptr;
   }
   chunks_[&clip] = chunk;
@@ -188,8 +253,8 @@ int AudioDevice::SourceChannel(const void* owner) {
 }
 
 int AudioDevice::FreeOneShotChannel() const {
-  int channel = Mix_GroupAvailable(kOneShotGroup);
-  return channel >= 0 ? channel : Mix_GroupOldest(kOneShotGroup);
+  int channel = mix_->GroupAvailable(kOneShotGroup);
+  return channel >= 0 ? channel : mix_->GroupOldest(kOneShotGroup);
 }
 
 void AudioDevice::Play(const void* owner, const AudioClip& clip, float volume, bool loop) {
@@ -197,14 +262,14 @@ void AudioDevice::Play(const void* owner, const AudioClip& clip, float volume, b
   Mix_Chunk* chunk = ChunkFor(clip);
   int channel = SourceChannel(owner);
   if (!chunk || channel < 0) return;
-  Mix_Volume(channel, MixVolume(volume));
-  Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
+  mix_->Volume(channel, MixVolume(volume));
+  mix_->PlayChannelTimed(channel, chunk, loop ? -1 : 0, -1);
 }
 
 void AudioDevice::Stop(const void* owner) {
   if (!open_) return;
   for (int channel = 0; channel < kSourceChannels; ++channel)
-    if (channelOwners_[channel] == owner) Mix_HaltChannel(channel);
+    if (channelOwners_[channel] == owner) mix_->HaltChannel(channel);
 }
 
 void AudioDevice::PlayOneShot(const void* owner, const AudioClip& clip, float volume) {
@@ -213,14 +278,14 @@ void AudioDevice::PlayOneShot(const void* owner, const AudioClip& clip, float vo
   int channel = FreeOneShotChannel();
   if (!chunk || channel < 0) return;
   channelOwners_[channel] = owner;
-  Mix_Volume(channel, MixVolume(volume));
-  Mix_PlayChannel(channel, chunk, 0);
+  mix_->Volume(channel, MixVolume(volume));
+  mix_->PlayChannelTimed(channel, chunk, 0, -1);
 }
 
 void AudioDevice::StopAll(const void* owner) {
   if (!open_) return;
   for (int channel = 0; channel < kAllChannels; ++channel)
-    if (channelOwners_[channel] == owner) Mix_HaltChannel(channel);
+    if (channelOwners_[channel] == owner) mix_->HaltChannel(channel);
 }
 
 void AudioDevice::Release(const void* owner) {

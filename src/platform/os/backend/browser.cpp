@@ -1,11 +1,10 @@
 #include "platform/os/browser.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cctype>
 
 #include "platform/core/log.h"
+#include "platform/os/backend/sdl_library.h"
 
 namespace tw {
 namespace {
@@ -75,8 +74,14 @@ bool OpenLink(std::string_view url) {
   if (State().logOnly) return true;
   // SDL starts the platform's opener (xdg-open, open, the Android or iOS intent) without a shell
   // and does not wait for the browser.
-  if (SDL_OpenURL(State().lastLink.c_str()) != 0) {
-    LogError(std::string("could not open the link: ") + SDL_GetError());
+  std::string error;
+  const SdlLibrary* sdl = LoadSdl(error);
+  if (!sdl) {
+    LogError("could not open the link: cannot load SDL (" + error + ")");
+    return false;
+  }
+  if (sdl->OpenURL(State().lastLink.c_str()) != 0) {
+    LogError(std::string("could not open the link: ") + sdl->GetError());
     return false;
   }
   return true;

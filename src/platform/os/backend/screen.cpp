@@ -1,6 +1,6 @@
 #include "platform/os/screen.h"
 
-#include <SDL.h>
+#include "platform/os/backend/sdl_library.h"
 
 namespace tw {
 
@@ -10,11 +10,13 @@ int sleepTimeout = 0;  // 0: the system's own setting
 
 void SetSleepTimeout(int seconds) {
   sleepTimeout = seconds;
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+  // No window without SDL: a headless run does not load it for this.
+  const SdlLibrary* sdl = LoadedSdl();
+  if (!sdl || sdl->WasInit(SDL_INIT_VIDEO) == 0) return;
   if (seconds == kNeverSleep)
-    SDL_DisableScreenSaver();
+    sdl->DisableScreenSaver();
   else
-    SDL_EnableScreenSaver();
+    sdl->EnableScreenSaver();
 }
 
 int SleepTimeout() {

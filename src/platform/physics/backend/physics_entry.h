@@ -31,6 +31,9 @@ struct PhysicsEntry {
   std::unique_ptr<btCollisionObject> co;
   std::vector<std::unique_ptr<btCollisionShape>> shapes;  // the last one is the root shape
   std::unique_ptr<btTriangleMesh> mesh;
+  // A mesh collider's shape until its bounding volume hierarchy is built: the first time a ray
+  // or a body may touch it (see BuildMeshTree in physics_world.cpp). Null once built.
+  btBvhTriangleMeshShape* unbuiltTree = nullptr;
   std::vector<Collider*> parts;        // Body: the colliders making up its shape
   std::vector<WheelCollider*> wheels;  // Body: its wheels, in vehicle order
   std::unique_ptr<btVehicleRaycaster> raycaster;

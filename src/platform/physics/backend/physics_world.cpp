@@ -46,6 +46,31 @@ PhysicsEntry* EntryOf(const btCollisionObject* co) {
   return static_cast<PhysicsEntry*>(co->getUserPointer());
 }
 
+// A mesh collider's tree (Bullet's BVH over its triangles, the costly part of placing a mesh: a
+// level's hills are some ten thousand triangles) is built the first time a ray's broad phase or a
+// colliding pair reaches the collider, just before the narrow phase reads it. The tree built then
+// is the one Bullet would have built when the collider was placed, so every ray and contact comes
+// out the same; scenery nothing comes near (most hillsides, headless) never pays for it.
+void BuildMeshTree(const void* clientObject) {
+  if (!clientObject) return;
+  PhysicsEntry* e = EntryOf(static_cast<const btCollisionObject*>(clientObject));
+  if (!e || !e->unbuiltTree) return;
+  e->unbuiltTree->buildOptimizedBvh();
+  e->unbuiltTree = nullptr;
+}
+
+// Bullet's own near callback, once the pair's meshes have their trees.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                  const btDispatcherInfo& info) {
+  auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (dispatcher.needsCollision(a, b)) {
+    BuildMeshTree(a);
+    BuildMeshTree(b);
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 // The nearest running RigidBody on the object or above it.
 RigidBody* CarrierOf(GameObject& object) {
   for (GameObject* o = &object; o; o = o->Parent())
@@ -66,7 +91,10 @@ class WheelRaycaster : public btVehicleRaycaster {
       // Every wheel ray starts inside its own chassis: leave it out before the costly narrow
       // phase, not after (that was a quarter of every frame of a flight).
       bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return proxy->m_clientObject != chassis && ClosestRayResultCallback::needsCollision(proxy);
+        if (proxy->m_clientObject == chassis || !ClosestRayResultCallback::needsCollision(proxy))
+          return false;
+        BuildMeshTree(proxy->m_clientObject);
+        return true;
       }
       btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         if (r.m_collisionObject == chassis) return 1.0f;
@@ -132,6 +160,7 @@ using A = PhysicsWorldAccess;
 struct PhysicsWorld::Impl {
   explicit Impl(Engine& e) : engine(e) {
     world.setGravity(btVector3(0, -9.81f, 0));
+    dispatcher.setNearCallback(NearCallback);
     // Scenery never moves: only awake objects get their bounds refreshed each step, and static
     // colliders sleep from the moment they are placed, so their number costs little per step.
     world.setForceUpdateAllAabbs(false);
@@ -168,7 +197,10 @@ struct PhysicsWorld::Impl {
           entry.mesh->addTriangle(Bt(c.vertices[c.triangles[i]] * scale),
                                   Bt(c.vertices[c.triangles[i + 1]] * scale),
                                   Bt(c.vertices[c.triangles[i + 2]] * scale));
-        return std::make_unique<btBvhTriangleMeshShape>(entry.mesh.get(), true);
+        // Its tree is built when something first comes near (BuildMeshTree).
+        auto shape = std::make_unique<btBvhTriangleMeshShape>(entry.mesh.get(), true, false);
+        entry.unbuiltTree = shape.get();
+        return shape;
       }
     }
     return nullptr;
@@ -607,7 +639,9 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
       if (ignore &&
           EntryOf(static_cast<btCollisionObject*>(proxy->m_clientObject))->object == ignore)
         return false;
-      return ClosestRayResultCallback::needsCollision(proxy);
+      if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
+      BuildMeshTree(proxy->m_clientObject);
+      return true;
     }
   } callback(from, to);
   callback.ignore = ignore;

@@ -1,6 +1,5 @@
 #include "platform/store/sqlite_prefs.h"
 
-#include <SDL.h>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/os/backend/sdl_library.h"
 
 namespace tw {
 
@@ -419,6 +419,7 @@ int SqlitePrefs::GetInt(const std::string& key, int fallback) const {
 
 void SqlitePrefs::SetInt(const std::string& key, int value) {
   values_[key] = value;
+  Touch();
   if (!db_) return;
   pending_[key] = value;
   if (transactionDepth_ == 0) SavePending();
@@ -498,13 +499,18 @@ std::string SqlitePrefs::WritePending() {
 }
 
 std::string DefaultPrefsPath() {
-  if (char* base = SDL_GetPrefPath("tiltwing", "tiltwing")) {
+  std::string error;
+  const SdlLibrary* sdl = LoadSdl(error);
+  if (!sdl) {
+    error = "cannot load SDL: " + error;
+  } else if (char* base = sdl->GetPrefPath("tiltwing", "tiltwing")) {
     std::string path = std::string(base) + "progress.db";
-    SDL_free(base);
+    sdl->free(base);
     return path;
+  } else {
+    error = sdl->GetError();
   }
-  LogError(std::string("no data folder for progress (") + SDL_GetError() +
-           "); using progress.db in the working folder");
+  LogError("no data folder for progress (" + error + "); using progress.db in the working folder");
   return "progress.db";
 }
 

@@ -1,7 +1,8 @@
-#include "app/window_loop.h"
+#include "app/window_loop.h"  // the interface the executable sees
 
 #include <algorithm>
 #include <thread>
+#include <type_traits>
 
 #include "platform/core/engine_host.h"
 #include "platform/core/log.h"
@@ -17,35 +18,69 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kUnsyncedFrameRate = 120.0;
 
-// Taken while the program starts up, so first-frame times count from (nearly) exec.
-const Clock::time_point kProgramStart = Clock::now();
-
 double Seconds(Clock::duration d) {
   return std::chrono::duration<double>(d).count();
 }
 
-}  // namespace
+// The window on SDL: what GameWindow promises.
+class SdlGameWindow final : public GameWindow {
+ public:
+  static std::unique_ptr<SdlGameWindow> Open(tw::EngineHost& engine, const Options& options,
+                                             std::string& error, Clock::time_point programStart);
+  ~SdlGameWindow() override;
 
-struct GameWindow::Parts {
-  std::unique_ptr<tw::Window> window;
-  std::unique_ptr<tw::Renderer> renderer;
-  std::unique_ptr<tw::UiRenderer> ui;
-  std::unique_ptr<tw::WindowInput> input;
+  void PlayUntilClosed() override;
+  bool Screenshot(const std::string& file) override;
+  void StepFrame(bool waitUntilDrawn) override;
+  void WaitUntilDrawn() override;
+  void DrawableSize(int& width, int& height) const override;
+  int DrawCallsLastFrame() const override;
+  Clock::time_point FirstFrameAt() const override { return firstFrameAt_; }
+  double FirstFrameMs() const override { return firstFrameMs_; }
+
+ private:
+  struct Parts {
+    std::unique_ptr<tw::Window> window;
+    std::unique_ptr<tw::Renderer> renderer;
+    std::unique_ptr<tw::UiRenderer> ui;
+    std::unique_ptr<tw::WindowInput> input;
+  };
+  SdlGameWindow(tw::EngineHost& engine, const Options& options, Clock::time_point programStart);
+  void DrawAndPoll();  // the engine's frame-end hook
+  void Draw(int width, int height);
+  void Present();
+
+  tw::EngineHost& engine_;
+  std::unique_ptr<Parts> parts_;
+  bool paced_ = false;
+  bool uncapped_ = false;  // scripts and --frames keep to --fps in a visible window
+  double frameSeconds_;
+  Clock::time_point programStart_;
+  Clock::time_point lastPoll_, nextFrameDue_;
+  Clock::time_point firstFrameAt_;
+  double firstFrameMs_ = -1.0;  // from the program's start
+  bool firstFramePresented_ = false;
 };
 
-bool WantsWindow(const Options& options) {
-  return !options.headless || !options.screenshot.empty() || options.benchFrames > 0;
-}
+}  // namespace
 
-std::unique_ptr<GameWindow> GameWindow::Open(tw::EngineHost& engine, const Options& options,
-                                             std::string& error) {
+extern "C" __attribute__((visibility("default"))) GameWindow* TiltwingOpenWindow(
+    tw::EngineHost& engine, const Options& options, std::string& error,
+    Clock::time_point programStart) {
+  return SdlGameWindow::Open(engine, options, error, programStart).release();
+}
+static_assert(std::is_same_v<decltype(&TiltwingOpenWindow), OpenWindowFunction>);
+
+std::unique_ptr<SdlGameWindow> SdlGameWindow::Open(tw::EngineHost& engine, const Options& options,
+                                                   std::string& error,
+                                                   Clock::time_point programStart) {
   tw::WindowSettings settings;
   settings.offscreen = options.headless;
   settings.vsync = options.benchFrames == 0;
   settings.api = options.gles ? tw::GlApi::Es : tw::GlApi::Auto;
   auto window = tw::Window::Open(settings, error);
   if (!window) return nullptr;
-  std::unique_ptr<GameWindow> game(new GameWindow(engine, options));
+  std::unique_ptr<SdlGameWindow> game(new SdlGameWindow(engine, options, programStart));
   Parts& p = *game->parts_;
   p.window = std::move(window);
   p.renderer = std::make_unique<tw::Renderer>(p.window->GlslVersion());
@@ -57,16 +92,18 @@ std::unique_ptr<GameWindow> GameWindow::Open(tw::EngineHost& engine, const Optio
   return game;
 }
 
-GameWindow::GameWindow(tw::EngineHost& engine, const Options& options)
+SdlGameWindow::SdlGameWindow(tw::EngineHost& engine, const Options& options,
+                             Clock::time_point programStart)
     : engine_(engine),
       parts_(std::make_unique<Parts>()),
       paced_(!options.headless),
       uncapped_(options.uncapped),
       frameSeconds_(1.0 / options.fps),
+      programStart_(programStart),
       lastPoll_(Clock::now()),
       nextFrameDue_(lastPoll_) {}
 
-GameWindow::~GameWindow() {
+SdlGameWindow::~SdlGameWindow() {
   engine_.SetFrameEndHook(nullptr);
   // GL objects go before their context, the context with the window.
   parts_->input.reset();
@@ -75,17 +112,17 @@ GameWindow::~GameWindow() {
   parts_->window.reset();
 }
 
-void GameWindow::Draw(int width, int height) {
+void SdlGameWindow::Draw(int width, int height) {
   parts_->renderer->Draw(engine_, width, height);
   parts_->ui->Draw(engine_, parts_->input->HelpShown());
   if (firstFrameMs_ < 0.0) {
     firstFrameAt_ = Clock::now();
-    firstFrameMs_ = Seconds(firstFrameAt_ - kProgramStart) * 1000.0;
+    firstFrameMs_ = Seconds(firstFrameAt_ - programStart_) * 1000.0;
   }
 }
 
 // The first frame on screen is logged once: tests in a window wait for this line.
-void GameWindow::Present() {
+void SdlGameWindow::Present() {
   parts_->window->Present();
   if (firstFramePresented_) return;
   firstFramePresented_ = true;
@@ -93,7 +130,7 @@ void GameWindow::Present() {
           " ms after start");
 }
 
-void GameWindow::DrawAndPoll() {
+void SdlGameWindow::DrawAndPoll() {
   int width = 0, height = 0;
   parts_->window->DrawableSize(width, height);
   Draw(width, height);
@@ -112,7 +149,7 @@ void GameWindow::DrawAndPoll() {
   lastPoll_ = now;
 }
 
-void GameWindow::PlayUntilClosed() {
+void SdlGameWindow::PlayUntilClosed() {
   // Vsync paces free play; without it (Xvfb, some drivers) frames are held to a fixed rate.
   paced_ = !parts_->window->HasVsync() && !uncapped_;
   frameSeconds_ = 1.0 / kUnsyncedFrameRate;
@@ -133,14 +170,14 @@ void GameWindow::PlayUntilClosed() {
           std::to_string(static_cast<int>(frames / std::max(seconds, 1e-3))) + " per second)");
 }
 
-bool GameWindow::Screenshot(const std::string& file) {
+bool SdlGameWindow::Screenshot(const std::string& file) {
   int width = 0, height = 0;
   parts_->window->DrawableSize(width, height);
   Draw(width, height);
   return tw::SaveScreenshot(file, width, height);
 }
 
-void GameWindow::StepFrame(bool waitUntilDrawn) {
+void SdlGameWindow::StepFrame(bool waitUntilDrawn) {
   engine_.SetFrameEndHook(nullptr);  // drawn here instead, never paced
   int width = 0, height = 0;
   parts_->window->DrawableSize(width, height);
@@ -151,14 +188,14 @@ void GameWindow::StepFrame(bool waitUntilDrawn) {
   parts_->input->Poll(engine_, frameSeconds_);
 }
 
-void GameWindow::WaitUntilDrawn() {
+void SdlGameWindow::WaitUntilDrawn() {
   parts_->window->WaitUntilDrawn();
 }
 
-void GameWindow::DrawableSize(int& width, int& height) const {
+void SdlGameWindow::DrawableSize(int& width, int& height) const {
   parts_->window->DrawableSize(width, height);
 }
 
-int GameWindow::DrawCallsLastFrame() const {
+int SdlGameWindow::DrawCallsLastFrame() const {
   return parts_->renderer->DrawCallsLastFrame();
 }

@@ -1,0 +1,112 @@
+#include "platform/os/backend/sdl_library.h"
+
+#include <type_traits>
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
+
+namespace tw {
+
+#if defined(_WIN32)
+void* OpenSharedLibrary(const char* name, std::string& error, bool onlyIfLoaded) {
+  HMODULE module = onlyIfLoaded ? GetModuleHandleA(name) : LoadLibraryA(name);
+  if (!module) error = std::string(name) + ": error " + std::to_string(GetLastError());
+  return reinterpret_cast<void*>(module);
+}
+void* SharedLibrarySymbol(void* library, const char* name) {
+  return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), name));
+}
+#else
+void* OpenSharedLibrary(const char* name, std::string& error, bool onlyIfLoaded) {
+  // Never closed: SDL's threads may still run in it.
+  void* library = dlopen(name, RTLD_NOW | RTLD_LOCAL | (onlyIfLoaded ? RTLD_NOLOAD : 0));
+  if (!library) {
+    const char* why = dlerror();
+    error = why ? why : std::string(name) + ": not loaded";
+  }
+  return library;
+}
+void* SharedLibrarySymbol(void* library, const char* name) {
+  return dlsym(library, name);
+}
+#endif
+
+namespace {
+
+struct Loaded {
+  bool tried = false;
+  bool ok = false;
+  std::string error;
+  SdlLibrary sdl;
+};
+
+Loaded& State() {
+  static Loaded loaded;
+  return loaded;
+}
+
+bool FindAll(void* library, SdlLibrary& sdl, std::string& error) {
+  bool complete = true;
+  auto find = [&](auto& function, const char* symbol) {
+    function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
+        SharedLibrarySymbol(library, symbol));
+    if (!function && complete) {
+      error = std::string("no ") + symbol + " in " + kSdlLibrary;
+      complete = false;
+    }
+  };
+  find(sdl.InitSubSystem, "SDL_InitSubSystem");
+  find(sdl.QuitSubSystem, "SDL_QuitSubSystem");
+  find(sdl.WasInit, "SDL_WasInit");
+  find(sdl.GetError, "SDL_GetError");
+  find(sdl.SetHintWithPriority, "SDL_SetHintWithPriority");
+  find(sdl.ResetHint, "SDL_ResetHint");
+  find(sdl.GetCurrentAudioDriver, "SDL_GetCurrentAudioDriver");
+  find(sdl.RWFromConstMem, "SDL_RWFromConstMem");
+  find(sdl.OpenURL, "SDL_OpenURL");
+  find(sdl.DisableScreenSaver, "SDL_DisableScreenSaver");
+  find(sdl.EnableScreenSaver, "SDL_EnableScreenSaver");
+  find(sdl.GetPrefPath, "SDL_GetPrefPath");
+  find(sdl.free, "SDL_free");
+  return complete;
+}
+
+const SdlLibrary* Open(bool onlyIfLoaded, std::string& error) {
+  Loaded& state = State();
+  if (state.ok) return &state.sdl;
+  if (state.tried && !onlyIfLoaded) {
+    error = state.error;
+    return nullptr;
+  }
+  void* library = OpenSharedLibrary(kSdlLibrary, error, onlyIfLoaded);
+  if (!library) {
+    if (!onlyIfLoaded) {
+      state.tried = true;
+      state.error = error;
+    }
+    return nullptr;
+  }
+  state.ok = FindAll(library, state.sdl, error);
+  if (!state.ok) {
+    state.tried = true;
+    state.error = error;
+    return nullptr;
+  }
+  return &state.sdl;
+}
+
+}  // namespace
+
+const SdlLibrary* LoadSdl(std::string& error) {
+  return Open(false, error);
+}
+
+const SdlLibrary* LoadedSdl() {
+  std::string ignored;
+  return Open(true, ignored);
+}
+
+}  // namespace tw
