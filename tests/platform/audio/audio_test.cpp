@@ -223,41 +223,33 @@ TEST(AudioDevice, FallsBackToTheDummyDriverWhenTheSoundCardFails) {
   EXPECT_NE(log.lines[0].find("audio: no sound device ("), std::string::npos) << log.lines[0];
 }
 
-TEST(AudioDevice, WithNoAudioAtAllTheGameRunsSilent) {
-  LogCapture log;
-  {
-    AudioDevice device(std::vector<std::string>{"no-such-card"});
-    EXPECT_FALSE(device.IsOpen());
-    EXPECT_EQ(AudioDevice::Active(), nullptr);
-    Speaker s;
-    s.source->SetClip(Clip("horn"));
-    s.source->Play();
-    s.source->PlayOneShot(Clip("click"));
-    EXPECT_TRUE(s.source->IsPlaying());
+// With no sound card or without SDL2_mixer (loaded when a device opens, not linked) the game logs
+// one error and runs silent, the sources keeping their state.
+TEST(AudioDevice, WithoutSoundTheGameRunsSilent) {
+  struct Case {
+    std::string driver, mixer, error;
+  };
+  const Case cases[] = {
+      {"no-such-card", tw::kMixerLibrary, "the game runs silent"},
+      {"dummy", "libno-such-mixer.so.0", "audio: cannot load SDL2_mixer (libno-such-mixer.so.0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.driver + " " + c.mixer);
+    LogCapture log;
+    {
+      AudioDevice device(std::vector<std::string>{c.driver}, c.mixer);
+      EXPECT_FALSE(device.IsOpen());
+      EXPECT_EQ(AudioDevice::Active(), nullptr);
+      Speaker s;
+      s.source->SetClip(Clip("horn"));
+      s.source->Play();
+      s.source->PlayOneShot(Clip("click"));
+      EXPECT_TRUE(s.source->IsPlaying());
+    }
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find(c.error), std::string::npos) << log.lines[0];
+    EXPECT_NE(log.lines[0].find("the game runs silent"), std::string::npos) << log.lines[0];
   }
-  ASSERT_EQ(log.lines.size(), 1u);
-  EXPECT_NE(log.lines[0].find("the game runs silent"), std::string::npos) << log.lines[0];
-}
-
-// SDL2_mixer is loaded when a device opens, not linked: without it the game logs one error and
-// runs silent, the sources keeping their state.
-TEST(AudioDevice, WithoutTheMixerLibraryTheGameRunsSilent) {
-  LogCapture log;
-  {
-    AudioDevice device(std::vector<std::string>{"dummy"}, "libno-such-mixer.so.0");
-    EXPECT_FALSE(device.IsOpen());
-    EXPECT_EQ(AudioDevice::Active(), nullptr);
-    Speaker s;
-    s.source->SetClip(Clip("horn"));
-    s.source->Play();
-    s.source->PlayOneShot(Clip("click"));
-    EXPECT_TRUE(s.source->IsPlaying());
-  }
-  ASSERT_EQ(log.lines.size(), 1u);
-  EXPECT_NE(log.lines[0].find("audio: cannot load SDL2_mixer (libno-such-mixer.so.0"),
-            std::string::npos)
-      << log.lines[0];
-  EXPECT_NE(log.lines[0].find("the game runs silent"), std::string::npos) << log.lines[0];
   // A device opened afterwards with the real library plays as ever.
   AudioDevice device(std::vector<std::string>{"dummy"});
   EXPECT_TRUE(device.IsOpen());

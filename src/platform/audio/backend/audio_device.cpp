@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <type_traits>
 
 #if defined(__unix__)
 #include <fcntl.h>
@@ -50,29 +49,21 @@ const MixerLibrary* LoadMixer(const std::string& name, std::string& error) {
   void* library = OpenSharedLibrary(name.c_str(), error);
   if (!library) return nullptr;
   MixerLibrary mix;
-  bool complete = true;
-  auto find = [&](auto& function, const char* symbol) {
-    function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
-        SharedLibrarySymbol(library, symbol));
-    if (!function && complete) {
-      error = std::string("no ") + symbol + " in " + name;
-      complete = false;
-    }
-  };
-  find(mix.OpenAudio, "Mix_OpenAudio");
-  find(mix.CloseAudio, "Mix_CloseAudio");
-  find(mix.AllocateChannels, "Mix_AllocateChannels");
-  find(mix.ReserveChannels, "Mix_ReserveChannels");
-  find(mix.GroupChannels, "Mix_GroupChannels");
-  find(mix.GroupAvailable, "Mix_GroupAvailable");
-  find(mix.GroupOldest, "Mix_GroupOldest");
-  find(mix.Playing, "Mix_Playing");
-  find(mix.LoadWAV_RW, "Mix_LoadWAV_RW");
-  find(mix.FreeChunk, "Mix_FreeChunk");
-  find(mix.Volume, "Mix_Volume");
-  find(mix.PlayChannelTimed, "Mix_PlayChannelTimed");
-  find(mix.HaltChannel, "Mix_HaltChannel");
-  if (!complete) return nullptr;  // the library stays loaded, unused
+  SymbolFinder symbols(library, name.c_str(), error);
+  symbols.Find(mix.OpenAudio, "Mix_OpenAudio");
+  symbols.Find(mix.CloseAudio, "Mix_CloseAudio");
+  symbols.Find(mix.AllocateChannels, "Mix_AllocateChannels");
+  symbols.Find(mix.ReserveChannels, "Mix_ReserveChannels");
+  symbols.Find(mix.GroupChannels, "Mix_GroupChannels");
+  symbols.Find(mix.GroupAvailable, "Mix_GroupAvailable");
+  symbols.Find(mix.GroupOldest, "Mix_GroupOldest");
+  symbols.Find(mix.Playing, "Mix_Playing");
+  symbols.Find(mix.LoadWAV_RW, "Mix_LoadWAV_RW");
+  symbols.Find(mix.FreeChunk, "Mix_FreeChunk");
+  symbols.Find(mix.Volume, "Mix_Volume");
+  symbols.Find(mix.PlayChannelTimed, "Mix_PlayChannelTimed");
+  symbols.Find(mix.HaltChannel, "Mix_HaltChannel");
+  if (!symbols.Complete()) return nullptr;  // the library stays loaded, unused
   return &loaded.emplace(name, mix).first->second;
 }
 

@@ -1,7 +1,5 @@
 #include "platform/os/backend/sdl_library.h"
 
-#include <type_traits>
-
 #if defined(_WIN32)
 #include <windows.h>
 #else
@@ -49,29 +47,21 @@ Loaded& State() {
 }
 
 bool FindAll(void* library, SdlLibrary& sdl, std::string& error) {
-  bool complete = true;
-  auto find = [&](auto& function, const char* symbol) {
-    function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
-        SharedLibrarySymbol(library, symbol));
-    if (!function && complete) {
-      error = std::string("no ") + symbol + " in " + kSdlLibrary;
-      complete = false;
-    }
-  };
-  find(sdl.InitSubSystem, "SDL_InitSubSystem");
-  find(sdl.QuitSubSystem, "SDL_QuitSubSystem");
-  find(sdl.WasInit, "SDL_WasInit");
-  find(sdl.GetError, "SDL_GetError");
-  find(sdl.SetHintWithPriority, "SDL_SetHintWithPriority");
-  find(sdl.ResetHint, "SDL_ResetHint");
-  find(sdl.GetCurrentAudioDriver, "SDL_GetCurrentAudioDriver");
-  find(sdl.RWFromConstMem, "SDL_RWFromConstMem");
-  find(sdl.OpenURL, "SDL_OpenURL");
-  find(sdl.DisableScreenSaver, "SDL_DisableScreenSaver");
-  find(sdl.EnableScreenSaver, "SDL_EnableScreenSaver");
-  find(sdl.GetPrefPath, "SDL_GetPrefPath");
-  find(sdl.free, "SDL_free");
-  return complete;
+  SymbolFinder symbols(library, kSdlLibrary, error);
+  symbols.Find(sdl.InitSubSystem, "SDL_InitSubSystem");
+  symbols.Find(sdl.QuitSubSystem, "SDL_QuitSubSystem");
+  symbols.Find(sdl.WasInit, "SDL_WasInit");
+  symbols.Find(sdl.GetError, "SDL_GetError");
+  symbols.Find(sdl.SetHintWithPriority, "SDL_SetHintWithPriority");
+  symbols.Find(sdl.ResetHint, "SDL_ResetHint");
+  symbols.Find(sdl.GetCurrentAudioDriver, "SDL_GetCurrentAudioDriver");
+  symbols.Find(sdl.RWFromConstMem, "SDL_RWFromConstMem");
+  symbols.Find(sdl.OpenURL, "SDL_OpenURL");
+  symbols.Find(sdl.DisableScreenSaver, "SDL_DisableScreenSaver");
+  symbols.Find(sdl.EnableScreenSaver, "SDL_EnableScreenSaver");
+  symbols.Find(sdl.GetPrefPath, "SDL_GetPrefPath");
+  symbols.Find(sdl.free, "SDL_free");
+  return symbols.Complete();
 }
 
 const SdlLibrary* Open(bool onlyIfLoaded, std::string& error) {

@@ -49,4 +49,27 @@ const SdlLibrary* LoadedSdl();
 void* OpenSharedLibrary(const char* name, std::string& error, bool onlyIfLoaded = false);
 void* SharedLibrarySymbol(void* library, const char* name);
 
+// Looks the functions of a library up one by one: each `Find(function, "symbol")` fills one in,
+// and the first that is missing is named in `error`.
+class SymbolFinder {
+ public:
+  SymbolFinder(void* library, const char* libraryName, std::string& error)
+      : library_(library), libraryName_(libraryName), error_(error) {}
+  template <typename Function>
+  void Find(Function& function, const char* symbol) {
+    function = reinterpret_cast<Function>(SharedLibrarySymbol(library_, symbol));
+    if (!function && complete_) {
+      error_ = std::string("no ") + symbol + " in " + libraryName_;
+      complete_ = false;
+    }
+  }
+  bool Complete() const { return complete_; }
+
+ private:
+  void* library_;
+  const char* libraryName_;
+  std::string& error_;
+  bool complete_ = true;
+};
+
 }  // namespace tw
