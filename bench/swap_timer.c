@@ -84,65 +84,75 @@ static void put_be32(unsigned char* p, uint32_t v) {
   p[3] = (unsigned char)v;
 }
 
-static void write_chunk(FILE* f, const char* type, const unsigned char* data, uint32_t n) {
-  unsigned char head[8];
-  put_be32(head, n);
-  memcpy(head + 4, type, 4);
-  uint32_t crc = crc32_update(crc32_update(0, head + 4, 4), data, n);
-  unsigned char tail[4];
-  put_be32(tail, crc);
-  fwrite(head, 1, 8, f);
-  fwrite(data, 1, n, f);
-  fwrite(tail, 1, 4, f);
+/* Writes bytes of a chunk's body, keeping its CRC and, for the image data, the zlib Adler sum. */
+struct png_out {
+  FILE* file;
+  uint32_t crc, adler_a, adler_b;
+};
+
+static void put(struct png_out* out, const unsigned char* p, size_t n, int summed) {
+  fwrite(p, 1, n, out->file);
+  out->crc = crc32_update(out->crc, p, n);
+  for (size_t i = 0; summed && i < n; i++) {
+    out->adler_a = (out->adler_a + p[i]) % 65521;
+    out->adler_b = (out->adler_b + out->adler_a) % 65521;
+  }
 }
 
-/* rgb: height rows of width * 3 bytes, bottom row first (as GL reads them). */
-static void write_png(const char* path, const unsigned char* rgb, int width, int height) {
-  size_t row = (size_t)width * 3, raw_size = (row + 1) * (size_t)height;
-  unsigned char* raw = malloc(raw_size);
-  size_t blocks = raw_size / 65535 + 1, z_size = 2 + raw_size + blocks * 5 + 4;
-  unsigned char* z = malloc(z_size);
-  FILE* f = fopen(path, "wb");
-  if (!raw || !z || !f) goto done;
-  for (int y = 0; y < height; y++) {
-    raw[(size_t)y * (row + 1)] = 0; /* filter: none */
-    memcpy(raw + (size_t)y * (row + 1) + 1, rgb + (size_t)(height - 1 - y) * row, row);
-  }
-  size_t at = 0;
-  z[at++] = 0x78;
-  z[at++] = 0x01;
-  uint32_t a = 1, b = 0;
-  for (size_t done = 0; done < raw_size;) {
-    size_t n = raw_size - done < 65535 ? raw_size - done : 65535;
-    z[at++] = done + n == raw_size; /* the last block's flag; type 0, stored */
-    z[at++] = (unsigned char)n;
-    z[at++] = (unsigned char)(n >> 8);
-    z[at++] = (unsigned char)~n;
-    z[at++] = (unsigned char)(~n >> 8);
-    memcpy(z + at, raw + done, n);
-    for (size_t i = 0; i < n; i++) {
-      a = (a + raw[done + i]) % 65521;
-      b = (b + a) % 65521;
-    }
-    at += n;
-    done += n;
-  }
-  put_be32(z + at, (b << 16) | a);
-  at += 4;
+static void begin_chunk(struct png_out* out, const char* type, uint32_t n) {
+  unsigned char head[4];
+  put_be32(head, n);
+  fwrite(head, 1, 4, out->file);
+  out->crc = 0;
+  put(out, (const unsigned char*)type, 4, 0);
+}
+
+static void end_chunk(struct png_out* out) {
+  unsigned char tail[4];
+  put_be32(tail, out->crc);
+  fwrite(tail, 1, 4, out->file);
+}
+
+/* read_row(y, row) fills one row of width * 3 bytes, the top row first. The rows are streamed, a
+ * stored deflate block each, so the screenshot adds no more than a row to the program's memory. */
+static void write_png(const char* path, int width, int height,
+                      void (*read_row)(int, int, unsigned char*)) {
+  size_t row_size = (size_t)width * 3 + 1; /* the filter byte, then the pixels */
+  unsigned char* row = malloc(row_size);
+  FILE* file = fopen(path, "wb");
+  if (!row || !file || row_size > 65535) goto done;
+  struct png_out out = {file, 0, 1, 0};
   static const unsigned char signature[8] = {137, 'P', 'N', 'G', '\r', '\n', 26, '\n'};
-  fwrite(signature, 1, 8, f);
+  fwrite(signature, 1, 8, file);
   unsigned char ihdr[13] = {0};
   put_be32(ihdr, (uint32_t)width);
   put_be32(ihdr + 4, (uint32_t)height);
   ihdr[8] = 8; /* bits per sample */
   ihdr[9] = 2; /* RGB */
-  write_chunk(f, "IHDR", ihdr, 13);
-  write_chunk(f, "IDAT", z, (uint32_t)at);
-  write_chunk(f, "IEND", NULL, 0);
+  begin_chunk(&out, "IHDR", 13);
+  put(&out, ihdr, 13, 0);
+  end_chunk(&out);
+  begin_chunk(&out, "IDAT", (uint32_t)(2 + (5 + row_size) * (size_t)height + 4));
+  static const unsigned char zlib_head[2] = {0x78, 0x01};
+  put(&out, zlib_head, 2, 0);
+  for (int y = 0; y < height; y++) {
+    unsigned char block[5] = {y == height - 1, /* the last block's flag; type 0, stored */
+                              (unsigned char)row_size, (unsigned char)(row_size >> 8),
+                              (unsigned char)~row_size, (unsigned char)(~row_size >> 8)};
+    put(&out, block, 5, 0);
+    row[0] = 0; /* filter: none */
+    read_row(y, width, row + 1);
+    put(&out, row, row_size, 1);
+  }
+  unsigned char adler[4];
+  put_be32(adler, (out.adler_b << 16) | out.adler_a);
+  put(&out, adler, 4, 0);
+  end_chunk(&out);
+  begin_chunk(&out, "IEND", 0);
+  end_chunk(&out);
 done:
-  if (f) fclose(f);
-  free(raw);
-  free(z);
+  if (file) fclose(file);
+  free(row);
 }
 
 /* GL is looked up in the copy the program loaded (SDL opens it privately), never loaded here. */
@@ -174,6 +184,14 @@ typedef void (*read_pixels_fn)(int, int, int, int, unsigned int, unsigned int, v
 #define GLX_WIDTH 0x801D
 #define GLX_HEIGHT 0x801E
 
+static read_pixels_fn read_pixels;
+static int shot_height;
+
+/* GL's rows run bottom up. */
+static void read_gl_row(int y, int width, unsigned char* rgb) {
+  read_pixels(0, shot_height - 1 - y, width, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+}
+
 static void take_shot(void) {
   shot_wanted = 0;
   static int shots;
@@ -187,7 +205,7 @@ static void take_shot(void) {
   set_int_fn pixel_store = (set_int_fn)gl_function("glPixelStorei");
   set_enum_fn read_buffer = (set_enum_fn)gl_function("glReadBuffer");
   bind_fn bind_framebuffer = (bind_fn)gl_function("glBindFramebuffer");
-  read_pixels_fn read_pixels = (read_pixels_fn)gl_function("glReadPixels");
+  read_pixels = (read_pixels_fn)gl_function("glReadPixels");
   if (!current_display || !current_drawable || !query || !get_integer || !pixel_store ||
       !read_buffer || !read_pixels)
     return;
@@ -197,11 +215,7 @@ static void take_shot(void) {
   if (!display || !drawable) return;
   query(display, drawable, GLX_WIDTH, &width);
   query(display, drawable, GLX_HEIGHT, &height);
-  unsigned char* rgb = malloc((size_t)width * height * 3);
-  if (!rgb || !width || !height) {
-    free(rgb);
-    return;
-  }
+  if (!width || !height) return;
   int framebuffer = 0, buffer = 0, alignment = 4;
   get_integer(GL_PACK_ALIGNMENT, &alignment);
   get_integer(GL_READ_BUFFER, &buffer);
@@ -211,12 +225,11 @@ static void take_shot(void) {
   }
   read_buffer(GL_BACK);
   pixel_store(GL_PACK_ALIGNMENT, 1);
-  read_pixels(0, 0, (int)width, (int)height, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+  shot_height = (int)height;
+  write_png(path, (int)width, (int)height, read_gl_row);
   pixel_store(GL_PACK_ALIGNMENT, alignment);
   if (bind_framebuffer) bind_framebuffer(GL_READ_FRAMEBUFFER, (unsigned int)framebuffer);
   read_buffer((unsigned int)buffer);
-  write_png(path, rgb, (int)width, (int)height);
-  free(rgb);
 }
 
 /* ---- the wrapped swaps */
