@@ -64,7 +64,7 @@ cleanup() {
   kill "$xvfb" 2>/dev/null || true
 }
 trap cleanup EXIT
-trap 'exit 1' INT TERM
+trap 'exit 1' HUP INT PIPE TERM
 for _ in $(seq 100); do
   [ -s "$work/display" ] && break
   sleep 0.1
