@@ -156,7 +156,9 @@ int RunGame(const Options& options, FrameBench bench) {
       return 2;
     }
   }
-  if (!options.headless) audio.emplace();
+  // The sound output opens once the first frame is on screen: finding a sound card takes longer
+  // than the rest of start-up. Sources already playing then start on it.
+  if (!options.headless) window->WhenFirstFramePresented([&audio] { audio.emplace(); });
 
   if (!engine.Scenes().LoadBuildList(options.assets)) return 2;
   int first = ResolveScene(engine.Scenes(), options.scene);

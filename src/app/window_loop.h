@@ -4,6 +4,7 @@
 // frames of a benchmark.
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -48,6 +49,8 @@ class GameWindow {
   // is presented); -1 before it.
   virtual std::chrono::steady_clock::time_point FirstFrameAt() const = 0;
   virtual double FirstFrameMs() const = 0;
+  // Runs `then` once, right after the first frame is presented.
+  virtual void WhenFirstFramePresented(std::function<void()> then) = 0;
 };
 
 // The module's one entry point (C linkage, looked up by name): the window, or null with the

@@ -37,6 +37,9 @@ class SdlGameWindow final : public GameWindow {
   int DrawCallsLastFrame() const override;
   Clock::time_point FirstFrameAt() const override { return firstFrameAt_; }
   double FirstFrameMs() const override { return firstFrameMs_; }
+  void WhenFirstFramePresented(std::function<void()> then) override {
+    afterFirstFrame_ = std::move(then);
+  }
 
  private:
   struct Parts {
@@ -60,6 +63,7 @@ class SdlGameWindow final : public GameWindow {
   Clock::time_point firstFrameAt_;
   double firstFrameMs_ = -1.0;  // from the program's start
   bool firstFramePresented_ = false;
+  std::function<void()> afterFirstFrame_;
 };
 
 }  // namespace
@@ -128,6 +132,7 @@ void SdlGameWindow::Present() {
   firstFramePresented_ = true;
   tw::Log("window: first frame drawn " + std::to_string(static_cast<int>(firstFrameMs_)) +
           " ms after start");
+  if (afterFirstFrame_) std::exchange(afterFirstFrame_, nullptr)();
 }
 
 void SdlGameWindow::DrawAndPoll() {

@@ -18,8 +18,26 @@ void AudioSource::Declare(TypeBuilder<AudioSource>& t) {
       .Operation("Stop", &AudioSource::Stop);
 }
 
+struct AudioSource::LiveList {
+  static std::vector<AudioSource*>& Sources() {
+    static std::vector<AudioSource*> sources;
+    return sources;
+  }
+};
+
+AudioSource::AudioSource() {
+  LiveList::Sources().push_back(this);
+}
+
 AudioSource::~AudioSource() {
+  std::erase(LiveList::Sources(), this);
   if (AudioDevice* device = AudioDevice::Active()) device->Release(this);
+}
+
+void AudioSource::StartPlayingOn(AudioDevice& device) {
+  for (AudioSource* source : LiveList::Sources())
+    if (source->IsPlaying())
+      device.Play(source, *source->clip_, source->volume, source->playingLoops_);
 }
 
 void AudioSource::SetClip(const AudioClip* clip) {

@@ -14,9 +14,12 @@
 
 namespace tw {
 
+class AudioDevice;
+
 class AudioSource : public Behaviour {
  public:
   static void Declare(TypeBuilder<AudioSource>& t);
+  AudioSource();
   ~AudioSource() override;
 
   float volume = 1.0f;       // 0 to 1; applies to sounds started afterwards
@@ -31,6 +34,8 @@ class AudioSource : public Behaviour {
   void PlayOneShot(const AudioClip* clip);
 
   bool IsPlaying() const;  // the assigned clip is sounding
+  // Starts, on a device that has just opened, every source's clip that is playing without one.
+  static void StartPlayingOn(AudioDevice& device);
   std::vector<const AudioClip*> SoundingOneShots() const;
   int OneShotsStarted() const { return oneShotsStarted_; }
 
@@ -52,6 +57,7 @@ class AudioSource : public Behaviour {
   double startedAt_ = 0.0;
   std::vector<OneShot> oneShots_;
   int oneShotsStarted_ = 0;
+  struct LiveList;  // every source there is, for StartPlayingOn
 };
 
 // Registers the audio components with the scene-data registry.

@@ -255,6 +255,23 @@ TEST(AudioDevice, WithoutSoundTheGameRunsSilent) {
   EXPECT_TRUE(device.IsOpen());
 }
 
+// The window opens the sound output after its first frame: a clip already playing by then (an
+// engine's hum started as the level loads) starts on it; one that has ended or was stopped does
+// not.
+TEST(AudioDevice, SourcesPlayingBeforeItOpensStartOnIt) {
+  Speaker hum, stopped;
+  hum.source->SetClip(Clip("horn"));
+  hum.source->loop = true;
+  hum.source->Play();
+  stopped.source->SetClip(Clip("horn"));
+  stopped.source->Play();
+  stopped.source->Stop();
+  AudioDevice device(std::vector<std::string>{"dummy"});
+  EXPECT_EQ(device.PlayingChannels(), 1);
+  hum.source->Stop();
+  EXPECT_EQ(device.PlayingChannels(), 0);
+}
+
 TEST(AudioDevice, OneShotsGetTheirOwnChannelsBesideTheSources) {
   AudioDevice device(std::vector<std::string>{"dummy"});
   Speaker s;

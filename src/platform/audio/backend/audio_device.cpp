@@ -16,6 +16,7 @@
 #endif
 
 #include "platform/audio/audio_clips.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
 #include "platform/os/backend/sdl_library.h"
 
@@ -161,6 +162,7 @@ AudioDevice::AudioDevice(const std::vector<std::string>& drivers, const std::str
   if (open_) {
     SetUpChannels();
     active = this;
+    AudioSource::StartPlayingOn(*this);
     if (!firstError.empty())
       Log("audio: no sound device (" + firstError + "); using SDL's " + driver_ + " driver");
   } else {
