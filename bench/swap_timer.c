@@ -234,8 +234,14 @@ static void take_shot(void) {
 
 /* ---- the wrapped swaps */
 
+/* A program may load SDL itself, into a scope of its own (dlopen of a module linked with it):
+ * RTLD_NEXT does not see it there, the library's own handle does. */
 static void* next(const char* name) {
   void* fn = dlsym(RTLD_NEXT, name);
+  if (!fn) {
+    void* sdl = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+    if (sdl) fn = dlsym(sdl, name);
+  }
   if (!fn) {
     fprintf(stderr, "swap_timer: no %s to wrap\n", name);
     abort();
