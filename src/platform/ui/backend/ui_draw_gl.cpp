@@ -58,6 +58,7 @@ uint32_t UploadFontTexture() {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
   glBindTexture(GL_TEXTURE_2D, 0);
   io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture)));
+  io.Fonts->ClearTexData();  // the pixels live on in the texture: 2.5 MB less to keep
   return texture;
 }
 
