@@ -84,6 +84,29 @@ void main() {
 }
 )";
 
+// Shadows are flat dark discs: a program of their own that costs software rendering next to
+// nothing to compile (the first frame waits for every program it draws with).
+const char* kShadowVertexShader = R"(
+layout(location = 0) in vec3 position;
+layout(location = 2) in mat4 model;
+layout(location = 6) in vec4 color;
+uniform mat4 viewProjection;
+flat out vec4 shade;
+void main() {
+  shade = color;
+  gl_Position = viewProjection * (model * vec4(position, 1.0));
+}
+)";
+
+const char* kShadowFragmentShader = R"(
+precision mediump float;
+flat in vec4 shade;
+out vec4 fragColor;
+void main() {
+  fragColor = shade;
+}
+)";
+
 int ThicknessKey(const Mesh& mesh) {
   if (mesh.GetShape() != Shape::Torus) return 0;
   return static_cast<int>(std::lround(std::clamp(mesh.thickness, 0.01f, 1.0f) * 100.0f));
@@ -98,6 +121,8 @@ Renderer::Renderer(const char* glslVersion) : terrain_(glslVersion), sky_(glslVe
   program_ = LinkProgram(glslVersion, kVertexShader, kFragmentShader);
   frameUniforms_ = FrameUniformLocations::Of(program_);
   detailUniform_ = glGetUniformLocation(program_, "detail");
+  shadowProgram_ = LinkProgram(glslVersion, kShadowVertexShader, kShadowFragmentShader);
+  shadowViewProjection_ = glGetUniformLocation(shadowProgram_, "viewProjection");
   glGenBuffers(1, &instanceBuffer_);
 }
 
@@ -111,6 +136,7 @@ Renderer::~Renderer() {
   }
   glDeleteBuffers(1, &instanceBuffer_);
   glDeleteProgram(program_);
+  glDeleteProgram(shadowProgram_);
 }
 
 Renderer::GpuMesh& Renderer::MeshFor(const Mesh& mesh) {
@@ -256,8 +282,8 @@ void Renderer::DrawScene(int width, int height) {
   BatchShadows();
   if (!shadows_.empty()) {
     // Over the ground and the runway, never over what stands on them, and not into the depth.
-    glUseProgram(program_);
-    SetUniforms(frame);
+    glUseProgram(shadowProgram_);
+    glUniformMatrix4fv(shadowViewProjection_, 1, GL_FALSE, glm::value_ptr(frame.viewProjection));
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

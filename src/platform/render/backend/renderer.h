@@ -61,6 +61,8 @@ class Renderer {
   // Looked up once when the program is linked, not every frame.
 
   uint32_t program_ = 0;
+  uint32_t shadowProgram_ = 0;
+  int shadowViewProjection_ = -1;
   FrameUniformLocations frameUniforms_;
   int detailUniform_ = -1;
   uint32_t instanceBuffer_ = 0;
