@@ -14,6 +14,8 @@ namespace {
 // A grid over the screen at the far plane, coloured at its corners: the gradient is worked out
 // once a vertex, and a pixel only takes its interpolated colour (software rendering pays for
 // every instruction a pixel runs). kRows cells up the screen follow the curve closely enough.
+// Cells wholly below the horizon are left out: the ground covers them, and where it does not
+// (past its edge) the clear colour is the horizon's own.
 constexpr int kColumns = 8;
 constexpr int kRows = 24;
 
@@ -23,17 +25,26 @@ uniform vec3 horizon;
 uniform vec3 zenith;
 uniform ivec2 cells;
 out vec3 color;
+vec2 Corner(ivec2 at) {
+  return vec2(at) / vec2(cells) * 2.0 - 1.0;
+}
+// How far up the view through a point of the screen looks: -1 to 1.
+float Up(vec2 corner) {
+  vec4 near = inverseViewProjection * vec4(corner, -1.0, 1.0);
+  vec4 far = inverseViewProjection * vec4(corner, 1.0, 1.0);
+  return normalize(far.xyz / far.w - near.xyz / near.w).y;
+}
 void main() {
   // Six vertices a cell, two triangles.
   int cell = gl_VertexID / 6, k = gl_VertexID - 6 * (gl_VertexID / 6);
-  ivec2 at = ivec2(cell - cells.x * (cell / cells.x), cell / cells.x);
-  at += ivec2(k == 1 || k == 2 || k == 4 ? 1 : 0, k == 2 || k == 4 || k == 5 ? 1 : 0);
-  vec2 corner = vec2(at) / vec2(cells) * 2.0 - 1.0;
-  vec4 near = inverseViewProjection * vec4(corner, -1.0, 1.0);
-  vec4 far = inverseViewProjection * vec4(corner, 1.0, 1.0);
-  vec3 ray = normalize(far.xyz / far.w - near.xyz / near.w);
-  color = mix(horizon, zenith, sqrt(clamp(ray.y, 0.0, 1.0)));
-  gl_Position = vec4(corner, 1.0, 1.0);
+  ivec2 first = ivec2(cell - cells.x * (cell / cells.x), cell / cells.x);
+  ivec2 at = first + ivec2(k == 1 || k == 2 || k == 4 ? 1 : 0, k == 2 || k == 4 || k == 5 ? 1 : 0);
+  float highest = max(max(Up(Corner(first)), Up(Corner(first + ivec2(1, 0)))),
+                      max(Up(Corner(first + ivec2(0, 1))), Up(Corner(first + ivec2(1, 1)))));
+  vec2 corner = Corner(at);
+  color = mix(horizon, zenith, sqrt(clamp(Up(corner), 0.0, 1.0)));
+  // A cell below the horizon goes behind the far plane, where it is clipped away.
+  gl_Position = vec4(corner, highest < -0.01 ? 2.0 : 1.0, 1.0);
 }
 )";
 
