@@ -78,11 +78,36 @@ RigidBody* CarrierOf(GameObject& object) {
   return nullptr;
 }
 
-// Wheels see the ground and other bodies, never trigger volumes or their own chassis.
+// Where the segment from `from` to `to` first crosses a ground plane, if nearer than `fraction`
+// (of the segment): as a triangle ray test finds it, the segment's ends strictly on either side of
+// the plane. Returns that plane, with `fraction` and the plane's `normal` facing `from`.
+PhysicsEntry* NearerPlane(const std::vector<PhysicsEntry*>& planes, const glm::vec3& from,
+                          const glm::vec3& to, float& fraction, glm::vec3& normal) {
+  PhysicsEntry* nearest = nullptr;
+  for (PhysicsEntry* plane : planes) {
+    const btTransform& pose = plane->co->getWorldTransform();
+    const glm::vec3 up = Glm(pose.getBasis().getColumn(1));
+    const glm::vec3 at = Glm(pose.getOrigin());
+    const float a = glm::dot(from - at, up);
+    const float b = glm::dot(to - at, up);
+    if (a * b >= 0.0f) continue;
+    const float f = a / (a - b);
+    if (f < fraction) {
+      fraction = f;
+      normal = a > 0.0f ? up : -up;
+      nearest = plane;
+    }
+  }
+  return nearest;
+}
+
+// Wheels see the ground and other bodies, never trigger volumes or their own chassis. Ground
+// planes they meet by arithmetic, as every ray does (see kPlaneGroup).
 class WheelRaycaster : public btVehicleRaycaster {
  public:
-  WheelRaycaster(btCollisionWorld& world, const btCollisionObject& chassis)
-      : world_(world), chassis_(chassis) {}
+  WheelRaycaster(btCollisionWorld& world, const btCollisionObject& chassis,
+                 const std::vector<PhysicsEntry*>& planes)
+      : world_(world), chassis_(chassis), planes_(planes) {}
   void* castRay(const btVector3& from, const btVector3& to,
                 btVehicleRaycasterResult& result) override {
     struct NotChassis : btCollisionWorld::ClosestRayResultCallback {
@@ -102,8 +127,16 @@ class WheelRaycaster : public btVehicleRaycaster {
       }
     } callback(from, to);
     callback.chassis = &chassis_;
-    callback.m_collisionFilterMask = kRayMask;
+    callback.m_collisionFilterMask = kRayMask & ~kPlaneGroup;
     world_.rayTest(from, to, callback);
+    float fraction = callback.hasHit() ? callback.m_closestHitFraction : 2.0f;
+    glm::vec3 up;
+    if (PhysicsEntry* plane = NearerPlane(planes_, Glm(from), Glm(to), fraction, up)) {
+      result.m_hitPointInWorld.setInterpolate3(from, to, fraction);
+      result.m_hitNormalInWorld = Bt(up);
+      result.m_distFraction = fraction;
+      return plane->co.get();
+    }
     if (!callback.hasHit()) return nullptr;
     result.m_hitPointInWorld = callback.m_hitPointWorld;
     result.m_hitNormalInWorld = callback.m_hitNormalWorld.normalized();
@@ -114,6 +147,7 @@ class WheelRaycaster : public btVehicleRaycaster {
  private:
   btCollisionWorld& world_;
   const btCollisionObject& chassis_;
+  const std::vector<PhysicsEntry*>& planes_;
 };
 
 struct Pair {
@@ -339,7 +373,7 @@ struct PhysicsWorld::Impl {
   void BuildVehicle(PhysicsEntry& e) {
     if (e.wheels.empty()) return;
     auto& rb = static_cast<btRigidBody&>(*e.co);
-    e.raycaster = std::make_unique<WheelRaycaster>(world, rb);
+    e.raycaster = std::make_unique<WheelRaycaster>(world, rb, planes);
     btRaycastVehicle::btVehicleTuning tuning;
     e.vehicle = std::make_unique<btRaycastVehicle>(tuning, &rb, e.raycaster.get());
     e.vehicle->setCoordinateSystem(0, 1, 2);
@@ -652,20 +686,10 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
   PhysicsEntry* first = callback.hasHit() ? EntryOf(callback.m_collisionObject) : nullptr;
   glm::vec3 point = Glm(callback.m_hitPointWorld);
   const glm::vec3 end = Glm(to);
-  for (PhysicsEntry* plane : impl_->planes) {
-    // As a triangle ray test: the segment's ends strictly on either side of the plane.
-    const btTransform pose = plane->co->getWorldTransform();
-    const glm::vec3 up = Glm(pose.getBasis().getColumn(1));
-    const glm::vec3 at = Glm(pose.getOrigin());
-    const float a = glm::dot(origin - at, up);
-    const float b = glm::dot(end - at, up);
-    if (a * b >= 0.0f) continue;
-    const float f = a / (a - b);
-    if (f < fraction) {
-      fraction = f;
-      first = plane;
-      point = origin + (end - origin) * f;
-    }
+  glm::vec3 normal;
+  if (PhysicsEntry* plane = NearerPlane(impl_->planes, origin, end, fraction, normal)) {
+    first = plane;
+    point = origin + (end - origin) * fraction;
   }
   if (!first) return false;
   hit.object = first->object;
