@@ -59,9 +59,38 @@ void BuildMeshTree(const void* clientObject) {
   e->unbuiltTree = nullptr;
 }
 
-// Bullet's own near callback, once the pair's meshes have their trees.
+// Whether the other side of a pair with a ground plane lies a clear metre above it (its bounds,
+// as the broadphase holds them this step). A plane's bounds meet every body's, so Bullet would
+// test every part of an aircraft's shape against it every step of a flight.
+bool ClearOfPlane(const btBroadphaseProxy& plane, const btBroadphaseProxy& other) {
+  const auto* co = static_cast<const btCollisionObject*>(plane.m_clientObject);
+  if (co->getCollisionShape()->getShapeType() != STATIC_PLANE_PROXYTYPE) return false;
+  const btTransform& pose = co->getWorldTransform();
+  const btVector3 up = pose.getBasis().getColumn(1);
+  const btVector3 centre = (other.m_aabbMin + other.m_aabbMax) * 0.5f;
+  const btVector3 half = (other.m_aabbMax - other.m_aabbMin) * 0.5f;
+  const btScalar lowest = up.dot(centre - pose.getOrigin()) - half.dot(up.absolute());
+  return lowest > 1.0f;
+}
+
+// Drops the pair's contact points, as Bullet drops points that far apart when it tests the pair.
+void ClearContacts(btBroadphasePair& pair) {
+  if (!pair.m_algorithm) return;
+  static thread_local btManifoldArray manifolds;
+  manifolds.resize(0);
+  pair.m_algorithm->getAllContactManifolds(manifolds);
+  for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+}
+
+// Bullet's own near callback, once the pair's meshes have their trees; pairs of a plane and a
+// body well above it are passed over.
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                   const btDispatcherInfo& info) {
+  if (ClearOfPlane(*pair.m_pProxy0, *pair.m_pProxy1) ||
+      ClearOfPlane(*pair.m_pProxy1, *pair.m_pProxy0)) {
+    ClearContacts(pair);
+    return;
+  }
   auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
   if (dispatcher.needsCollision(a, b)) {
