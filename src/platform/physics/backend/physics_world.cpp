@@ -31,6 +31,7 @@ constexpr int kRaysOnlyGroup = 1 << 6;
 // by arithmetic: Bullet turns every ray's box into triangles on a plane, which made a plane cost
 // more than the rest of a road scene's rays together.
 constexpr int kPlaneGroup = 1 << 8;
+constexpr int kWheelMask = kRayMask & ~kPlaneGroup;
 
 btTransform WorldPose(const GameObject& o) {
   return Pose(o.GetTransform().Position(), o.GetTransform().Rotation());
@@ -137,6 +138,38 @@ class WheelRaycaster : public btVehicleRaycaster {
   WheelRaycaster(btCollisionWorld& world, const btCollisionObject& chassis,
                  const std::vector<PhysicsEntry*>& planes)
       : world_(world), chassis_(chassis), planes_(planes) {}
+  // Before a step's wheel rays: whether anything but the chassis and the ground planes lies
+  // within their reach, one query of the broadphase for all of them. A flight spends most steps
+  // with nothing there, and each ray would ask the broadphase again.
+  void LookAround(const btRaycastVehicle& vehicle) {
+    const btTransform& chassis = chassis_.getWorldTransform();
+    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+    for (int i = 0; i < vehicle.getNumWheels(); ++i) {
+      const btWheelInfo& w = vehicle.getWheelInfo(i);
+      const btVector3 from = chassis(w.m_chassisConnectionPointCS);
+      const btVector3 to = from + chassis.getBasis() * w.m_wheelDirectionCS *
+                                      (w.getSuspensionRestLength() + w.m_wheelsRadius);
+      lo.setMin(from);
+      lo.setMin(to);
+      hi.setMax(from);
+      hi.setMax(to);
+    }
+    const btVector3 slack(0.1f, 0.1f, 0.1f);  // far above any rounding of the rays' own ends
+    struct Finds : btBroadphaseAabbCallback {
+      const btCollisionObject* chassis;
+      bool found = false;
+      bool process(const btBroadphaseProxy* proxy) override {
+        found = proxy->m_clientObject != chassis &&
+                (proxy->m_collisionFilterGroup & kWheelMask) != 0 &&
+                (Filter::DefaultFilter & proxy->m_collisionFilterMask) != 0;
+        return !found;
+      }
+    } finds;
+    finds.chassis = &chassis_;
+    world_.getBroadphase()->aabbTest(lo - slack, hi + slack, finds);
+    nothingNear_ = !finds.found;
+  }
+
   void* castRay(const btVector3& from, const btVector3& to,
                 btVehicleRaycasterResult& result) override {
     struct NotChassis : btCollisionWorld::ClosestRayResultCallback {
@@ -156,8 +189,8 @@ class WheelRaycaster : public btVehicleRaycaster {
       }
     } callback(from, to);
     callback.chassis = &chassis_;
-    callback.m_collisionFilterMask = kRayMask & ~kPlaneGroup;
-    world_.rayTest(from, to, callback);
+    callback.m_collisionFilterMask = kWheelMask;
+    if (!nothingNear_) world_.rayTest(from, to, callback);
     float fraction = callback.hasHit() ? callback.m_closestHitFraction : 2.0f;
     glm::vec3 up;
     if (PhysicsEntry* plane = NearerPlane(planes_, Glm(from), Glm(to), fraction, up)) {
@@ -177,6 +210,7 @@ class WheelRaycaster : public btVehicleRaycaster {
   btCollisionWorld& world_;
   const btCollisionObject& chassis_;
   const std::vector<PhysicsEntry*>& planes_;
+  bool nothingNear_ = false;
 };
 
 struct Pair {
@@ -561,6 +595,7 @@ struct PhysicsWorld::Impl {
       // reads zero velocity instead of the push that will cancel the next step's gravity.
       if (e->vehicle) {
         DriveWheels(*e, dt);
+        static_cast<WheelRaycaster&>(*e->raycaster).LookAround(*e->vehicle);
         e->vehicle->updateVehicle(dt);
       }
     }
