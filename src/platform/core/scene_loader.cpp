@@ -235,16 +235,19 @@ class Loader : public LoadContext {
             "an object entry must be a JSON object, got " + JsonTypeName(entry));
       return false;
     }
-    auto ownName = entry.find("name");
-    const std::string unnamed = Join(parentPath, ownName != entry.end() && ownName->is_string()
-                                                     ? ownName->get<std::string>()
-                                                     : out.unnamed);
+    // Error paths are put together only for an error: most loads report none.
+    auto where = [&] {
+      auto ownName = entry.find("name");
+      return Join(parentPath, ownName != entry.end() && ownName->is_string()
+                                  ? ownName->get<std::string>()
+                                  : out.unnamed);
+    };
     if (depth > kMaxObjectDepth) {
-      Error(file, unnamed, "objects nested deeper than " + std::to_string(kMaxObjectDepth));
+      Error(file, where(), "objects nested deeper than " + std::to_string(kMaxObjectDepth));
       return false;
     }
     if (++objectCount_ > kMaxSceneObjects) {
-      Error(file, unnamed,
+      Error(file, where(),
             "the scene holds more than " + std::to_string(kMaxSceneObjects) + " objects");
       return false;
     }
@@ -339,26 +342,28 @@ class Loader : public LoadContext {
   bool ApplyTemplate(const json& entry, const json& tmpl, const std::string& file,
                      const std::string& parentPath, size_t index, int depth, int templateDepth,
                      ObjectData& out) {
-    const std::string unnamed = Join(parentPath, "child " + std::to_string(index));
     if (!tmpl.is_string()) {
-      Error(file, unnamed, "\"template\" must be a template name, got " + JsonTypeName(tmpl));
+      Error(file, Join(parentPath, "child " + std::to_string(index)),
+            "\"template\" must be a template name, got " + JsonTypeName(tmpl));
       return false;
     }
-    const std::string name = tmpl.get<std::string>();
-    auto ownName = entry.find("name");
-    const std::string label =
-        (ownName != entry.end() && ownName->is_string() ? ownName->get<std::string>() : "") + "[" +
-        name + "]";
-    const std::string path = Join(parentPath, label);
+    const std::string& name = tmpl.get_ref<const std::string&>();
+    auto path = [&] {
+      auto ownName = entry.find("name");
+      return Join(
+          parentPath,
+          (ownName != entry.end() && ownName->is_string() ? ownName->get<std::string>() : "") +
+              "[" + name + "]");
+    };
     if (templateDepth >= kMaxTemplateDepth) {
-      Error(file, path, "templates nest too deep (a template that uses itself?)");
+      Error(file, path(), "templates nest too deep (a template that uses itself?)");
       return false;
     }
     std::string error;
     const std::string* templateFile = nullptr;
     const json* base = Template(name, error, templateFile);
     if (!base) {
-      Error(file, path, "template \"" + name + "\": " + error);
+      Error(file, path(), "template \"" + name + "\": " + error);
       return false;
     }
     // The template's own object, with the templates inside it, so "set" can reach into them.
