@@ -86,6 +86,7 @@ bool ReadJsonFile(const std::string& file, json& out, std::string& error) {
 namespace {
 
 constexpr int kMaxTemplateDepth = 16;
+constexpr size_t kEveryChild = static_cast<size_t>(-1);
 
 // A value of the scene data and the file it was written in.
 struct Sourced {
@@ -234,16 +235,19 @@ class Loader : public LoadContext {
             "an object entry must be a JSON object, got " + JsonTypeName(entry));
       return false;
     }
-    auto ownName = entry.find("name");
-    const std::string unnamed = Join(parentPath, ownName != entry.end() && ownName->is_string()
-                                                     ? ownName->get<std::string>()
-                                                     : out.unnamed);
+    // Error paths are put together only for an error: most loads report none.
+    auto where = [&] {
+      auto ownName = entry.find("name");
+      return Join(parentPath, ownName != entry.end() && ownName->is_string()
+                                  ? ownName->get<std::string>()
+                                  : out.unnamed);
+    };
     if (depth > kMaxObjectDepth) {
-      Error(file, unnamed, "objects nested deeper than " + std::to_string(kMaxObjectDepth));
+      Error(file, where(), "objects nested deeper than " + std::to_string(kMaxObjectDepth));
       return false;
     }
     if (++objectCount_ > kMaxSceneObjects) {
-      Error(file, unnamed,
+      Error(file, where(),
             "the scene holds more than " + std::to_string(kMaxSceneObjects) + " objects");
       return false;
     }
@@ -284,39 +288,82 @@ class Loader : public LoadContext {
         Error(file, path, "\"children\" must be a list, got " + JsonTypeName(*list));
         return false;
       }
+      size_t built = 0;
+      if (!ChildToBuild(out, list->size(), path, built)) return false;
       for (size_t i = 0; i < list->size(); ++i) {
         ObjectData child;
-        if (!Expand((*list)[i], file, path, out.children.size(), depth + 1, templateDepth, child))
-          return false;
+        const bool ok = built == kEveryChild || i == built
+                            ? Expand((*list)[i], file, path, out.children.size(), depth + 1,
+                                     templateDepth, child)
+                            : StandIn((*list)[i], file, path, out.children.size(), child);
+        if (!ok) return false;
         out.children.push_back(std::move(child));
       }
     }
     return true;
   }
 
+  // "buildOnlyChild": "levelno" builds, of the entry's children, only the one that progress
+  // value names (1 for the first; the first when it names none): a level container's one level
+  // played. A scene is loaded again for another level, so the others are never needed. `built`
+  // is kEveryChild when the key is absent.
+  bool ChildToBuild(const ObjectData& out, size_t count, const std::string& path, size_t& built) {
+    built = kEveryChild;
+    const Sourced* key = out.Key("buildOnlyChild");
+    if (!key) return true;
+    if (!key->value->is_string()) {
+      Error(*key->file, path,
+            "buildOnlyChild: expected a progress value's name, got " + JsonTypeName(*key->value));
+      return false;
+    }
+    const int named = engine_.GetPrefs().GetInt(key->value->get<std::string>());
+    built = named >= 1 && static_cast<size_t>(named) <= count ? static_cast<size_t>(named - 1) : 0;
+    return true;
+  }
+
+  // A child left unbuilt: an inactive, empty object of the name the entry gives it, so the
+  // container keeps its count and its children's names; its data is not even read.
+  bool StandIn(const json& entry, const std::string& file, const std::string& parentPath,
+               size_t index, ObjectData& out) {
+    static const json kInactive = false;
+    out.unnamed = "child " + std::to_string(index);
+    out.file = &file;
+    auto name = entry.is_object() ? entry.find("name") : entry.end();
+    if (!entry.is_object() || name == entry.end() || !name->is_string()) {
+      Error(file, Join(parentPath, out.unnamed),
+            "a child of an object with \"buildOnlyChild\" needs a \"name\" of its own");
+      return false;
+    }
+    out.keys = {{"name", Sourced{&*name, &file}}, {"active", Sourced{&kInactive, &file}}};
+    out.Relabel();
+    return true;
+  }
+
   bool ApplyTemplate(const json& entry, const json& tmpl, const std::string& file,
                      const std::string& parentPath, size_t index, int depth, int templateDepth,
                      ObjectData& out) {
-    const std::string unnamed = Join(parentPath, "child " + std::to_string(index));
     if (!tmpl.is_string()) {
-      Error(file, unnamed, "\"template\" must be a template name, got " + JsonTypeName(tmpl));
+      Error(file, Join(parentPath, "child " + std::to_string(index)),
+            "\"template\" must be a template name, got " + JsonTypeName(tmpl));
       return false;
     }
-    const std::string name = tmpl.get<std::string>();
-    auto ownName = entry.find("name");
-    const std::string label =
-        (ownName != entry.end() && ownName->is_string() ? ownName->get<std::string>() : "") + "[" +
-        name + "]";
-    const std::string path = Join(parentPath, label);
+    const std::string& name = tmpl.get_ref<const std::string&>();
+    auto path = [&] {
+      auto ownName = entry.find("name");
+      return Join(
+          parentPath,
+          (ownName != entry.end() && ownName->is_string() ? ownName->get<std::string>() : "") +
+              "[" + name + "]");
+    };
     if (templateDepth >= kMaxTemplateDepth) {
-      Error(file, path, "templates nest too deep (a template that uses itself?)");
+      Error(file, path(), "templates nest too deep (a template that uses itself?)");
       return false;
     }
     std::string error;
     const std::string* templateFile = nullptr;
     const json* base = Template(name, error, templateFile);
     if (!base) {
-      Error(file, path, "template \"" + name + "\": " + error);
+      Error(file, path(), "template \"" + name + "\": " + error);
       return false;
     }
     // The template's own object, with the templates inside it, so "set" can reach into them.
@@ -422,7 +469,7 @@ class Loader : public LoadContext {
     for (const auto& [key, value] : data.keys) {
       const json& v = *value.value;
       std::string error;
-      if (key == "name") continue;
+      if (key == "name" || key == "buildOnlyChild") continue;  // read while expanding
       if (key == "tag") {
         std::string tag;
         error = FieldTraits<std::string>::Read(v, tag, *this);
@@ -447,7 +494,8 @@ class Loader : public LoadContext {
         object.GetTransform().SetLocalScale(s);
       } else {
         error = "unknown key \"" + key +
-                "\" (name, tag, active, position, rotation, scale, components, children, template)";
+                "\" (name, tag, active, position, rotation, scale, components, children, template, "
+                "buildOnlyChild)";
       }
       if (!error.empty()) Error(*value.file, labels, key + ": " + error);
     }

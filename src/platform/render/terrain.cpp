@@ -25,7 +25,8 @@ void Terrain::Declare(TypeBuilder<Terrain>& t) {
       .Field("colliderExtent", &Terrain::colliderExtent)
       .Field("grassColor", &Terrain::grassColor)
       .Field("hillColor", &Terrain::hillColor)
-      .Field("treeColor", &Terrain::treeColor);
+      .Field("treeColor", &Terrain::treeColor)
+      .Field("keepFlat", &Terrain::keepFlat);
 }
 
 namespace {
@@ -108,7 +109,8 @@ const std::vector<TerrainTree>& Terrain::Trees() const {
   return trees_;
 }
 
-// Everything the scene draws (active or not: every level of the container) keeps its ground.
+// Everything the scene draws (active or not: every level of the container) keeps its ground,
+// and so do the levels left unbuilt, through `keepFlat`.
 void Terrain::FindFlatArea() {
   glm::vec2 lo(1e9f), hi(-1e9f);
   const float reach = 0.45f * Period();
@@ -128,6 +130,7 @@ void Terrain::FindFlatArea() {
   };
   Engine& engine = GetEngine();
   for (size_t i = 0; i < engine.RootCount(); ++i) visit(visit, *engine.Root(i));
+  for (const glm::vec3& p : keepFlat) Grow(lo, hi, glm::vec2(p.x, p.z));
   if (lo.x > hi.x) lo = hi = glm::vec2(0.0f);
   flatMin_ = lo - glm::vec2(margin);
   flatMax_ = hi + glm::vec2(margin);

@@ -39,6 +39,9 @@ class Terrain : public Behaviour {
   glm::vec4 grassColor{0.40f, 0.60f, 0.30f, 1.0f};
   glm::vec4 hillColor{0.33f, 0.47f, 0.26f, 1.0f};
   glm::vec4 treeColor{0.16f, 0.38f, 0.18f, 1.0f};
+  // Points (x and z) whose ground stays flat as well: the corners of the levels a scene leaves
+  // unbuilt ("buildOnlyChild"), so that every level of the scene sees the same hills.
+  std::vector<glm::vec3> keepFlat;
 
   static constexpr int kMapSize = 256;      // height samples along each side
   static constexpr float kMapCell = 96.0f;  // metres between samples
@@ -48,6 +51,9 @@ class Terrain : public Behaviour {
   float HeightAt(float x, float z) const;
   const std::vector<float>& HeightMap() const;
   const std::vector<TerrainTree>& Trees() const;
+  // The flat rectangle's corners (x, z), margin included.
+  glm::vec2 FlatMin() const { return flatMin_; }
+  glm::vec2 FlatMax() const { return flatMax_; }
   // Bumped when the height map changes, so a renderer knows to upload it again.
   uint32_t Version() const;
 

@@ -126,6 +126,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"object without a name", SCENE(R"({"tag": "x"})"), "needs a \"name\""},
         BadCase{"name with a slash", SCENE(R"({"name": "a/b"})"), "a/b: an object name"},
         BadCase{"unknown key", SCENE(R"({"name": "A", "colour": 1})"), "A: colour: unknown key"},
+        BadCase{"buildOnlyChild not a progress value's name",
+                SCENE(R"({"name": "A", "buildOnlyChild": 2, "children": [{"name": "B"}]})"),
+                "A: buildOnlyChild: expected a progress value's name, got number 2"},
+        BadCase{"an unbuilt child without a name of its own",
+                SCENE(R"({"name": "A", "buildOnlyChild": "levelno",
+                          "children": [{"name": "B"}, {"template": "dialog"}]})"),
+                "A/child 1: a child of an object with \"buildOnlyChild\" needs a \"name\""},
         BadCase{"unknown key deep down",
                 SCENE(R"({"name": "A", "children": [{"name": "B", "children": [
                   {"name": "C", "_": null}]}]})"),
@@ -235,6 +242,36 @@ TEST_F(SceneLoaderTest, TemplatesAreCopiedWithOverridesAndSets) {
   EXPECT_EQ(engine.Find("Pause/Title")->GetComponent<tw::Text>()->text, "Paused");
   EXPECT_EQ(engine.Find("Pause/Body")->GetComponent<tw::Text>()->text, "template body");
   EXPECT_EQ(pause->Child(pause->ChildCount() - 1)->Name(), "Extra");
+}
+
+// Only the child the progress value names is built (the first when it names none); the others
+// stand in as inactive, empty objects of their names, their templates never read (a missing one
+// is no error).
+TEST_F(SceneLoaderTest, BuildOnlyChildBuildsTheChildTheProgressValueNames) {
+  const char* scene = R"({"objects": [{"name": "Levels", "buildOnlyChild": "levelno", "children": [
+    {"name": "One", "template": "dialog"},
+    {"name": "Two", "template": "dialog", "active": true},
+    {"name": "Three", "template": "no_such_template"}]}]})";
+  const char* const names[] = {"One", "Two", "Three"};
+  for (const auto& [levelno, built] : {std::pair{2, 1}, {1, 0}, {0, 0}, {4, 0}}) {
+    SCOPED_TRACE(levelno);
+    tw::EngineHost host;
+    host.GetPrefs().SetInt("levelno", levelno);
+    auto result =
+        tw::StageScene(host, json::parse(scene), "test.json", TILTWING_TEST_DATA "/templates");
+    ASSERT_TRUE(result.ok) << result.errors[0];
+    host.CommitStaged();
+    GameObject* levels = host.Find("Levels");
+    ASSERT_EQ(levels->ChildCount(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+      const GameObject& child = *levels->Child(i);
+      EXPECT_EQ(child.Name(), names[i]);
+      EXPECT_EQ(child.ChildCount() > 0, i == static_cast<size_t>(built)) << child.Name();
+      if (i != static_cast<size_t>(built)) {
+        EXPECT_FALSE(child.ActiveSelf()) << child.Name();
+      }
+    }
+  }
 }
 
 TEST_F(SceneLoaderTest, SetReachesIntoTemplatesUsedByTheTemplate) {

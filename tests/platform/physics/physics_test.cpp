@@ -345,6 +345,41 @@ TEST_F(Physics, WheelsCarryABodyAndTheMotorDrivesItForward) {
   EXPECT_NEAR(body.Velocity().x, 0.0f, 0.05f);
 }
 
+// Wheels meet a plane by arithmetic, not through Bullet's shape: they carry a body at the same
+// height as on a mesh of the same ground.
+TEST_F(Physics, WheelsRestOnAPlaneAsOnAMeshGround) {
+  float rest[2];
+  for (int plane = 0; plane < 2; ++plane) {
+    GameObject* ground = &Ground();
+    if (plane) {
+      engine.Destroy(*ground);
+      ground = &engine.CreateObject("plane");
+      ground->AddComponent<Collider>().shape = ColliderShape::Plane;
+    }
+    auto [body, wheels] = Cart();
+    Steps(150);
+    EXPECT_TRUE(wheels[0]->IsGrounded());
+    rest[plane] = body.Position().y;
+    engine.Destroy(body.Object());
+    engine.Destroy(*ground);
+    Steps(1);
+  }
+  EXPECT_NEAR(rest[0], rest[1], 1e-3f);
+}
+
+// A body a clear metre above a plane is not tested against it; back down, it touches it anew.
+TEST_F(Physics, ABodyThatLeavesAPlaneAndComesBackTouchesItAgain) {
+  GameObject& floor = engine.CreateObject("floor");
+  floor.AddComponent<Collider>().shape = ColliderShape::Plane;
+  floor.AddComponent<ContactLog>(journal);
+  RigidBody& b = Ball({0, 3, 0});
+  Steps(100);
+  b.Object().GetTransform().SetPosition({0, 6, 0});
+  Steps(150);
+  EXPECT_EQ(journal, (std::vector<std::string>{"floor hit ball", "floor hit ball"}));
+  EXPECT_NEAR(b.Position().y, 0.5f, 0.02f);
+}
+
 // ---- switching parts of a running body off and on ----
 
 TEST_F(Physics, APartSwitchedOffLeavesTheBodysShapeAndTheBodyKeepsGoing) {

@@ -31,6 +31,7 @@ constexpr int kRaysOnlyGroup = 1 << 6;
 // by arithmetic: Bullet turns every ray's box into triangles on a plane, which made a plane cost
 // more than the rest of a road scene's rays together.
 constexpr int kPlaneGroup = 1 << 8;
+constexpr int kWheelMask = kRayMask & ~kPlaneGroup;
 
 btTransform WorldPose(const GameObject& o) {
   return Pose(o.GetTransform().Position(), o.GetTransform().Rotation());
@@ -59,9 +60,38 @@ void BuildMeshTree(const void* clientObject) {
   e->unbuiltTree = nullptr;
 }
 
-// Bullet's own near callback, once the pair's meshes have their trees.
+// Whether the other side of a pair with a ground plane lies a clear metre above it (its bounds,
+// as the broadphase holds them this step). A plane's bounds meet every body's, so Bullet would
+// test every part of an aircraft's shape against it every step of a flight.
+bool ClearOfPlane(const btBroadphaseProxy& plane, const btBroadphaseProxy& other) {
+  const auto* co = static_cast<const btCollisionObject*>(plane.m_clientObject);
+  if (co->getCollisionShape()->getShapeType() != STATIC_PLANE_PROXYTYPE) return false;
+  const btTransform& pose = co->getWorldTransform();
+  const btVector3 up = pose.getBasis().getColumn(1);
+  const btVector3 centre = (other.m_aabbMin + other.m_aabbMax) * 0.5f;
+  const btVector3 half = (other.m_aabbMax - other.m_aabbMin) * 0.5f;
+  const btScalar lowest = up.dot(centre - pose.getOrigin()) - half.dot(up.absolute());
+  return lowest > 1.0f;
+}
+
+// Drops the pair's contact points, as Bullet drops points that far apart when it tests the pair.
+void ClearContacts(btBroadphasePair& pair) {
+  if (!pair.m_algorithm) return;
+  static thread_local btManifoldArray manifolds;
+  manifolds.resize(0);
+  pair.m_algorithm->getAllContactManifolds(manifolds);
+  for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+}
+
+// Bullet's own near callback, once the pair's meshes have their trees; pairs of a plane and a
+// body well above it are passed over.
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                   const btDispatcherInfo& info) {
+  if (ClearOfPlane(*pair.m_pProxy0, *pair.m_pProxy1) ||
+      ClearOfPlane(*pair.m_pProxy1, *pair.m_pProxy0)) {
+    ClearContacts(pair);
+    return;
+  }
   auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
   if (dispatcher.needsCollision(a, b)) {
@@ -78,11 +108,68 @@ RigidBody* CarrierOf(GameObject& object) {
   return nullptr;
 }
 
-// Wheels see the ground and other bodies, never trigger volumes or their own chassis.
+// Where the segment from `from` to `to` first crosses a ground plane, if nearer than `fraction`
+// (of the segment): as a triangle ray test finds it, the segment's ends strictly on either side of
+// the plane. Returns that plane, with `fraction` and the plane's `normal` facing `from`.
+PhysicsEntry* NearerPlane(const std::vector<PhysicsEntry*>& planes, const glm::vec3& from,
+                          const glm::vec3& to, float& fraction, glm::vec3& normal) {
+  PhysicsEntry* nearest = nullptr;
+  for (PhysicsEntry* plane : planes) {
+    const btTransform& pose = plane->co->getWorldTransform();
+    const glm::vec3 up = Glm(pose.getBasis().getColumn(1));
+    const glm::vec3 at = Glm(pose.getOrigin());
+    const float a = glm::dot(from - at, up);
+    const float b = glm::dot(to - at, up);
+    if (a * b >= 0.0f) continue;
+    const float f = a / (a - b);
+    if (f < fraction) {
+      fraction = f;
+      normal = a > 0.0f ? up : -up;
+      nearest = plane;
+    }
+  }
+  return nearest;
+}
+
+// Wheels see the ground and other bodies, never trigger volumes or their own chassis. Ground
+// planes they meet by arithmetic, as every ray does (see kPlaneGroup).
 class WheelRaycaster : public btVehicleRaycaster {
  public:
-  WheelRaycaster(btCollisionWorld& world, const btCollisionObject& chassis)
-      : world_(world), chassis_(chassis) {}
+  WheelRaycaster(btCollisionWorld& world, const btCollisionObject& chassis,
+                 const std::vector<PhysicsEntry*>& planes)
+      : world_(world), chassis_(chassis), planes_(planes) {}
+  // Before a step's wheel rays: whether anything but the chassis and the ground planes lies
+  // within their reach, one query of the broadphase for all of them. A flight spends most steps
+  // with nothing there, and each ray would ask the broadphase again.
+  void LookAround(const btRaycastVehicle& vehicle) {
+    const btTransform& chassis = chassis_.getWorldTransform();
+    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+    for (int i = 0; i < vehicle.getNumWheels(); ++i) {
+      const btWheelInfo& w = vehicle.getWheelInfo(i);
+      const btVector3 from = chassis(w.m_chassisConnectionPointCS);
+      const btVector3 to = from + chassis.getBasis() * w.m_wheelDirectionCS *
+                                      (w.getSuspensionRestLength() + w.m_wheelsRadius);
+      lo.setMin(from);
+      lo.setMin(to);
+      hi.setMax(from);
+      hi.setMax(to);
+    }
+    const btVector3 slack(0.1f, 0.1f, 0.1f);  // far above any rounding of the rays' own ends
+    struct Finds : btBroadphaseAabbCallback {
+      const btCollisionObject* chassis;
+      bool found = false;
+      bool process(const btBroadphaseProxy* proxy) override {
+        found = proxy->m_clientObject != chassis &&
+                (proxy->m_collisionFilterGroup & kWheelMask) != 0 &&
+                (Filter::DefaultFilter & proxy->m_collisionFilterMask) != 0;
+        return !found;
+      }
+    } finds;
+    finds.chassis = &chassis_;
+    world_.getBroadphase()->aabbTest(lo - slack, hi + slack, finds);
+    nothingNear_ = !finds.found;
+  }
+
   void* castRay(const btVector3& from, const btVector3& to,
                 btVehicleRaycasterResult& result) override {
     struct NotChassis : btCollisionWorld::ClosestRayResultCallback {
@@ -102,8 +189,16 @@ class WheelRaycaster : public btVehicleRaycaster {
       }
     } callback(from, to);
     callback.chassis = &chassis_;
-    callback.m_collisionFilterMask = kRayMask;
-    world_.rayTest(from, to, callback);
+    callback.m_collisionFilterMask = kWheelMask;
+    if (!nothingNear_) world_.rayTest(from, to, callback);
+    float fraction = callback.hasHit() ? callback.m_closestHitFraction : 2.0f;
+    glm::vec3 up;
+    if (PhysicsEntry* plane = NearerPlane(planes_, Glm(from), Glm(to), fraction, up)) {
+      result.m_hitPointInWorld.setInterpolate3(from, to, fraction);
+      result.m_hitNormalInWorld = Bt(up);
+      result.m_distFraction = fraction;
+      return plane->co.get();
+    }
     if (!callback.hasHit()) return nullptr;
     result.m_hitPointInWorld = callback.m_hitPointWorld;
     result.m_hitNormalInWorld = callback.m_hitNormalWorld.normalized();
@@ -114,6 +209,8 @@ class WheelRaycaster : public btVehicleRaycaster {
  private:
   btCollisionWorld& world_;
   const btCollisionObject& chassis_;
+  const std::vector<PhysicsEntry*>& planes_;
+  bool nothingNear_ = false;
 };
 
 struct Pair {
@@ -339,7 +436,7 @@ struct PhysicsWorld::Impl {
   void BuildVehicle(PhysicsEntry& e) {
     if (e.wheels.empty()) return;
     auto& rb = static_cast<btRigidBody&>(*e.co);
-    e.raycaster = std::make_unique<WheelRaycaster>(world, rb);
+    e.raycaster = std::make_unique<WheelRaycaster>(world, rb, planes);
     btRaycastVehicle::btVehicleTuning tuning;
     e.vehicle = std::make_unique<btRaycastVehicle>(tuning, &rb, e.raycaster.get());
     e.vehicle->setCoordinateSystem(0, 1, 2);
@@ -498,6 +595,7 @@ struct PhysicsWorld::Impl {
       // reads zero velocity instead of the push that will cancel the next step's gravity.
       if (e->vehicle) {
         DriveWheels(*e, dt);
+        static_cast<WheelRaycaster&>(*e->raycaster).LookAround(*e->vehicle);
         e->vehicle->updateVehicle(dt);
       }
     }
@@ -652,20 +750,10 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
   PhysicsEntry* first = callback.hasHit() ? EntryOf(callback.m_collisionObject) : nullptr;
   glm::vec3 point = Glm(callback.m_hitPointWorld);
   const glm::vec3 end = Glm(to);
-  for (PhysicsEntry* plane : impl_->planes) {
-    // As a triangle ray test: the segment's ends strictly on either side of the plane.
-    const btTransform pose = plane->co->getWorldTransform();
-    const glm::vec3 up = Glm(pose.getBasis().getColumn(1));
-    const glm::vec3 at = Glm(pose.getOrigin());
-    const float a = glm::dot(origin - at, up);
-    const float b = glm::dot(end - at, up);
-    if (a * b >= 0.0f) continue;
-    const float f = a / (a - b);
-    if (f < fraction) {
-      fraction = f;
-      first = plane;
-      point = origin + (end - origin) * f;
-    }
+  glm::vec3 normal;
+  if (PhysicsEntry* plane = NearerPlane(impl_->planes, origin, end, fraction, normal)) {
+    first = plane;
+    point = origin + (end - origin) * fraction;
   }
   if (!first) return false;
   hit.object = first->object;
