@@ -195,6 +195,9 @@ void AeroplaneController::UpdateAltitudeReadout() {
   if (!altitudeText || !altitudeSlider) return;
   // Far out of any level the figure would not fit an int; the label keeps its last text then.
   const double whole = std::trunc(static_cast<double>(altitude_)) - 10.0;
-  if (whole >= 0.0 && whole < 1e9) altitudeText->text = std::to_string(int(whole)) + " ft";
+  if (whole >= 0.0 && whole < 1e9 && int(whole) != shownAltitude_) {
+    shownAltitude_ = int(whole);
+    altitudeText->text = std::to_string(shownAltitude_) + " ft";
+  }
   altitudeSlider->SetValue(altitude_ - 10.0f);
 }

@@ -66,6 +66,7 @@ class AeroplaneController : public tw::Behaviour {
   void UpdateAltitudeReadout();
 
   float altitude_ = 0.0f;
+  int shownAltitude_ = -1;  // the readout's figure, written again only when it changes
   float throttle_ = 0.0f;
   bool airBrakes_ = false;
   float forwardSpeed_ = 0.0f;
