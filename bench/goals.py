@@ -77,7 +77,7 @@ def main():
         (f"cpu per frame, {cores} raster threads", every["cpu"], None, "ms", False),
         (f"p99 frame time, {cores} raster threads", every["p99"], None, "ms", False),
         ("first frame of Classic 3 (process age)", first_frame_seconds(), 0.15, "s", False),
-        ("peak memory in flight, 1 raster thread", one["peak"], 120, "MB", False),
+        ("peak memory while flying, 1 raster thread", one["peak"], 120, "MB", False),
         ("headless Classic 1, whole process", whole_ms, 35, "ms", False),
         ("  as a multiple of real time", game_s / (whole_ms / 1000), 3000, "x", True),
         ("headless Classic 1, the flight", flight_ms, game_s / 6000 * 1000, "ms", False),
@@ -93,6 +93,8 @@ def main():
         bound = ">=" if higher else "<="
         print(f"  {name:42} {value:10.2f} {bound:>3} {goal:8.2f}  {unit:2} "
               f"{'met' if met else 'NOT met'}")
+    print("  The frame goals are twice gl-117's frame rate over its hills as it was measured when they"
+          " were set\n  (68.5 fps); bench/peer_frame_bench.sh measures both games in one sitting.")
 
 
 if __name__ == "__main__":
