@@ -18,24 +18,27 @@ void AudioSource::Declare(TypeBuilder<AudioSource>& t) {
       .Operation("Stop", &AudioSource::Stop);
 }
 
-struct AudioSource::LiveList {
-  static std::vector<AudioSource*>& Sources() {
-    static std::vector<AudioSource*> sources;
-    return sources;
-  }
-};
+namespace {
+
+// Every source there is, for StartPlayingOn.
+std::vector<AudioSource*>& LiveSources() {
+  static std::vector<AudioSource*> sources;
+  return sources;
+}
+
+}  // namespace
 
 AudioSource::AudioSource() {
-  LiveList::Sources().push_back(this);
+  LiveSources().push_back(this);
 }
 
 AudioSource::~AudioSource() {
-  std::erase(LiveList::Sources(), this);
+  std::erase(LiveSources(), this);
   if (AudioDevice* device = AudioDevice::Active()) device->Release(this);
 }
 
 void AudioSource::StartPlayingOn(AudioDevice& device) {
-  for (AudioSource* source : LiveList::Sources())
+  for (AudioSource* source : LiveSources())
     if (source->IsPlaying())
       device.Play(source, *source->clip_, source->volume, source->playingLoops_);
 }

@@ -57,7 +57,6 @@ class AudioSource : public Behaviour {
   double startedAt_ = 0.0;
   std::vector<OneShot> oneShots_;
   int oneShotsStarted_ = 0;
-  struct LiveList;  // every source there is, for StartPlayingOn
 };
 
 // Registers the audio components with the scene-data registry.
