@@ -41,11 +41,21 @@ struct TilingNoise {
     h = (h ^ (h >> 13)) * 0x5bd1e995u;
     return static_cast<float>((h ^ (h >> 15)) & 0xffffu) / 65535.0f;
   }
-  static int Wrap(int x, int period) { return ((x % period) + period) % period; }
-  // Cells `u`, `v` in lattice units; -1 to 1. (The wrap is worked out once per axis: the map's
-  // 65,536 samples take four octaves each, and integer division was most of their cost.)
+  // The map's own samples are always in the first repeat: integer division, which only points
+  // elsewhere need, was most of their cost (65,536 samples, four octaves each).
+  static int Wrap(int x, int period) {
+    if (x >= 0 && x < period) return x;
+    const int r = x % period;
+    return r < 0 ? r + period : r;
+  }
+  // std::floor is a call into the maths library on a baseline x86-64 build.
+  static int Floor(float u) {
+    const int i = static_cast<int>(u);
+    return u < static_cast<float>(i) ? i - 1 : i;
+  }
+  // Cells `u`, `v` in lattice units; -1 to 1.
   float At(float u, float v, int period) const {
-    const int x = static_cast<int>(std::floor(u)), z = static_cast<int>(std::floor(v));
+    const int x = Floor(u), z = Floor(v);
     const float fx = u - static_cast<float>(x), fz = v - static_cast<float>(z);
     const float sx = fx * fx * (3.0f - 2.0f * fx), sz = fz * fz * (3.0f - 2.0f * fz);
     const int x0 = Wrap(x, period), z0 = Wrap(z, period);

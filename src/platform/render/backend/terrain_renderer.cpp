@@ -145,24 +145,38 @@ float Spread(float s) {
       kGridRadius * (std::pow(kGrowth, rings) - 1.0f) / (std::pow(kGrowth, half) - 1.0f), s);
 }
 
-// `period` is a power of two: the wrap is a mask (the texture is made while the first frame waits).
-float Lattice(int x, int y, int period, uint32_t seed) {
-  x &= period - 1;
-  y &= period - 1;
-  uint32_t h =
-      seed ^ (static_cast<uint32_t>(x) * 0x27d4eb2du) ^ (static_cast<uint32_t>(y) * 0x165667b1u);
-  h = (h ^ (h >> 15)) * 0x85ebca6bu;
-  return static_cast<float>((h ^ (h >> 13)) & 0xffu) / 255.0f;
-}
+// Value noise that repeats every `period` lattice cells (a power of two, so the wrap is a mask),
+// its lattice worked out once for every texel that reads it.
+class TilingValueNoise {
+ public:
+  TilingValueNoise(int period, uint32_t seed) : period_(period), lattice_(period * period) {
+    for (int y = 0; y < period; ++y)
+      for (int x = 0; x < period; ++x) lattice_[y * period + x] = Lattice(x, y, seed);
+  }
+  // `u`, `v` >= 0: truncation is the floor, without a call into the maths library per texel.
+  float At(float u, float v) const {
+    const int x = static_cast<int>(u), y = static_cast<int>(v);
+    const float fx = u - static_cast<float>(x), fy = v - static_cast<float>(y);
+    const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
+    const float a = Point(x, y), b = Point(x + 1, y);
+    const float c = Point(x, y + 1), d = Point(x + 1, y + 1);
+    return (a + (b - a) * sx) * (1 - sy) + (c + (d - c) * sx) * sy;
+  }
 
-float TilingValueNoise(float u, float v, int period, uint32_t seed) {
-  const int x = static_cast<int>(std::floor(u)), y = static_cast<int>(std::floor(v));
-  const float fx = u - static_cast<float>(x), fy = v - static_cast<float>(y);
-  const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
-  const float a = Lattice(x, y, period, seed), b = Lattice(x + 1, y, period, seed);
-  const float c = Lattice(x, y + 1, period, seed), d = Lattice(x + 1, y + 1, period, seed);
-  return (a + (b - a) * sx) * (1 - sy) + (c + (d - c) * sx) * sy;
-}
+ private:
+  static float Lattice(int x, int y, uint32_t seed) {
+    uint32_t h =
+        seed ^ (static_cast<uint32_t>(x) * 0x27d4eb2du) ^ (static_cast<uint32_t>(y) * 0x165667b1u);
+    h = (h ^ (h >> 15)) * 0x85ebca6bu;
+    return static_cast<float>((h ^ (h >> 13)) & 0xffu) / 255.0f;
+  }
+  float Point(int x, int y) const {
+    return lattice_[(y & (period_ - 1)) * period_ + (x & (period_ - 1))];
+  }
+
+  int period_;
+  std::vector<float> lattice_;
+};
 
 // The next level of a square RGBA texture `size` texels across: each texel the mean of four.
 std::vector<unsigned char> HalveRgba(const std::vector<unsigned char>& texels, int size) {
@@ -188,17 +202,18 @@ uint32_t MakeDetailTexture() {
   constexpr int kSize = 256;
   std::vector<unsigned char> texels(kSize * kSize * 4);
   const int periods[3][2] = {{64, 128}, {8, 16}, {4, 8}};  // two octaves per channel
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x)
-      for (int c = 0; c < 3; ++c) {
-        float value = 0.0f;
-        for (int o = 0; o < 2; ++o) {
-          const float scale = static_cast<float>(periods[c][o]) / kSize;
-          value += (o == 0 ? 0.65f : 0.35f) *
-                   TilingValueNoise(x * scale, y * scale, periods[c][o], 97u * (c + 1) + o);
-        }
+  for (int c = 0; c < 3; ++c) {
+    const TilingValueNoise octaves[2] = {{periods[c][0], 97u * (c + 1)},
+                                         {periods[c][1], 97u * (c + 1) + 1}};
+    const float scales[2] = {static_cast<float>(periods[c][0]) / kSize,
+                             static_cast<float>(periods[c][1]) / kSize};
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) {
+        const float value = 0.65f * octaves[0].At(x * scales[0], y * scales[0]) +
+                            0.35f * octaves[1].At(x * scales[1], y * scales[1]);
         texels[(y * kSize + x) * 4 + c] = static_cast<unsigned char>(value * 255.0f);
       }
+  }
   GLuint texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);

@@ -18,9 +18,12 @@ const char* kFontFiles[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.tt
 
 ImFont* LoadFont() {
   ImGuiIO& io = ImGui::GetIO();
+  // Glyphs this large need no sub-pixel copies.
+  ImFontConfig config;
+  config.OversampleH = 1;
   for (const char* file : kFontFiles)
     if (std::filesystem::exists(file))
-      if (ImFont* font = io.Fonts->AddFontFromFileTTF(file, kFontPixels)) return font;
+      if (ImFont* font = io.Fonts->AddFontFromFileTTF(file, kFontPixels, &config)) return font;
   return io.Fonts->AddFontDefault();
 }
 
