@@ -26,12 +26,16 @@
 # Uses CPUs 10-14 only: the programs 10-11, Xvfb 12, this script and xdotool 13-14.
 # usage: bench/peer_frame_bench.sh [TILTWING] [RUNS]
 #   SETTLE=s, GL117_SETTLE=s, STRETCH=s in the environment change the times (20, 10, 20).
+#   GL117_QUALITY=q, GL117_VIEW=v set gl-117's quality and view distance (5 and 100, its best;
+#   its own defaults are 2 and 50).
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 game=${1:-$here/../build/release/tiltwing}
 runs=${2:-3}
 settle=${SETTLE:-20}
 gl117_settle=${GL117_SETTLE:-10}
+gl117_quality=${GL117_QUALITY:-5}
+gl117_view=${GL117_VIEW:-100}
 stretch=${STRETCH:-20}
 gl117=/usr/games/gl-117
 program_cpus=10,11
@@ -183,16 +187,16 @@ sys.exit(0 if flying else 1)
 PY
 }
 
-# gl-117's conf: full quality, 1280 x 720 in a window, keyboard controls.
+# gl-117's conf: full quality unless asked otherwise, 1280 x 720 in a window, keyboard controls.
 write_gl117_conf() {
   mkdir -p "$1/.gl-117"
-  cat >"$1/.gl-117/conf" <<'EOF'
+  cat >"$1/.gl-117/conf" <<EOF
  width = 1280
  height = 720
  bpp = 32
  fullscreen = 0
- quality = 5
- view = 100
+ quality = $gl117_quality
+ view = $gl117_view
  dithering = 1
  antialiasing = 1
  specialeffects = 1
