@@ -23,7 +23,8 @@
 # gl-117 is installed with apt-get if missing (as root or with sudo); if it cannot be, only
 # Tiltwing is measured. The screenshots (read back by the shim: NAME-RUN.TRY-1.png before the
 # stretch, -2.png after it), swap times and output are left in the work folder printed first.
-# Uses CPUs 10-14 only: the programs 10-11, Xvfb 12, this script and xdotool 13-14.
+# Uses CPUs 10-14 only: the programs 10-11, Xvfb 12, this script and xdotool 13-14 (PROGRAM_CPUS,
+# XVFB_CPU and SCRIPT_CPUS in the environment choose others).
 # usage: bench/peer_frame_bench.sh [TILTWING] [RUNS]
 #   SETTLE=s, GL117_SETTLE=s, STRETCH=s in the environment change the times (20, 10, 20).
 #   GL117_QUALITY=q, GL117_VIEW=v set gl-117's quality and view distance (5 and 100, its best;
@@ -38,8 +39,9 @@ gl117_quality=${GL117_QUALITY:-5}
 gl117_view=${GL117_VIEW:-100}
 stretch=${STRETCH:-20}
 gl117=/usr/games/gl-117
-program_cpus=10,11
-taskset -cp 13,14 $$ >/dev/null
+program_cpus=${PROGRAM_CPUS:-10,11}
+xvfb_cpu=${XVFB_CPU:-12}
+taskset -cp "${SCRIPT_CPUS:-13,14}" $$ >/dev/null
 work=$(mktemp -d /tmp/peer_frame_bench.XXXXXX)
 echo "work folder (logs, swap times, screenshots): $work"
 
@@ -59,7 +61,7 @@ fi
 cc -shared -fPIC -O2 -o "$work/swap_timer.so" "$here/swap_timer.c" -ldl
 
 # --- a private X server: Xvfb picks a free display and writes its number to fd 3 ---
-taskset -c 12 Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/display" \
+taskset -c "$xvfb_cpu" Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/display" \
   >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 pid=
