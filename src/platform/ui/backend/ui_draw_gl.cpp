@@ -45,20 +45,31 @@ void main() {
 }
 )";
 
+// The atlas is white with coverage in alpha: one byte a texel, read as (1, 1, 1, coverage), is a
+// quarter of the texture the renderer keeps for it (about 0.6 MB instead of 2.5).
 uint32_t UploadFontTexture() {
   ImGuiIO& io = ImGui::GetIO();
-  unsigned char* pixels = nullptr;
+  unsigned char* coverage = nullptr;
   int width = 0, height = 0;
-  io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+  io.Fonts->GetTexDataAsAlpha8(&coverage, &width, &height);
   GLuint texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, coverage);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glBindTexture(GL_TEXTURE_2D, 0);
   io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture)));
-  io.Fonts->ClearTexData();  // the pixels live on in the texture: 2.5 MB less to keep
+  // The glyphs live on in the texture and the font's tables; the atlas is never built again, so
+  // neither its pixels nor the font file it was built from (0.7 MB) are kept.
+  io.Fonts->ClearTexData();
+  io.Fonts->ClearInputData();
   return texture;
 }
 
