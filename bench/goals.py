@@ -94,7 +94,9 @@ def main():
         print(f"  {name:42} {value:10.2f} {bound:>3} {goal:8.2f}  {unit:2} "
               f"{'met' if met else 'NOT met'}")
     print("  The frame goals are twice gl-117's frame rate over its hills as it was measured when they"
-          " were set\n  (68.5 fps); bench/peer_frame_bench.sh measures both games in one sitting.")
+          " were set\n  (68.5 fps: what it makes here at its own default quality)."
+          " bench/peer_frame_bench.sh measures both games\n  in one sitting, gl-117 at its best picture"
+          " unless GL117_QUALITY=2 GL117_VIEW=50 ask for its defaults.")
 
 
 if __name__ == "__main__":
