@@ -268,6 +268,42 @@ bool AnyWheelInContact(const btRaycastVehicle& vehicle) {
   return false;
 }
 
+// Bullet's world with two per-step passes cut to what they do for the game's bodies. Neither
+// changes a number of a step.
+class GameWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  // Bullet works out every body's motion over the step to sweep fast bodies ahead of it; with no
+  // body sweeping (the game switches none on) it would throw all of that away.
+  void createPredictiveContacts(btScalar timeStep) override {
+    if (AnySweeps()) return btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+    releasePredictiveContacts();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+      m_nonStaticRigidBodies[i]->setHitFraction(1.0f);
+  }
+
+  // Bullet looks for kinematic bodies among all collision objects, scenery included, in case a
+  // body turned kinematic inside the world; ours change kind only out of it (see RebuildBody), so
+  // they are among the moving bodies.
+  void saveKinematicState(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+        body->saveKinematicState(timeStep);
+    }
+  }
+
+ private:
+  bool AnySweeps() const {
+    if (!getDispatchInfo().m_useContinuous) return false;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+      if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0.0f) return true;
+    return false;
+  }
+};
+
 struct Pair {
   PhysicsEntry* first;
   PhysicsEntry* second;
@@ -754,7 +790,7 @@ struct PhysicsWorld::Impl {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  GameWorld world{&dispatcher, &broadphase, &solver, &config};
   std::vector<std::unique_ptr<PhysicsEntry>> entries;
   std::vector<PhysicsEntry*> bodies;     // Body entries
   std::vector<PhysicsEntry*> followers;  // triggers riding on bodies
