@@ -352,6 +352,10 @@ struct PhysicsWorld::Impl {
     // Scenery never moves: only awake objects get their bounds refreshed each step, and static
     // colliders sleep from the moment they are placed, so their number costs little per step.
     world.setForceUpdateAllAabbs(false);
+    // A moving body's box in the broadphase reaches half its size ahead of it along its motion,
+    // so the box is refitted, and the body's new neighbours looked for, every few steps of a
+    // flight rather than every one. Pairs only come sooner: what touches is the narrow phase's.
+    broadphase.m_prediction = 1.0f;
   }
   ~Impl() {
     for (auto& e : entries) Unlink(*e);
