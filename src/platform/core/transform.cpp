@@ -16,39 +16,48 @@ namespace {
 uint64_t lastWorldStamp = 0;
 }  // namespace
 
-uint64_t Transform::Refresh() const {
+bool Transform::Current(Made& made, const Transform* parent, uint64_t parentStamp) const {
+  if (made.stamp != 0 && made.fromLocal == localVersion_ && made.under == parent &&
+      made.fromParent == parentStamp)
+    return true;
+  made = {++lastWorldStamp, localVersion_, parentStamp, parent};
+  return false;
+}
+
+uint64_t Transform::RefreshMatrix() const {
   const Transform* parent = ParentTransform();
-  const uint64_t parentStamp = parent ? parent->Refresh() : 0;
-  if (worldStamp_ != 0 && madeFromLocal_ == localVersion_ && madeUnder_ == parent &&
-      madeFromParent_ == parentStamp)
-    return worldStamp_;
+  const uint64_t parentStamp = parent ? parent->RefreshMatrix() : 0;
+  if (Current(matrixMade_, parent, parentStamp)) return matrixMade_.stamp;
   // The same expressions as ever, on the parent's world values.
   const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
                           glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
   world_ = parent ? parent->world_ * local : local;
+  return matrixMade_.stamp;
+}
+
+uint64_t Transform::RefreshRotation() const {
+  const Transform* parent = ParentTransform();
+  const uint64_t parentStamp = parent ? parent->RefreshRotation() : 0;
+  if (Current(rotationMade_, parent, parentStamp)) return rotationMade_.stamp;
   worldRotation_ =
       parent ? glm::normalize(parent->worldRotation_ * localRotation_) : localRotation_;
-  madeFromLocal_ = localVersion_;
-  madeFromParent_ = parentStamp;
-  madeUnder_ = parent;
-  worldStamp_ = ++lastWorldStamp;
-  return worldStamp_;
+  return rotationMade_.stamp;
 }
 
 glm::mat4 Transform::LocalToWorld() const {
-  Refresh();
+  RefreshMatrix();
   return world_;
 }
 
 glm::vec3 Transform::Position() const {
   const Transform* parent = ParentTransform();
   if (!parent) return localPosition_;
-  parent->Refresh();
+  parent->RefreshMatrix();
   return glm::vec3(parent->world_ * glm::vec4(localPosition_, 1.0f));
 }
 
 glm::quat Transform::Rotation() const {
-  Refresh();
+  RefreshRotation();
   return worldRotation_;
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent.
 // World values are derived on demand from the parent chain and kept until something in the chain
-// changes: each transform remembers its world matrix and rotation together with the version of its
-// own local values and the stamp of the parent's world values they were made from, so a second
-// look costs a walk up the chain comparing numbers, and gives exactly the values worked out the
-// first time. (Behaviours ask for the world position and rotation of the same objects many times a
-// step.) Transforms are read and written on the main thread only.
+// changes: each transform remembers its world matrix and its world rotation, each together with
+// the version of its own local values and the stamp of the parent's value it was made from, so a
+// second look costs a walk up the chain comparing numbers, and gives exactly the values worked out
+// the first time. (Behaviours ask for the world position and rotation of the same objects many
+// times a step.) The two are made apart: a moving body's own matrix is seldom asked for, its
+// rotation every few lines. Transforms are read and written on the main thread only.
 
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -46,9 +47,21 @@ class Transform {
   glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
 
  private:
+  // What a world value was made from (stamp 0: never made).
+  struct Made {
+    uint64_t stamp = 0;  // unique across all transforms, new at every remake
+    uint64_t fromLocal = 0;
+    uint64_t fromParent = 0;
+    const Transform* under = nullptr;
+  };
+
   const Transform* ParentTransform() const;
-  // Brings the world values up to date with the chain above; returns their stamp.
-  uint64_t Refresh() const;
+  // Bring the world matrix or the world rotation up to date with the chain above; return its stamp.
+  uint64_t RefreshMatrix() const;
+  uint64_t RefreshRotation() const;
+  // Whether `made` still holds for these local values under this parent; if not, notes them as
+  // what it is about to be made from, with a new stamp.
+  bool Current(Made& made, const Transform* parent, uint64_t parentStamp) const;
 
   GameObject& owner_;
   glm::vec3 localPosition_{0.0f};
@@ -56,13 +69,11 @@ class Transform {
   glm::vec3 localScale_{1.0f};
   uint64_t localVersion_ = 1;  // bumped by every change of the local values
 
-  // The world values and what they were made from (stamp 0: never made).
+  // The world values and what they were made from.
   mutable glm::mat4 world_{1.0f};
   mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-  mutable uint64_t worldStamp_ = 0;  // unique across all transforms, new at every remake
-  mutable uint64_t madeFromLocal_ = 0;
-  mutable uint64_t madeFromParent_ = 0;
-  mutable const Transform* madeUnder_ = nullptr;
+  mutable Made matrixMade_;
+  mutable Made rotationMade_;
 };
 
 // Euler angles in degrees, applied about z, then x, then y (roll, pitch, heading).

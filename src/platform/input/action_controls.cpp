@@ -58,10 +58,12 @@ void ActionSlider::Update() {
   const bool downHeld = Held(GetEngine(), down);
   const bool letGo = held_ && !upHeld && !downHeld;
   held_ = upHeld || downHeld;
+  const int direction = (upHeld ? 1 : 0) - (downHeld ? 1 : 0);
+  // Most frames no key is held: the slider is looked up only when there is something to do.
+  if (direction == 0 && !(letGo && springBack)) return;
   Slider* slider = Object().GetComponent<Slider>();
   if (!slider) return;
   if (letGo && springBack) slider->SetValue(rest);
-  const int direction = (upHeld ? 1 : 0) - (downHeld ? 1 : 0);
   if (direction == 0) return;
   const double step = rate * GetTime().realDelta * direction;
   slider->SetValue(slider->Value() + static_cast<float>(step));

@@ -68,3 +68,36 @@ TEST(Transform, WorldValuesFollowEveryChangeUpTheChain) {
   ExpectNear(l.Position(), {0, 0, 0});
   ExpectNear(m.Position(), {10, 0, 0});
 }
+
+// The world matrix and the world rotation are kept apart: whichever is looked at first, and
+// however many changes only one of them saw looked at, both come out as a chain read afresh.
+TEST(Transform, RotationsAndPositionsReadInAnyOrderMatchAFreshChain) {
+  tw::EngineHost engine;
+  auto chain = [&](const char* name) {
+    tw::GameObject& root = engine.CreateObject(name);
+    tw::GameObject& leaf = engine.CreateObject("leaf", &engine.CreateObject("middle", &root));
+    leaf.GetTransform().SetLocalPosition({0, 1, 2});
+    return std::pair<tw::Transform*, tw::Transform*>{&root.GetTransform(), &leaf.GetTransform()};
+  };
+  auto [root, leaf] = chain("kept");
+  for (int change = 0; change < 6; ++change) {
+    const glm::quat turn = tw::EulerDegrees({7.0f * change, 31.0f * change, 3.0f});
+    root->SetLocalRotation(turn);
+    if (change % 2) leaf->Rotation();  // a look at the rotation alone
+    root->SetLocalPosition({change, 0.5f * change, -1});
+    if (change % 3 == 0) leaf->Position();  // and at the matrix alone
+    leaf->SetLocalRotation(glm::inverse(turn));
+    auto [freshRoot, freshLeaf] = chain("fresh");
+    freshRoot->SetLocalRotation(turn);
+    freshRoot->SetLocalPosition({change, 0.5f * change, -1});
+    freshLeaf->SetLocalRotation(glm::inverse(turn));
+    if (change % 2) {
+      EXPECT_EQ(leaf->Rotation(), freshLeaf->Rotation());
+      EXPECT_EQ(leaf->LocalToWorld(), freshLeaf->LocalToWorld());
+    } else {
+      EXPECT_EQ(leaf->LocalToWorld(), freshLeaf->LocalToWorld());
+      EXPECT_EQ(leaf->Rotation(), freshLeaf->Rotation());
+    }
+    EXPECT_EQ(leaf->Position(), freshLeaf->Position());
+  }
+}

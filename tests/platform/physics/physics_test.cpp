@@ -367,6 +367,39 @@ TEST_F(Physics, WheelsRestOnAPlaneAsOnAMeshGround) {
   EXPECT_NEAR(rest[0], rest[1], 1e-3f);
 }
 
+// Wheels with nothing in reach are passed over in a step; they still come down on whatever ground
+// there is, and carry the body as after a short drop.
+TEST_F(Physics, WheelsFallingFromHighAreUngroundedUntilTheyLandOnAnyGround) {
+  float rest = 0.0f;
+  for (const char* kind : {"short drop", "mesh", "plane", "box"}) {
+    SCOPED_TRACE(kind);
+    GameObject* ground = nullptr;
+    if (std::string(kind) == "plane") {
+      ground = &engine.CreateObject("plane");
+      ground->AddComponent<Collider>().shape = ColliderShape::Plane;
+    } else if (std::string(kind) == "box") {
+      ground = &Box("box", {0, -5, 0}, {40, 10, 40});
+    } else {
+      ground = &Ground();
+    }
+    auto [body, wheels] = Cart();
+    if (std::string(kind) != "short drop") body.SetPosition({0, 6, 0});
+    Steps(30);
+    if (std::string(kind) != "short drop") {
+      for (auto* w : wheels) EXPECT_FALSE(w->IsGrounded());
+      EXPECT_NEAR(body.Velocity().y, -9.81f * 30 * kStep, 0.2f);
+    }
+    Steps(300);
+    for (auto* w : wheels) EXPECT_TRUE(w->IsGrounded());
+    if (std::string(kind) == "short drop") rest = body.Position().y;
+    EXPECT_NEAR(body.Position().y, rest, 1e-3f);
+    EXPECT_LT(glm::length(body.Velocity()), 0.05f);
+    engine.Destroy(body.Object());
+    engine.Destroy(*ground);
+    Steps(1);
+  }
+}
+
 // A body a clear metre above a plane is not tested against it; back down, it touches it anew.
 TEST_F(Physics, ABodyThatLeavesAPlaneAndComesBackTouchesItAgain) {
   GameObject& floor = engine.CreateObject("floor");

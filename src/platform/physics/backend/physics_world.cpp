@@ -83,6 +83,29 @@ void ClearContacts(btBroadphasePair& pair) {
   for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
 }
 
+// The collider's triangles, scaled, with their bounds. Without bounds given, Bullet finds them by
+// walking every triangle six times, which was most of the cost of placing the hills' colliders
+// mid-flight. The bounds are the ones it would find: the least and greatest corner coordinates,
+// the first of equal ones kept.
+std::unique_ptr<btTriangleMesh> MakeTriangleMesh(const Collider& c, const glm::vec3& scale) {
+  auto mesh = std::make_unique<btTriangleMesh>();
+  const int corners = static_cast<int>(c.triangles.size() / 3 * 3);
+  mesh->preallocateVertices(corners);
+  mesh->preallocateIndices(corners);
+  glm::vec3 lo(BT_LARGE_FLOAT), hi(-BT_LARGE_FLOAT);
+  for (int i = 0; i < corners; i += 3) {
+    glm::vec3 triangle[3];
+    for (int k = 0; k < 3; ++k) {
+      triangle[k] = c.vertices[c.triangles[i + k]] * scale;
+      lo = glm::min(lo, triangle[k]);
+      hi = glm::max(hi, triangle[k]);
+    }
+    mesh->addTriangle(Bt(triangle[0]), Bt(triangle[1]), Bt(triangle[2]));
+  }
+  if (corners > 0) mesh->setPremadeAabb(Bt(lo), Bt(hi));
+  return mesh;
+}
+
 // Bullet's own near callback, once the pair's meshes have their trees; pairs of a plane and a
 // body well above it are passed over.
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
@@ -139,8 +162,9 @@ class WheelRaycaster : public btVehicleRaycaster {
                  const std::vector<PhysicsEntry*>& planes)
       : world_(world), chassis_(chassis), planes_(planes) {}
   // Before a step's wheel rays: whether anything but the chassis and the ground planes lies
-  // within their reach, one query of the broadphase for all of them. A flight spends most steps
-  // with nothing there, and each ray would ask the broadphase again.
+  // within their reach, one query of the broadphase for all of them, and whether a ground plane
+  // does. A flight spends most steps with nothing there, and each ray would ask the broadphase
+  // again.
   void LookAround(const btRaycastVehicle& vehicle) {
     const btTransform& chassis = chassis_.getWorldTransform();
     btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
@@ -168,7 +192,13 @@ class WheelRaycaster : public btVehicleRaycaster {
     finds.chassis = &chassis_;
     world_.getBroadphase()->aabbTest(lo - slack, hi + slack, finds);
     nothingNear_ = !finds.found;
+    planeNear_ = std::any_of(planes_.begin(), planes_.end(), [&](const PhysicsEntry* plane) {
+      return Spans(*plane, lo - slack, hi + slack);
+    });
   }
+
+  // After LookAround: no ray of this step can meet anything.
+  bool OutOfReach() const { return nothingNear_ && !planeNear_; }
 
   void* castRay(const btVector3& from, const btVector3& to,
                 btVehicleRaycasterResult& result) override {
@@ -210,7 +240,68 @@ class WheelRaycaster : public btVehicleRaycaster {
   btCollisionWorld& world_;
   const btCollisionObject& chassis_;
   const std::vector<PhysicsEntry*>& planes_;
+  // Whether the box reaches both sides of the plane, where a ray inside the box could cross it.
+  static bool Spans(const PhysicsEntry& plane, const btVector3& lo, const btVector3& hi) {
+    const btTransform& pose = plane.co->getWorldTransform();
+    const btVector3 up = pose.getBasis().getColumn(1);
+    const btVector3 centre = (lo + hi) * 0.5f, half = (hi - lo) * 0.5f;
+    return std::abs(up.dot(centre - pose.getOrigin())) <= half.dot(up.absolute());
+  }
+
   bool nothingNear_ = false;
+  bool planeNear_ = true;
+};
+
+// A wheel in the air turns on, slowing, as Bullet's update turns it. Its turn counts once it
+// touches down: the axle the ground's grip acts along is worked out from the turned wheel.
+void SpinDown(btRaycastVehicle& vehicle) {
+  for (int i = 0; i < vehicle.getNumWheels(); ++i) {
+    btWheelInfo& w = vehicle.getWheelInfo(i);
+    w.m_rotation += w.m_deltaRotation;
+    w.m_deltaRotation *= btScalar(0.99);
+  }
+}
+
+bool AnyWheelInContact(const btRaycastVehicle& vehicle) {
+  for (int i = 0; i < vehicle.getNumWheels(); ++i)
+    if (vehicle.getWheelInfo(i).m_raycastInfo.m_isInContact) return true;
+  return false;
+}
+
+// Bullet's world with two per-step passes cut to what they do for the game's bodies. Neither
+// changes a number of a step.
+class GameWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  // Bullet works out every body's motion over the step to sweep fast bodies ahead of it; with no
+  // body sweeping (the game switches none on) it would throw all of that away.
+  void createPredictiveContacts(btScalar timeStep) override {
+    if (AnySweeps()) return btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+    releasePredictiveContacts();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+      m_nonStaticRigidBodies[i]->setHitFraction(1.0f);
+  }
+
+  // Bullet looks for kinematic bodies among all collision objects, scenery included, in case a
+  // body turned kinematic inside the world; ours change kind only out of it (see RebuildBody), so
+  // they are among the moving bodies.
+  void saveKinematicState(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+        body->saveKinematicState(timeStep);
+    }
+  }
+
+ private:
+  bool AnySweeps() const {
+    if (!getDispatchInfo().m_useContinuous) return false;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+      if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0.0f) return true;
+    return false;
+  }
 };
 
 struct Pair {
@@ -261,6 +352,10 @@ struct PhysicsWorld::Impl {
     // Scenery never moves: only awake objects get their bounds refreshed each step, and static
     // colliders sleep from the moment they are placed, so their number costs little per step.
     world.setForceUpdateAllAabbs(false);
+    // A moving body's box in the broadphase reaches half its size ahead of it along its motion,
+    // so the box is refitted, and the body's new neighbours looked for, every few steps of a
+    // flight rather than every one. Pairs only come sooner: what touches is the narrow phase's.
+    broadphase.m_prediction = 1.0f;
   }
   ~Impl() {
     for (auto& e : entries) Unlink(*e);
@@ -289,11 +384,7 @@ struct PhysicsWorld::Impl {
       case ColliderShape::Plane:
         return std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0.0f);
       case ColliderShape::Mesh: {
-        entry.mesh = std::make_unique<btTriangleMesh>();
-        for (size_t i = 0; i + 2 < c.triangles.size(); i += 3)
-          entry.mesh->addTriangle(Bt(c.vertices[c.triangles[i]] * scale),
-                                  Bt(c.vertices[c.triangles[i + 1]] * scale),
-                                  Bt(c.vertices[c.triangles[i + 2]] * scale));
+        entry.mesh = MakeTriangleMesh(c, scale);
         // Its tree is built when something first comes near (BuildMeshTree).
         auto shape = std::make_unique<btBvhTriangleMeshShape>(entry.mesh.get(), true, false);
         entry.unbuiltTree = shape.get();
@@ -595,8 +686,15 @@ struct PhysicsWorld::Impl {
       // reads zero velocity instead of the push that will cancel the next step's gravity.
       if (e->vehicle) {
         DriveWheels(*e, dt);
-        static_cast<WheelRaycaster&>(*e->raycaster).LookAround(*e->vehicle);
-        e->vehicle->updateVehicle(dt);
+        auto& wheels = static_cast<WheelRaycaster&>(*e->raycaster);
+        wheels.LookAround(*e->vehicle);
+        // Wheels in the air with nothing in reach: Bullet's update would cast rays that meet
+        // nothing and push with no force, which leaves the body as it is; only the wheels' spin
+        // carries on.
+        if (AnyWheelInContact(*e->vehicle) || !wheels.OutOfReach())
+          e->vehicle->updateVehicle(dt);
+        else
+          SpinDown(*e->vehicle);
       }
     }
     for (PhysicsEntry* e : followers) e->co->setWorldTransform(WorldPose(*e->object));
@@ -696,7 +794,7 @@ struct PhysicsWorld::Impl {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  GameWorld world{&dispatcher, &broadphase, &solver, &config};
   std::vector<std::unique_ptr<PhysicsEntry>> entries;
   std::vector<PhysicsEntry*> bodies;     // Body entries
   std::vector<PhysicsEntry*> followers;  // triggers riding on bodies
