@@ -1,7 +1,5 @@
 #include "platform/audio/audio_clips.h"
 
-#include <future>
-
 #include "platform/audio/audio_synth.h"
 
 namespace tw {
@@ -13,17 +11,6 @@ const std::deque<AudioClip>& AllClips() {
     return made;
   }();
   return clips;
-}
-
-void PrepareClips() {
-  // Each clip on its own thread: together they are tens of milliseconds on one core. Kept until
-  // the process ends, which waits for any still being made.
-  static const std::vector<std::future<void>> jobs = [] {
-    std::vector<std::future<void>> started;
-    for (const AudioClip& clip : AllClips())
-      started.push_back(std::async(std::launch::async, [&clip] { clip.Samples(); }));
-    return started;
-  }();
 }
 
 const AudioClip* FindClip(std::string_view name) {

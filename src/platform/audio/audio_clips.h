@@ -13,11 +13,9 @@ namespace tw {
 
 // Every clip the game ships, kept for the whole process, so clip pointers held by components
 // never dangle. Looking clips up makes no sound: each clip's samples are made the first time they
-// are asked for (when it is first played), or ahead of that on worker threads once PrepareClips
-// has started them (the audio device does, so that the work overlaps start-up and a window's
-// first click does not wait).
+// are asked for, when it is first played (a flight plays few of them; the longest, a radio tune,
+// takes a few milliseconds to make).
 const std::deque<AudioClip>& AllClips();
-void PrepareClips();
 const AudioClip* FindClip(std::string_view name);
 std::string ClipNames();  // "click, tick, ...", for error messages
 

@@ -15,7 +15,6 @@
 #include <unistd.h>
 #endif
 
-#include "platform/audio/audio_clips.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
 #include "platform/os/backend/sdl_library.h"
@@ -149,7 +148,6 @@ AudioDevice::AudioDevice(const std::vector<std::string>& drivers, const std::str
     LogError("audio: cannot load SDL2_mixer (" + loadError + "); the game runs silent");
     return;
   }
-  PrepareClips();  // while the sound card opens and the first scene loads
   std::string firstError;
   {
     QuietStderr quiet;
