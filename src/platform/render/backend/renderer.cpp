@@ -146,20 +146,23 @@ Renderer::GpuMesh& Renderer::MeshFor(const Mesh& mesh) {
   MeshData data = MakePrimitive(mesh.GetShape(), static_cast<float>(key.second) / 100.0f);
   GpuMesh& m = meshes_[key];
   m.vertexCount = static_cast<int>(data.positions.size());
-  const size_t bytes = data.positions.size() * sizeof(glm::vec3);
+  // Position and normal side by side: every mesh then has the same vertex layout, and software
+  // rendering builds its vertex code once for all of them instead of once a mesh.
+  std::vector<glm::vec3> vertices;
+  vertices.reserve(2 * data.positions.size());
+  for (size_t i = 0; i < data.positions.size(); ++i)
+    vertices.insert(vertices.end(), {data.positions[i], data.normals[i]});
   glGenVertexArrays(1, &m.vao);
   glBindVertexArray(m.vao);
   glGenBuffers(1, &m.vertexBuffer);
   glBindBuffer(GL_ARRAY_BUFFER, m.vertexBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(2 * bytes), nullptr, GL_STATIC_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data.positions.data());
-  glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(bytes), static_cast<GLsizeiptr>(bytes),
-                  data.normals.data());
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(glm::vec3)),
+               vertices.data(), GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 2 * sizeof(glm::vec3), nullptr);
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3),
-                        reinterpret_cast<const void*>(bytes));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 2 * sizeof(glm::vec3),
+                        reinterpret_cast<const void*>(sizeof(glm::vec3)));
   for (int i = 2; i <= 7; ++i) {
     glEnableVertexAttribArray(i);
     glVertexAttribDivisor(i, 1);
