@@ -85,13 +85,16 @@ void main() {
 )";
 
 // Shadows are flat dark discs: a program of their own that costs software rendering next to
-// nothing to compile (the first frame waits for every program it draws with).
+// nothing to compile (the first frame waits for every program it draws with). The shade is
+// interpolated (it is the same at every corner) and drawn with no depth offset of its own (the
+// disc lies above the runway's markings, and the ground is pushed back by its own offset), so
+// software rendering sets up its triangles with the routine the sky and the UI's fills use.
 const char* kShadowVertexShader = R"(
 layout(location = 0) in vec3 position;
 layout(location = 2) in mat4 model;
 layout(location = 6) in vec4 color;
 uniform mat4 viewProjection;
-flat out vec4 shade;
+out vec4 shade;
 void main() {
   shade = color;
   gl_Position = viewProjection * (model * vec4(position, 1.0));
@@ -100,7 +103,7 @@ void main() {
 
 const char* kShadowFragmentShader = R"(
 precision mediump float;
-flat in vec4 shade;
+in vec4 shade;
 out vec4 fragColor;
 void main() {
   fragColor = shade;
@@ -290,10 +293,7 @@ void Renderer::DrawScene(int width, int height) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(-1.0f, -4.0f);
     DrawInstances(shadows_);
-    glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);

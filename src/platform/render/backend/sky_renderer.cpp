@@ -19,12 +19,15 @@ namespace {
 constexpr int kColumns = 8;
 constexpr int kRows = 24;
 
+// The colour reaches the pixels as four interpolated channels (the alpha comes with the uniforms,
+// so it is not a constant the compiler folds away), as the UI's flat fills take theirs: software
+// rendering then sets up the triangles of both with one routine, built once.
 const char* kVertexShader = R"(
 uniform mat4 inverseViewProjection;
-uniform vec3 horizon;
-uniform vec3 zenith;
+uniform vec4 horizon;
+uniform vec4 zenith;
 uniform ivec2 cells;
-out vec3 color;
+out vec4 color;
 vec2 Corner(ivec2 at) {
   return vec2(at) / vec2(cells) * 2.0 - 1.0;
 }
@@ -50,10 +53,10 @@ void main() {
 
 const char* kFragmentShader = R"(
 precision highp float;
-in vec3 color;
+in vec4 color;
 out vec4 fragColor;
 void main() {
-  fragColor = vec4(color, 1.0);
+  fragColor = color;
 }
 )";
 
@@ -77,8 +80,8 @@ void SkyRenderer::Draw(const FrameUniforms& frame) {
   glUseProgram(program_);
   const glm::mat4 inverse = glm::inverse(frame.viewProjection);
   glUniformMatrix4fv(inverseViewProjection_, 1, GL_FALSE, glm::value_ptr(inverse));
-  glUniform3fv(horizon_, 1, glm::value_ptr(frame.skyColor));
-  glUniform3fv(zenith_, 1, glm::value_ptr(frame.zenithColor));
+  glUniform4fv(horizon_, 1, glm::value_ptr(glm::vec4(frame.skyColor, 1.0f)));
+  glUniform4fv(zenith_, 1, glm::value_ptr(glm::vec4(frame.zenithColor, 1.0f)));
   glUniform2i(cells_, kColumns, kRows);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
