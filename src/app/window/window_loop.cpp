@@ -132,6 +132,7 @@ void SdlGameWindow::Present() {
   firstFramePresented_ = true;
   tw::Log("window: first frame drawn " + std::to_string(static_cast<int>(firstFrameMs_)) +
           " ms after start");
+  parts_->window->OpenControllers();
   if (afterFirstFrame_) std::exchange(afterFirstFrame_, nullptr)();
 }
 

@@ -11,7 +11,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
   // A phone's accelerometer is read as a sensor, not as a joystick that would steer by itself.
   SDL_SetHint(SDL_HINT_ACCELEROMETER_AS_JOYSTICK, "0");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) != 0) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return nullptr;
   }
@@ -75,7 +75,15 @@ bool Window::CreateContext(GlApi api, std::string& error) {
 Window::~Window() {
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
+  if (controllers_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::OpenControllers() {
+  if (controllers_) return;
+  controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) == 0;
+  if (!controllers_)
+    LogError(std::string("window: no gamepads or motion sensor (") + SDL_GetError() + ")");
 }
 
 void Window::DrawableSize(int& width, int& height) const {

@@ -38,6 +38,10 @@ class Window {
   void DrawableSize(int& width, int& height) const;
   void ToggleFullscreen();
   void Present();
+  // Gamepads and the motion sensor: opened once the first frame is on screen, since looking for
+  // them takes a few milliseconds that the first frame need not wait for. Devices already there
+  // then arrive as newly added ones. A failure only leaves the game without them.
+  void OpenControllers();
   void WaitUntilDrawn();  // for timing: the frame's rendering is finished
   bool HasVsync() const { return vsync_; }
   bool IsEs() const { return es_; }
@@ -51,6 +55,7 @@ class Window {
   SDL_GLContext context_ = nullptr;
   bool vsync_ = false;
   bool es_ = false;
+  bool controllers_ = false;
 };
 
 }  // namespace tw
