@@ -34,6 +34,10 @@ uint32_t LinkProgram(const char* glslVersion, const char* vertex, const char* fr
   glAttachShader(program, vs);
   glAttachShader(program, fs);
   glLinkProgram(program);
+  // A shader still attached lives on with its program, compiler tree and all; the linked
+  // program needs neither once it is linked.
+  glDetachShader(program, vs);
+  glDetachShader(program, fs);
   glDeleteShader(vs);
   glDeleteShader(fs);
   GLint ok = 0;
