@@ -1,7 +1,10 @@
 #include "platform/physics/physics_world.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <vector>
 
 #include "platform/core/contacts.h"
 #include "platform/core/engine.h"
@@ -268,13 +271,104 @@ bool AnyWheelInContact(const btRaycastVehicle& vehicle) {
   return false;
 }
 
-// Bullet's world with two per-step passes cut to what they do for the game's bodies. Neither
+// Scenery sleeps from the moment it is placed, and Bullet never wakes a static object (only a
+// forced activation does, which the game makes on moving bodies alone, before they are added). So
+// the collision objects awake in a step are the moving bodies and the static ones added awake:
+// triggers riding on a body, and kinematic bodies (Bullet flags them static as well).
+struct AwakeObjects {
+  const btAlignedObjectArray<btRigidBody*>* moving = nullptr;
+  std::vector<btCollisionObject*> awakeStatic;
+
+  // All of them in the world's own order, which is the order Bullet visits them in.
+  void InWorldOrder(std::vector<btCollisionObject*>& out) const {
+    out.clear();
+    for (int i = 0; i < moving->size(); ++i) out.push_back((*moving)[i]);
+    out.insert(out.end(), awakeStatic.begin(), awakeStatic.end());
+    std::sort(out.begin(), out.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+      return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+    });
+  }
+};
+
+// Bullet numbers the simulation islands' members twice a step, walking every collision object
+// to number the moving bodies and mark the rest static (island -1, no solver body). Sleeping
+// scenery keeps those marks from the moment it is placed: it starts with them, and only ever
+// changing kind would change them. So only the awake objects are walked, in the world's order,
+// and every number comes out as Bullet's.
+class AwakeIslands : public btSimulationIslandManager {
+ public:
+  explicit AwakeIslands(const AwakeObjects& awake) : awake_(awake) {}
+
+  void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
+    awake_.InWorldOrder(members_);
+    int index = 0;
+    for (btCollisionObject* co : members_) {
+      if (!co->isStaticOrKinematicObject()) co->setIslandTag(index++);
+      co->setCompanionId(-1);
+      co->setHitFraction(1.0f);
+    }
+    initUnionFind(index);
+    findUnions(dispatcher, world);
+  }
+
+  // Straight after updateActivationState, with the same objects in the world.
+  void storeIslandActivationState(btCollisionWorld*) override {
+    int index = 0;
+    for (btCollisionObject* co : members_) {
+      if (!co->isStaticOrKinematicObject()) {
+        co->setIslandTag(getUnionFind().find(index));
+        getUnionFind().getElement(index).m_sz = co->getWorldArrayIndex();
+        co->setCompanionId(-1);
+        ++index;
+      } else {
+        co->setIslandTag(-1);
+        co->setCompanionId(-2);
+      }
+    }
+  }
+
+ private:
+  const AwakeObjects& awake_;
+  std::vector<btCollisionObject*> members_;  // this step's, reused
+};
+
+// Bullet's world with its per-step passes cut to what they do for the game's bodies. None
 // changes a number of a step.
 class GameWorld : public btDiscreteDynamicsWorld {
  public:
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  GameWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+            btCollisionConfiguration* config)
+      : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+    awake_.moving = &m_nonStaticRigidBodies;
+    // The world frees its island manager through the base's virtual destructor.
+    m_islandManager->~btSimulationIslandManager();
+    btAlignedFree(m_islandManager);
+    m_islandManager = new (btAlignedAlloc(sizeof(AwakeIslands), 16)) AwakeIslands(awake_);
+  }
+
+  // Bullet adds rigid bodies through this as well.
+  void addCollisionObject(btCollisionObject* co, int group, int mask) override {
+    btDiscreteDynamicsWorld::addCollisionObject(co, group, mask);
+    if (co->isStaticObject() && co->isActive()) awake_.awakeStatic.push_back(co);
+  }
+  void removeCollisionObject(btCollisionObject* co) override {
+    std::erase(awake_.awakeStatic, co);
+    btDiscreteDynamicsWorld::removeCollisionObject(co);
+  }
+  void removeRigidBody(btRigidBody* body) override {
+    std::erase(awake_.awakeStatic, body);
+    btDiscreteDynamicsWorld::removeRigidBody(body);
+  }
 
  protected:
+  // Bullet walks every collision object for the awake ones, whose bounds it refreshes.
+  void updateAabbs() override {
+    if (getForceUpdateAllAabbs()) return btDiscreteDynamicsWorld::updateAabbs();
+    awake_.InWorldOrder(inOrder_);
+    for (btCollisionObject* co : inOrder_)
+      if (co->isActive()) updateSingleAabb(co);
+  }
+
   // Bullet works out every body's motion over the step to sweep fast bodies ahead of it; with no
   // body sweeping (the game switches none on) it would throw all of that away.
   void createPredictiveContacts(btScalar timeStep) override {
@@ -302,6 +396,9 @@ class GameWorld : public btDiscreteDynamicsWorld {
       if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0.0f) return true;
     return false;
   }
+
+  AwakeObjects awake_;
+  std::vector<btCollisionObject*> inOrder_;  // this step's, reused
 };
 
 struct Pair {
@@ -636,6 +733,8 @@ struct PhysicsWorld::Impl {
   // ---- stepping ----
 
   void Sync() {
+    // Every ray syncs first, and almost always nothing has come or changed since the last.
+    if (pendingBodies.empty() && pendingColliders.empty() && rebuilds.empty()) return;
     std::vector<RigidBody*> newBodies;
     newBodies.swap(pendingBodies);
     for (RigidBody* b : newBodies)
