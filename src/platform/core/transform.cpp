@@ -49,6 +49,14 @@ glm::mat4 Transform::LocalToWorld() const {
   return world_;
 }
 
+const glm::mat4& Transform::WorldInverse() const {
+  if (const uint64_t stamp = RefreshMatrix(); stamp != inverseOf_) {
+    worldInverse_ = glm::inverse(world_);
+    inverseOf_ = stamp;
+  }
+  return worldInverse_;
+}
+
 glm::vec3 Transform::Position() const {
   const Transform* parent = ParentTransform();
   if (!parent) return localPosition_;
@@ -63,8 +71,7 @@ glm::quat Transform::Rotation() const {
 
 void Transform::SetPosition(const glm::vec3& world) {
   const Transform* parent = ParentTransform();
-  localPosition_ =
-      parent ? glm::vec3(glm::inverse(parent->LocalToWorld()) * glm::vec4(world, 1.0f)) : world;
+  localPosition_ = parent ? glm::vec3(parent->WorldInverse() * glm::vec4(world, 1.0f)) : world;
   ++localVersion_;
 }
 
