@@ -278,16 +278,24 @@ bool AnyWheelInContact(const btRaycastVehicle& vehicle) {
 struct AwakeObjects {
   const btAlignedObjectArray<btRigidBody*>* moving = nullptr;
   std::vector<btCollisionObject*> awakeStatic;
+  bool changed = true;  // an object came into the world or left it: the order is made again
 
   // All of them in the world's own order, which is the order Bullet visits them in.
-  void InWorldOrder(std::vector<btCollisionObject*>& out) const {
-    out.clear();
-    for (int i = 0; i < moving->size(); ++i) out.push_back((*moving)[i]);
-    out.insert(out.end(), awakeStatic.begin(), awakeStatic.end());
-    std::sort(out.begin(), out.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
-      return a->getWorldArrayIndex() < b->getWorldArrayIndex();
-    });
+  const std::vector<btCollisionObject*>& InWorldOrder() {
+    if (!changed) return ordered_;
+    changed = false;
+    ordered_.clear();
+    for (int i = 0; i < moving->size(); ++i) ordered_.push_back((*moving)[i]);
+    ordered_.insert(ordered_.end(), awakeStatic.begin(), awakeStatic.end());
+    std::sort(ordered_.begin(), ordered_.end(),
+              [](const btCollisionObject* a, const btCollisionObject* b) {
+                return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+              });
+    return ordered_;
   }
+
+ private:
+  std::vector<btCollisionObject*> ordered_;
 };
 
 // Bullet numbers the simulation islands' members twice a step, walking every collision object
@@ -297,12 +305,11 @@ struct AwakeObjects {
 // and every number comes out as Bullet's.
 class AwakeIslands : public btSimulationIslandManager {
  public:
-  explicit AwakeIslands(const AwakeObjects& awake) : awake_(awake) {}
+  explicit AwakeIslands(AwakeObjects& awake) : awake_(awake) {}
 
   void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
-    awake_.InWorldOrder(members_);
     int index = 0;
-    for (btCollisionObject* co : members_) {
+    for (btCollisionObject* co : awake_.InWorldOrder()) {
       if (!co->isStaticOrKinematicObject()) co->setIslandTag(index++);
       co->setCompanionId(-1);
       co->setHitFraction(1.0f);
@@ -314,7 +321,7 @@ class AwakeIslands : public btSimulationIslandManager {
   // Straight after updateActivationState, with the same objects in the world.
   void storeIslandActivationState(btCollisionWorld*) override {
     int index = 0;
-    for (btCollisionObject* co : members_) {
+    for (btCollisionObject* co : awake_.InWorldOrder()) {
       if (!co->isStaticOrKinematicObject()) {
         co->setIslandTag(getUnionFind().find(index));
         getUnionFind().getElement(index).m_sz = co->getWorldArrayIndex();
@@ -328,8 +335,7 @@ class AwakeIslands : public btSimulationIslandManager {
   }
 
  private:
-  const AwakeObjects& awake_;
-  std::vector<btCollisionObject*> members_;  // this step's, reused
+  AwakeObjects& awake_;
 };
 
 // Bullet's world with its per-step passes cut to what they do for the game's bodies. None
@@ -350,22 +356,24 @@ class GameWorld : public btDiscreteDynamicsWorld {
   void addCollisionObject(btCollisionObject* co, int group, int mask) override {
     btDiscreteDynamicsWorld::addCollisionObject(co, group, mask);
     if (co->isStaticObject() && co->isActive()) awake_.awakeStatic.push_back(co);
+    awake_.changed = true;
   }
   void removeCollisionObject(btCollisionObject* co) override {
     std::erase(awake_.awakeStatic, co);
     btDiscreteDynamicsWorld::removeCollisionObject(co);
+    awake_.changed = true;
   }
   void removeRigidBody(btRigidBody* body) override {
     std::erase(awake_.awakeStatic, body);
     btDiscreteDynamicsWorld::removeRigidBody(body);
+    awake_.changed = true;
   }
 
  protected:
   // Bullet walks every collision object for the awake ones, whose bounds it refreshes.
   void updateAabbs() override {
     if (getForceUpdateAllAabbs()) return btDiscreteDynamicsWorld::updateAabbs();
-    awake_.InWorldOrder(inOrder_);
-    for (btCollisionObject* co : inOrder_)
+    for (btCollisionObject* co : awake_.InWorldOrder())
       if (co->isActive()) updateSingleAabb(co);
   }
 
@@ -398,7 +406,6 @@ class GameWorld : public btDiscreteDynamicsWorld {
   }
 
   AwakeObjects awake_;
-  std::vector<btCollisionObject*> inOrder_;  // this step's, reused
 };
 
 struct Pair {
