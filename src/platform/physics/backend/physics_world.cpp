@@ -268,8 +268,8 @@ class WheelRaycaster : public btVehicleRaycaster {
   }
 
  private:
-  // Whether the broadphase holds anything but the chassis and the ground planes whose box
-  // meets this one.
+  // Whether anything a wheel can stand on has its broadphase box meeting this one: any collider
+  // but the chassis, a ground plane, a trigger volume or a collider seen by rays only.
   bool AnythingIn(const btVector3& lo, const btVector3& hi) const {
     struct Finds : btBroadphaseAabbCallback {
       const btCollisionObject* chassis;
