@@ -16,6 +16,10 @@ using namespace tw;
 namespace {
 
 constexpr glm::vec3 kWorldUp{0.0f, 1.0f, 0.0f};
+// The body's own axes, as Transform::Forward, Up and Right turn them.
+constexpr glm::vec3 kForward{0.0f, 0.0f, 1.0f};
+constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
+constexpr glm::vec3 kRight{1.0f, 0.0f, 0.0f};
 // Below this squared length a direction is treated as none: nothing is normalised from it.
 constexpr float kNoDirection = 1e-12f;
 // The wheels roll freely on the runway with this much torque.
@@ -100,15 +104,18 @@ void AeroplaneController::ClampInputs() {
 }
 
 void AeroplaneController::CalculateRollAndPitchAngles() {
-  glm::vec3 flatForward = GetTransform().Forward();
+  // The body's rotation is looked up once: these run every physics step.
+  const glm::quat rotation = GetTransform().Rotation();
+  glm::vec3 flatForward = rotation * kForward;
   flatForward.y = 0.0f;
   // Nose straight up or down: no heading to measure against, keep the last angles.
   if (glm::dot(flatForward, flatForward) < kNoDirection) return;
   flatForward = glm::normalize(flatForward);
-  const glm::vec3 localFlatForward = m_Rigidbody->InverseTransformDirection(flatForward);
+  const glm::quat toLocal = glm::inverse(rotation);  // as the body's InverseTransformDirection
+  const glm::vec3 localFlatForward = toLocal * flatForward;
   pitchAngle_ = std::atan2(localFlatForward.y, localFlatForward.z);
   const glm::vec3 flatRight = glm::cross(kWorldUp, flatForward);
-  const glm::vec3 localFlatRight = m_Rigidbody->InverseTransformDirection(flatRight);
+  const glm::vec3 localFlatRight = toLocal * flatRight;
   rollAngle_ = std::atan2(localFlatRight.y, localFlatRight.x);
 }
 
@@ -144,7 +151,8 @@ void AeroplaneController::CaluclateAerodynamicEffect() {
   const glm::vec3 velocity = m_Rigidbody->Velocity();
   if (glm::dot(velocity, velocity) < kNoDirection) return;  // at rest: keep m_AeroFactor
   const float dt = static_cast<float>(Time::kFixedDelta);
-  const glm::vec3 forward = GetTransform().Forward();
+  const glm::quat rotation = GetTransform().Rotation();
+  const glm::vec3 forward = rotation * kForward;
   const float alignment = glm::dot(forward, glm::normalize(velocity));
   m_AeroFactor = alignment * alignment;
   const glm::vec3 newVelocity =
@@ -152,15 +160,16 @@ void AeroplaneController::CaluclateAerodynamicEffect() {
                Clamp01(m_AeroFactor * forwardSpeed_ * m_AerodynamicEffect * dt));
   m_Rigidbody->SetVelocity(newVelocity);
   glm::quat alongVelocity;
-  if (LookRotation(newVelocity, GetTransform().Up(), alongVelocity)) {
+  if (LookRotation(newVelocity, rotation * kUp, alongVelocity)) {
     m_Rigidbody->SetRotation(
-        glm::slerp(m_Rigidbody->Rotation(), alongVelocity, Clamp01(m_AerodynamicEffect * dt)));
+        glm::slerp(rotation, alongVelocity, Clamp01(m_AerodynamicEffect * dt)));
   }
 }
 
 void AeroplaneController::CalculateLinearForces() {
-  glm::vec3 force = GetTransform().Forward() * enginePower_;
-  const glm::vec3 liftDirection = glm::cross(m_Rigidbody->Velocity(), GetTransform().Right());
+  const glm::quat rotation = GetTransform().Rotation();
+  glm::vec3 force = rotation * kForward * enginePower_;
+  const glm::vec3 liftDirection = glm::cross(m_Rigidbody->Velocity(), rotation * kRight);
   // Moving along the wings or not at all: no lift direction, and no lift this step.
   if (glm::dot(liftDirection, liftDirection) >= kNoDirection) {
     const float zeroLiftFactor = InverseLerp(m_ZeroLiftSpeed, 0.0f, forwardSpeed_);
@@ -171,11 +180,12 @@ void AeroplaneController::CalculateLinearForces() {
 }
 
 void AeroplaneController::CalculateTorque() {
-  const Transform& t = GetTransform();
-  glm::vec3 torque = t.Right() * (pitchInput_ * m_PitchEffect) +
-                     t.Up() * (yawInput_ * m_YawEffect) +
-                     t.Forward() * (-rollInput_ * m_RollEffect) +
-                     t.Up() * (m_BankedTurnAmount * m_BankedTurnEffect);
+  const glm::quat rotation = GetTransform().Rotation();
+  const glm::vec3 up = rotation * kUp;
+  glm::vec3 torque = rotation * kRight * (pitchInput_ * m_PitchEffect) +
+                     up * (yawInput_ * m_YawEffect) +
+                     rotation * kForward * (-rollInput_ * m_RollEffect) +
+                     up * (m_BankedTurnAmount * m_BankedTurnEffect);
   m_Rigidbody->AddTorque(torque * forwardSpeed_ * m_AeroFactor);
 }
 

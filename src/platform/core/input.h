@@ -21,6 +21,7 @@ class DeviceInput {
   }
 
   bool ActionHeld(Action action) const { return held_[static_cast<size_t>(action)]; }
+  bool AnyActionHeld() const { return held_.any(); }
 
   void PressBack() { backDown_ = true; }
   void SetActionHeld(Action action, bool held) { held_[static_cast<size_t>(action)] = held; }

@@ -1,6 +1,7 @@
 #include "platform/core/transform.h"
 
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/game_object.h"
@@ -49,6 +50,14 @@ glm::mat4 Transform::LocalToWorld() const {
   return world_;
 }
 
+const glm::mat4& Transform::WorldInverse() const {
+  if (const uint64_t stamp = RefreshMatrix(); stamp != inverseOf_) {
+    worldInverse_ = glm::inverse(world_);
+    inverseOf_ = stamp;
+  }
+  return worldInverse_;
+}
+
 glm::vec3 Transform::Position() const {
   const Transform* parent = ParentTransform();
   if (!parent) return localPosition_;
@@ -63,8 +72,7 @@ glm::quat Transform::Rotation() const {
 
 void Transform::SetPosition(const glm::vec3& world) {
   const Transform* parent = ParentTransform();
-  localPosition_ =
-      parent ? glm::vec3(glm::inverse(parent->LocalToWorld()) * glm::vec4(world, 1.0f)) : world;
+  localPosition_ = parent ? glm::vec3(parent->WorldInverse() * glm::vec4(world, 1.0f)) : world;
   ++localVersion_;
 }
 
@@ -95,9 +103,17 @@ bool LookRotation(const glm::vec3& forward, const glm::vec3& up, glm::quat& out)
 }
 
 float HeadingDegrees(const glm::quat& rotation) {
+  // The camera, the HUD and the autopilot each ask for the followed aircraft's heading every
+  // frame, most often for the very same rotation: the last answer is kept.
+  // Compared bit for bit: a zero's sign can turn the answer.
+  thread_local glm::quat lastRotation{0.0f, 0.0f, 0.0f, 0.0f};
+  thread_local float lastHeading = 0.0f;
+  if (std::memcmp(&rotation, &lastRotation, sizeof rotation) == 0) return lastHeading;
   glm::vec3 f = rotation * glm::vec3(0, 0, 1);
   float heading = glm::degrees(std::atan2(f.x, f.z));
-  return heading < 0.0f ? heading + 360.0f : heading;
+  lastRotation = rotation;
+  lastHeading = heading < 0.0f ? heading + 360.0f : heading;
+  return lastHeading;
 }
 
 }  // namespace tw

@@ -59,6 +59,9 @@ class Transform {
   // Bring the world matrix or the world rotation up to date with the chain above; return its stamp.
   uint64_t RefreshMatrix() const;
   uint64_t RefreshRotation() const;
+  // The inverse of the world matrix, kept with the matrix's stamp: a body under a parent is put
+  // back in place every physics step, and its parent seldom moves.
+  const glm::mat4& WorldInverse() const;
   // Whether `made` still holds for these local values under this parent; if not, notes them as
   // what it is about to be made from, with a new stamp.
   bool Current(Made& made, const Transform* parent, uint64_t parentStamp) const;
@@ -74,6 +77,8 @@ class Transform {
   mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable Made matrixMade_;
   mutable Made rotationMade_;
+  mutable glm::mat4 worldInverse_{1.0f};
+  mutable uint64_t inverseOf_ = 0;  // the matrix stamp worldInverse_ was made from
 };
 
 // Euler angles in degrees, applied about z, then x, then y (roll, pitch, heading).

@@ -14,6 +14,8 @@ void CheckName(const GameObject& object, const char* field, const std::string& n
 }
 
 bool Held(Engine& engine, const std::string& name) {
+  // Most frames no key is held at all: the name is not looked up then.
+  if (!engine.Input().AnyActionHeld()) return false;
   std::optional<Action> action = ActionByName(name);
   return action && engine.Input().ActionHeld(*action);
 }

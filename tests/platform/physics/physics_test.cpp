@@ -367,6 +367,33 @@ TEST_F(Physics, WheelsRestOnAPlaneAsOnAMeshGround) {
   EXPECT_NEAR(rest[0], rest[1], 1e-3f);
 }
 
+// A trigger volume around the wheels (a landing area, a gate) is no ground, and hides none: the
+// wheels still stand on the ground inside it, wherever the broadphase keeps the volumes.
+TEST_F(Physics, WheelsStandOnTheGroundInsideTriggerVolumes) {
+  Ground();
+  for (int i = 0; i < 4; ++i)
+    Box("area " + std::to_string(i), {0, 0.5f * i, 0}, {8.0f + i, 3, 8.0f + i}, true);
+  auto [body, wheels] = Cart();
+  Steps(150);
+  for (auto* w : wheels) EXPECT_TRUE(w->IsGrounded());
+  EXPECT_GT(body.Position().y, -0.3f);
+  EXPECT_LT(glm::length(body.Velocity()), 0.05f);
+}
+
+// High above everything the wheels' surroundings are found empty once for many steps; ground that
+// appears beneath them meanwhile still carries them.
+TEST_F(Physics, WheelsLandOnGroundPlacedBeneathThemMidFall) {
+  Ground(-200.0f);
+  auto [body, wheels] = Cart();
+  body.SetPosition({0, 6, 0});
+  Steps(5);
+  for (auto* w : wheels) EXPECT_FALSE(w->IsGrounded());
+  Box("deck", {0, -5, 0}, {40, 10, 40});
+  Steps(300);
+  for (auto* w : wheels) EXPECT_TRUE(w->IsGrounded());
+  EXPECT_GT(body.Position().y, -0.3f);
+}
+
 // Wheels with nothing in reach are passed over in a step; they still come down on whatever ground
 // there is, and carry the body as after a short drop.
 TEST_F(Physics, WheelsFallingFromHighAreUngroundedUntilTheyLandOnAnyGround) {

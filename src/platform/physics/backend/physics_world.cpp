@@ -1,7 +1,10 @@
 #include "platform/physics/physics_world.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <vector>
 
 #include "platform/core/contacts.h"
 #include "platform/core/engine.h"
@@ -154,13 +157,50 @@ PhysicsEntry* NearerPlane(const std::vector<PhysicsEntry*>& planes, const glm::v
   return nearest;
 }
 
+// Scenery sleeps from the moment it is placed, and Bullet never wakes a static object (only a
+// forced activation does, which the game makes on moving bodies alone, before they are added). So
+// the collision objects awake in a step are the moving bodies and the static ones added awake:
+// triggers riding on a body, and kinematic bodies (Bullet flags them static as well).
+struct AwakeObjects {
+  const btAlignedObjectArray<btRigidBody*>* moving = nullptr;
+  std::vector<btCollisionObject*> awakeStatic;
+  bool changed = true;        // an object came into the world or left it: the order is made again
+  unsigned long version = 0;  // counts the comings and goings
+
+  void Changed() {
+    changed = true;
+    ++version;
+  }
+  // Whether `co` is the only object awake: then nothing else in the broadphase moves.
+  bool OnlyAwake(const btCollisionObject* co) const {
+    return awakeStatic.empty() && moving->size() == 1 && (*moving)[0] == co;
+  }
+
+  // All of them in the world's own order, which is the order Bullet visits them in.
+  const std::vector<btCollisionObject*>& InWorldOrder() {
+    if (!changed) return ordered_;
+    changed = false;
+    ordered_.clear();
+    for (int i = 0; i < moving->size(); ++i) ordered_.push_back((*moving)[i]);
+    ordered_.insert(ordered_.end(), awakeStatic.begin(), awakeStatic.end());
+    std::sort(ordered_.begin(), ordered_.end(),
+              [](const btCollisionObject* a, const btCollisionObject* b) {
+                return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+              });
+    return ordered_;
+  }
+
+ private:
+  std::vector<btCollisionObject*> ordered_;
+};
+
 // Wheels see the ground and other bodies, never trigger volumes or their own chassis. Ground
 // planes they meet by arithmetic, as every ray does (see kPlaneGroup).
 class WheelRaycaster : public btVehicleRaycaster {
  public:
-  WheelRaycaster(btCollisionWorld& world, const btCollisionObject& chassis,
-                 const std::vector<PhysicsEntry*>& planes)
-      : world_(world), chassis_(chassis), planes_(planes) {}
+  WheelRaycaster(btCollisionWorld& world, const AwakeObjects& awake,
+                 const btCollisionObject& chassis, const std::vector<PhysicsEntry*>& planes)
+      : world_(world), awake_(awake), chassis_(chassis), planes_(planes) {}
   // Before a step's wheel rays: whether anything but the chassis and the ground planes lies
   // within their reach, one query of the broadphase for all of them, and whether a ground plane
   // does. A flight spends most steps with nothing there, and each ray would ask the broadphase
@@ -179,22 +219,13 @@ class WheelRaycaster : public btVehicleRaycaster {
       hi.setMax(to);
     }
     const btVector3 slack(0.1f, 0.1f, 0.1f);  // far above any rounding of the rays' own ends
-    struct Finds : btBroadphaseAabbCallback {
-      const btCollisionObject* chassis;
-      bool found = false;
-      bool process(const btBroadphaseProxy* proxy) override {
-        found = proxy->m_clientObject != chassis &&
-                (proxy->m_collisionFilterGroup & kWheelMask) != 0 &&
-                (Filter::DefaultFilter & proxy->m_collisionFilterMask) != 0;
-        return !found;
-      }
-    } finds;
-    finds.chassis = &chassis_;
-    world_.getBroadphase()->aabbTest(lo - slack, hi + slack, finds);
-    nothingNear_ = !finds.found;
-    planeNear_ = std::any_of(planes_.begin(), planes_.end(), [&](const PhysicsEntry* plane) {
-      return Spans(*plane, lo - slack, hi + slack);
-    });
+    lo -= slack;
+    hi += slack;
+    const bool clear = InClearRegion(lo, hi);
+    nothingNear_ = clear || !AnythingIn(lo, hi);
+    if (nothingNear_ && !clear) LookWider(lo, hi);
+    planeNear_ = std::any_of(planes_.begin(), planes_.end(),
+                             [&](const PhysicsEntry* plane) { return Spans(*plane, lo, hi); });
   }
 
   // After LookAround: no ray of this step can meet anything.
@@ -237,9 +268,63 @@ class WheelRaycaster : public btVehicleRaycaster {
   }
 
  private:
+  // Whether anything a wheel can stand on has its broadphase box meeting this one: any collider
+  // but the chassis, a ground plane, a trigger volume or a collider seen by rays only.
+  bool AnythingIn(const btVector3& lo, const btVector3& hi) const {
+    struct Finds : btBroadphaseAabbCallback {
+      const btCollisionObject* chassis;
+      bool found = false;
+      bool process(const btBroadphaseProxy* proxy) override {
+        found = found || (proxy->m_clientObject != chassis &&
+                          (proxy->m_collisionFilterGroup & kWheelMask) != 0 &&
+                          (Filter::DefaultFilter & proxy->m_collisionFilterMask) != 0);
+        return !found;
+      }
+    } finds;
+    finds.chassis = &chassis_;
+    world_.getBroadphase()->aabbTest(lo, hi, finds);
+    return finds.found;
+  }
+
+  // High above the ground the wheels' box meets nothing for many steps on end. While the chassis
+  // is the only thing awake, everything else in the broadphase keeps its box, so a wider box
+  // found empty stays empty until an object comes or goes, and no step whose wheels stay inside
+  // it needs to ask the broadphase.
+  struct ClearRegion {
+    btVector3 lo, hi;
+    unsigned long version = 0;
+    bool valid = false;
+  };
+  static constexpr float kClearReach = 16.0f;  // metres around the wheels' box
+  static constexpr int kRetryWiderAfter = 8;   // steps, after a wider box met something
+
+  bool InClearRegion(const btVector3& lo, const btVector3& hi) const {
+    return clear_.valid && clear_.version == awake_.version && awake_.OnlyAwake(&chassis_) &&
+           lo.x() >= clear_.lo.x() && lo.y() >= clear_.lo.y() && lo.z() >= clear_.lo.z() &&
+           hi.x() <= clear_.hi.x() && hi.y() <= clear_.hi.y() && hi.z() <= clear_.hi.z();
+  }
+
+  void LookWider(const btVector3& lo, const btVector3& hi) {
+    clear_.valid = false;
+    if (!awake_.OnlyAwake(&chassis_)) return;
+    if (widerWait_ > 0) {
+      --widerWait_;
+      return;
+    }
+    const btVector3 reach(kClearReach, kClearReach, kClearReach);
+    if (AnythingIn(lo - reach, hi + reach)) {
+      widerWait_ = kRetryWiderAfter;
+      return;
+    }
+    clear_ = {lo - reach, hi + reach, awake_.version, true};
+  }
+
   btCollisionWorld& world_;
+  const AwakeObjects& awake_;
   const btCollisionObject& chassis_;
   const std::vector<PhysicsEntry*>& planes_;
+  ClearRegion clear_;
+  int widerWait_ = 0;
   // Whether the box reaches both sides of the plane, where a ray inside the box could cross it.
   static bool Spans(const PhysicsEntry& plane, const btVector3& lo, const btVector3& hi) {
     const btTransform& pose = plane.co->getWorldTransform();
@@ -268,13 +353,87 @@ bool AnyWheelInContact(const btRaycastVehicle& vehicle) {
   return false;
 }
 
-// Bullet's world with two per-step passes cut to what they do for the game's bodies. Neither
+// Bullet numbers the simulation islands' members twice a step, walking every collision object
+// to number the moving bodies and mark the rest static (island -1, no solver body). Sleeping
+// scenery keeps those marks from the moment it is placed: it starts with them, and only ever
+// changing kind would change them. So only the awake objects are walked, in the world's order,
+// and every number comes out as Bullet's.
+class AwakeIslands : public btSimulationIslandManager {
+ public:
+  explicit AwakeIslands(AwakeObjects& awake) : awake_(awake) {}
+
+  void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
+    int index = 0;
+    for (btCollisionObject* co : awake_.InWorldOrder()) {
+      if (!co->isStaticOrKinematicObject()) co->setIslandTag(index++);
+      co->setCompanionId(-1);
+      co->setHitFraction(1.0f);
+    }
+    initUnionFind(index);
+    findUnions(dispatcher, world);
+  }
+
+  // Straight after updateActivationState, with the same objects in the world.
+  void storeIslandActivationState(btCollisionWorld*) override {
+    int index = 0;
+    for (btCollisionObject* co : awake_.InWorldOrder()) {
+      if (!co->isStaticOrKinematicObject()) {
+        co->setIslandTag(getUnionFind().find(index));
+        getUnionFind().getElement(index).m_sz = co->getWorldArrayIndex();
+        co->setCompanionId(-1);
+        ++index;
+      } else {
+        co->setIslandTag(-1);
+        co->setCompanionId(-2);
+      }
+    }
+  }
+
+ private:
+  AwakeObjects& awake_;
+};
+
+// Bullet's world with its per-step passes cut to what they do for the game's bodies. None
 // changes a number of a step.
 class GameWorld : public btDiscreteDynamicsWorld {
  public:
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  GameWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+            btCollisionConfiguration* config)
+      : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+    awake_.moving = &m_nonStaticRigidBodies;
+    // The world frees its island manager through the base's virtual destructor.
+    m_islandManager->~btSimulationIslandManager();
+    btAlignedFree(m_islandManager);
+    m_islandManager = new (btAlignedAlloc(sizeof(AwakeIslands), 16)) AwakeIslands(awake_);
+  }
+
+  // Bullet adds rigid bodies through this as well.
+  void addCollisionObject(btCollisionObject* co, int group, int mask) override {
+    btDiscreteDynamicsWorld::addCollisionObject(co, group, mask);
+    if (co->isStaticObject() && co->isActive()) awake_.awakeStatic.push_back(co);
+    awake_.Changed();
+  }
+  void removeCollisionObject(btCollisionObject* co) override {
+    std::erase(awake_.awakeStatic, co);
+    btDiscreteDynamicsWorld::removeCollisionObject(co);
+    awake_.Changed();
+  }
+  const AwakeObjects& Awake() const { return awake_; }
+
+  void removeRigidBody(btRigidBody* body) override {
+    std::erase(awake_.awakeStatic, body);
+    btDiscreteDynamicsWorld::removeRigidBody(body);
+    awake_.Changed();
+  }
 
  protected:
+  // Bullet walks every collision object for the awake ones, whose bounds it refreshes.
+  void updateAabbs() override {
+    if (getForceUpdateAllAabbs()) return btDiscreteDynamicsWorld::updateAabbs();
+    for (btCollisionObject* co : awake_.InWorldOrder())
+      if (co->isActive()) updateSingleAabb(co);
+  }
+
   // Bullet works out every body's motion over the step to sweep fast bodies ahead of it; with no
   // body sweeping (the game switches none on) it would throw all of that away.
   void createPredictiveContacts(btScalar timeStep) override {
@@ -302,6 +461,8 @@ class GameWorld : public btDiscreteDynamicsWorld {
       if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0.0f) return true;
     return false;
   }
+
+  AwakeObjects awake_;
 };
 
 struct Pair {
@@ -527,7 +688,7 @@ struct PhysicsWorld::Impl {
   void BuildVehicle(PhysicsEntry& e) {
     if (e.wheels.empty()) return;
     auto& rb = static_cast<btRigidBody&>(*e.co);
-    e.raycaster = std::make_unique<WheelRaycaster>(world, rb, planes);
+    e.raycaster = std::make_unique<WheelRaycaster>(world, world.Awake(), rb, planes);
     btRaycastVehicle::btVehicleTuning tuning;
     e.vehicle = std::make_unique<btRaycastVehicle>(tuning, &rb, e.raycaster.get());
     e.vehicle->setCoordinateSystem(0, 1, 2);
@@ -636,6 +797,8 @@ struct PhysicsWorld::Impl {
   // ---- stepping ----
 
   void Sync() {
+    // Every ray syncs first, and almost always nothing has come or changed since the last.
+    if (pendingBodies.empty() && pendingColliders.empty() && rebuilds.empty()) return;
     std::vector<RigidBody*> newBodies;
     newBodies.swap(pendingBodies);
     for (RigidBody* b : newBodies)
