@@ -144,6 +144,18 @@ TEST_F(Physics, KinematicBodiesIgnoreGravityUntilSwitchedBack) {
   EXPECT_LT(b.Position().y, 8.0f);
 }
 
+// A kinematic body goes where its object is put: a velocity set on it does not carry into the
+// next step, where it would push whatever it touches.
+TEST_F(Physics, KinematicBodiesKeepNoVelocityOfTheirOwn) {
+  RigidBody& b = Ball({0, 10, 0});
+  b.SetKinematic(true);
+  Steps(1);
+  b.SetVelocity({5, 0, 0});
+  Steps(1);
+  EXPECT_LT(glm::length(b.Velocity()), 1e-4f);
+  EXPECT_FLOAT_EQ(b.Position().x, 0.0f);
+}
+
 TEST_F(Physics, InverseTransformDirectionUsesTheBodysAxes) {
   RigidBody& b = Ball({0, 0, 0}, false);
   b.SetRotation(tw::EulerDegrees({0, 90, 0}));  // nose along +x

@@ -443,13 +443,12 @@ class GameWorld : public btDiscreteDynamicsWorld {
       m_nonStaticRigidBodies[i]->setHitFraction(1.0f);
   }
 
-  // Bullet looks for kinematic bodies among all collision objects, scenery included, in case a
-  // body turned kinematic inside the world; ours change kind only out of it (see RebuildBody), so
-  // they are among the moving bodies.
+  // Bullet looks for kinematic bodies among all collision objects, sleeping scenery included;
+  // they are among the awake ones (flagged static, so not among the moving bodies).
   void saveKinematicState(btScalar timeStep) override {
-    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-      btRigidBody* body = m_nonStaticRigidBodies[i];
-      if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+    for (btCollisionObject* co : awake_.InWorldOrder()) {
+      btRigidBody* body = btRigidBody::upcast(co);
+      if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
         body->saveKinematicState(timeStep);
     }
   }
