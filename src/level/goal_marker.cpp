@@ -70,12 +70,5 @@ void GoalMarker::Show(const glm::vec3* point, const glm::vec3& from, bool far) {
   marker->Object().SetActive(point != nullptr);
   if (!point) return;
   marker->point = *point;
-  if (!distanceText) return;
-  // The readout is written again only when the whole number of metres changes.
-  if (const long metres = std::lround(glm::distance(*point, from));
-      metres != shownMetres_ || shownText_.empty()) {
-    shownMetres_ = metres;
-    shownText_ = std::to_string(metres) + " m";
-  }
-  if (distanceText->text != shownText_) distanceText->text = shownText_;
+  if (distanceText) readout_.Show(std::lround(glm::distance(*point, from)), *distanceText, " m");
 }

@@ -4,12 +4,11 @@
 // (more than `leaveMargin` beyond everything in it) "Turn back" shows and the marker points home,
 // to the landing area, or the start when the level has none.
 
-#include <string>
-
 #include "level/level_goal.h"
 #include "platform/core/type_registry.h"
 #include "platform/render/follow_camera.h"
 #include "platform/ui/instruments.h"
+#include "platform/ui/number_readout.h"
 #include "platform/ui/ui.h"
 
 class GoalMarker : public tw::Behaviour {
@@ -35,6 +34,5 @@ class GoalMarker : public tw::Behaviour {
 
   const tw::GameObject* measured_ = nullptr;  // the level `area_` belongs to
   Area area_;
-  long shownMetres_ = 0;
-  std::string shownText_;  // the distance readout for shownMetres_
+  tw::NumberReadout readout_;  // the distance
 };

@@ -28,11 +28,5 @@ void SpeedoMeterWorking::Update() {
   if (needleSprite) needleSprite->rotation = restRotation_ - kph;
   // Far beyond any aircraft's speed the figure would not fit an int.
   speed = kph < 1e9f ? static_cast<int>(kph) : 999999999;
-  if (!sppedText) return;
-  // The figure is written again only when the whole number changes, not every frame.
-  if (speed != shownSpeed_ || shownText_.empty()) {
-    shownSpeed_ = speed;
-    shownText_ = std::to_string(speed);
-  }
-  if (sppedText->text != shownText_) sppedText->text = shownText_;
+  if (sppedText) readout_.Show(speed, *sppedText);
 }

@@ -2,11 +2,10 @@
 // The speedometer: every frame the speed of the rigid body it sits on, as a needle angle and a
 // whole number of km/h.
 
-#include <string>
-
 #include "platform/core/component.h"
 #include "platform/core/type_registry.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/ui/number_readout.h"
 #include "platform/ui/ui.h"
 
 class SpeedoMeterWorking : public tw::Behaviour {
@@ -23,7 +22,6 @@ class SpeedoMeterWorking : public tw::Behaviour {
   float kph = 0.0f;
   int speed = 0;
   float restRotation_ = 0.0f;
-  int shownSpeed_ = 0;
-  std::string shownText_;  // the readout for shownSpeed_
+  tw::NumberReadout readout_;
   tw::RigidBody* body_ = nullptr;
 };
