@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/core/engine_host.h"
 #include "platform/core/game_object.h"
+#include "platform/render/mesh.h"
 
 namespace {
 
@@ -23,6 +26,8 @@ class GoalMarkerTest : public ::testing::Test {
     level = &engine.CreateObject("Level1", &container);
     tw::GameObject& checkpoints = engine.CreateObject("CheckPoints", level);
     ring = &Add("Ring1", "checkpoint", {0, 30, 900}, &checkpoints);
+    ring->GetTransform().SetLocalScale({12, 12, 1});
+    ring->AddComponent<tw::Mesh>().shape = "torus";
     Add("PlanePosition", "Untagged", {0, 0, -50}, level);
     Add("Park", "runwaypark", {0, 0, 400}, level);
     aircraft = &Add("Trainer", "Untagged", {0, 0, -50}, nullptr);
@@ -33,18 +38,20 @@ class GoalMarkerTest : public ::testing::Test {
     marker = &markerObject.AddComponent<tw::WorldMarker>();
     distance = &engine.CreateObject("Distance", &markerObject).AddComponent<tw::Text>();
     turnBack = &engine.CreateObject("TurnBack", &hud);
+    turnAround = &engine.CreateObject("TurnAround", &markerObject);
     auto& guide = hud.AddComponent<GoalMarker>();
     guide.cam = &rig;
     guide.marker = marker;
     guide.distanceText = distance;
     guide.turnBack = turnBack;
+    guide.turnAround = turnAround;
   }
   void FlyTo(glm::vec3 at) {
     aircraft->GetTransform().SetLocalPosition(at);
     engine.Frame(0.02);
   }
   tw::EngineHost engine;
-  tw::GameObject *level, *ring, *aircraft, *turnBack;
+  tw::GameObject *level, *ring, *aircraft, *turnBack, *turnAround;
   tw::WorldMarker* marker;
   tw::Text* distance;
 };
@@ -55,10 +62,35 @@ TEST_F(GoalMarkerTest, MarksTheNextRingThenTheLandingArea) {
   EXPECT_EQ(marker->point, glm::vec3(0, 30, 900));
   EXPECT_EQ(distance->text, "950 m");
   EXPECT_FALSE(turnBack->ActiveSelf());
+  // The bracket frames the ring itself: 12 across and its mesh's depth.
+  EXPECT_EQ(marker->shape, glm::mat3(6, 0, 0, 0, 6, 0, 0, 0, 0.5f));
   engine.Destroy(*ring);
   FlyTo({0, 50, 1000});
   EXPECT_EQ(marker->point, glm::vec3(0, 0, 400));
   EXPECT_EQ(distance->text, "602 m");
+  EXPECT_EQ(marker->shape, glm::mat3(0.0f));  // no mesh: a point
+}
+
+// A goal more than 100 degrees off the nose is behind: "Turn around", on the side to turn to. It
+// stays so until it is back within 90, and near dead astern the side shown holds.
+TEST_F(GoalMarkerTest, AGoalBehindSaysTurnAroundAndWhichWay) {
+  const struct {
+    float heading;  // degrees, to the right of the way to the ring
+    int turn;
+  } steps[] = {
+      {0, 0},    {95, 0},   {120, -1}, {95, -1},
+      {85, 0},   {-170, 1}, {175, 1},  // within 20 of astern: still right
+      {150, -1},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.heading);
+    aircraft->GetTransform().SetLocalRotation(
+        glm::angleAxis(glm::radians(s.heading), glm::vec3(0, 1, 0)));
+    FlyTo({0, 30, 0});
+    EXPECT_EQ(marker->turn, s.turn);
+    EXPECT_EQ(turnAround->ActiveSelf(), s.turn != 0);
+    EXPECT_EQ(marker->point, glm::vec3(0, 30, 900));
+  }
 }
 
 // The level reaches from z = -50 to 900: far beyond that, and beyond its side, the marker points
