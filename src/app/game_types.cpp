@@ -11,6 +11,7 @@
 #include "controls/game_control.h"
 #include "level/aeroplane_controller.h"
 #include "level/air_craft_working.h"
+#include "level/brake_cue.h"
 #include "level/game_complete_script.h"
 #include "level/goal_marker.h"
 #include "level/level_manager.h"
@@ -96,6 +97,7 @@ void RegisterGameTypes() {
   r.Register<rotateTyres>("rotateTyres");
   r.Register<starRotation>("starRotation");
   r.Register<GoalMarker>("GoalMarker");
+  r.Register<BrakeCue>("BrakeCue");
   r.Register<SettingsScreen>("SettingsScreen");
   r.Register<SoundVolumes>("SoundVolumes");
   r.Register<AttitudeIndicator>("AttitudeIndicator");

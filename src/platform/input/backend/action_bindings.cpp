@@ -156,6 +156,10 @@ std::string KeyNames(const ActionBinding& binding) {
   return JoinKeyNames(binding.keys, "");
 }
 
+std::string FirstKeyName(const ActionBinding& binding) {
+  return JoinKeyNames(std::span(binding.keys).first(1), "");
+}
+
 std::string KeyNames(const FocusBinding& binding) {
   return JoinKeyNames(binding.keys, binding.withShift ? "Shift+" : "");
 }
@@ -203,6 +207,10 @@ std::string JoinButtonNames(std::span<const SDL_GameControllerButton> buttons) {
 
 std::string ButtonNames(const ActionBinding& binding) {
   return JoinButtonNames(binding.buttons);
+}
+
+std::string FirstButtonName(const ActionBinding& binding) {
+  return JoinButtonNames(std::span(binding.buttons).first(1));
 }
 
 std::string ButtonNames(const FocusBinding& binding) {
