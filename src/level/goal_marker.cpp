@@ -40,18 +40,20 @@ void GoalMarker::Update() {
   // Rings go as they are passed: the level's extent is taken once, with all of them still there.
   if (level != measured_) Measure(*level);
   const tw::Transform& from = aircraft->GetTransform();
-  if (FarOutside(from.Position())) {
+  const bool far = FarOutside(from.Position());
+  // The next goal lies inside the level, so the way to it is also the way back in: far outside,
+  // the marker stays on it (switching to home there made its distance jump by kilometres, and
+  // back again on the way in). Home is for when nothing is left to do.
+  const LevelGoal goal = FindNextGoal(*level);
+  if (goal.object) {
+    const Mark next{goal.object->GetTransform().Position(), goal.object};
+    Show(&next, &from, far);
+  } else if (far) {
     const Mark home{area_.home, nullptr};
     Show(&home, &from, true);
-    return;
-  }
-  const LevelGoal goal = FindNextGoal(*level);
-  if (!goal.object) {
+  } else {
     Show(nullptr, &from, false);
-    return;
   }
-  const Mark next{goal.object->GetTransform().Position(), goal.object};
-  Show(&next, &from, false);
 }
 
 void GoalMarker::Measure(const tw::GameObject& level) {

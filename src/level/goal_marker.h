@@ -2,8 +2,9 @@
 // The way to the next goal: every frame the HUD's marker is pinned to the level's next ring, pole
 // or take-off marker, then to its landing area, framing the goal's own shape, with the distance
 // to it. A goal well behind the aircraft shows "Turn around" and the side to turn to. Far outside
-// the level (more than `leaveMargin` beyond everything in it) "Turn back" shows and the marker
-// points home, to the landing area, or the start when the level has none.
+// the level (more than `leaveMargin` beyond everything in it) "Turn back" shows; the marker stays
+// on the next goal, or with nothing left to do points home, to the landing area, or the start
+// when the level has none.
 
 #include "level/level_goal.h"
 #include "platform/core/type_registry.h"

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/engine_host.h"
@@ -93,9 +95,11 @@ TEST_F(GoalMarkerTest, AGoalBehindSaysTurnAroundAndWhichWay) {
   }
 }
 
-// The level reaches from z = -50 to 900: far beyond that, and beyond its side, the marker points
-// home to the landing area and "Turn back" shows; coming back hides it again.
-TEST_F(GoalMarkerTest, FarOutsideTheLevelTurnBackAndPointHome) {
+// The level reaches from z = -50 to 900: far beyond that, and beyond its side, "Turn back" shows;
+// coming back hides it again. The marker stays on the next ring all the while, so that its
+// distance only changes as the aircraft moves: pointing home at the line made it jump by
+// kilometres there and back. With nothing left to do it points home, to the landing area.
+TEST_F(GoalMarkerTest, FarOutsideTheLevelTurnBackWhileTheMarkerStaysOnTheGoal) {
   const struct {
     glm::vec3 at;
     bool far;
@@ -107,8 +111,25 @@ TEST_F(GoalMarkerTest, FarOutsideTheLevelTurnBackAndPointHome) {
     SCOPED_TRACE(c.at.x + c.at.z);
     FlyTo(c.at);
     EXPECT_EQ(turnBack->ActiveSelf(), c.far);
-    EXPECT_EQ(marker->point, c.far ? glm::vec3(0, 0, 400) : glm::vec3(0, 30, 900));
+    EXPECT_EQ(marker->point, glm::vec3(0, 30, 900));
   }
+  // Out across the line beyond the far end, round and back in, 20 m a frame.
+  glm::vec3 at(0, 100, 1600);
+  long last = -1;
+  for (int step = 0; step < 120; ++step) {
+    at += step < 40 ? glm::vec3(0, 0, 20) : step < 80 ? glm::vec3(20, 0, 0) : glm::vec3(0, 0, -20);
+    FlyTo(at);
+    const long shown = std::stol(distance->text);
+    if (last >= 0) {
+      EXPECT_LE(std::abs(shown - last), 21) << "at " << at.x << ", " << at.z;
+    }
+    last = shown;
+  }
+  engine.Destroy(*ring);
+  level->Find("Park")->SetActive(false);
+  FlyTo({0, 100, 1900});
+  EXPECT_TRUE(turnBack->ActiveSelf());
+  EXPECT_EQ(marker->point, glm::vec3(0, 0, 400));
 }
 
 TEST_F(GoalMarkerTest, NoLevelBeingFlownNoMarker) {
