@@ -37,7 +37,9 @@ void Engine::Frame(double realSeconds) {
   // Before the steps are counted: a new scene's Start may freeze time (a level behind its
   // objective), and then not a single step of physics, input or contacts may run.
   RunStarts();
-  const int steps = time_.AdvanceScaled();
+  // A scene being left stands still while it waits for the player to answer the dialogs behind
+  // the one that left it: nobody is at the controls by then.
+  const int steps = time_.AdvanceScaled(dialogs_.HoldsLoad());
   for (int i = 0; i < steps; ++i) {
     RunFixedUpdates();
     if (physicsStep_) physicsStep_(Time::kFixedDelta);
