@@ -5,9 +5,11 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "platform/ads/banner_strip.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/render/camera.h"
+#include "platform/ui/below_banner.h"
 #include "platform/ui/instruments.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_rect.h"
@@ -56,7 +58,16 @@ void PinToWorld(const WorldMarker& marker, const Camera& camera, glm::vec2 size,
   f.pointing = d;
 }
 
+// The parent's rectangle less the banner's strip along its top, the reference layout scaled to
+// fit what is left.
+Frame BelowBannerStrip(const Frame& parent) {
+  const glm::vec2 size(parent.size.x, std::max(parent.size.y - kBannerHeight, 1.0f));
+  const float fit = std::min(size.x / kReferenceWidth, size.y / kReferenceHeight);
+  return {parent.centre - glm::vec2(0.0f, 0.5f * kBannerHeight), size, parent.scale * fit};
+}
+
 Frame Place(const GameObject& object, const Frame& parent, const Camera* camera, glm::vec2 canvas) {
+  if (object.GetComponent<BelowBanner>()) return BelowBannerStrip(parent);
   const Transform& t = object.GetTransform();
   const glm::vec2 offset = glm::vec2(t.LocalPosition()) * parent.scale;
   const glm::vec2 ownScale(t.LocalScale());
