@@ -67,7 +67,6 @@ Frame BelowBannerStrip(const Frame& parent) {
 }
 
 Frame Place(const GameObject& object, const Frame& parent, const Camera* camera, glm::vec2 canvas) {
-  if (object.GetComponent<BelowBanner>()) return BelowBannerStrip(parent);
   const Transform& t = object.GetTransform();
   const glm::vec2 offset = glm::vec2(t.LocalPosition()) * parent.scale;
   const glm::vec2 ownScale(t.LocalScale());
@@ -83,10 +82,9 @@ Frame Place(const GameObject& object, const Frame& parent, const Camera* camera,
   return f;
 }
 
-void Visit(const GameObject& object, const Frame& parent, const UiCanvas& canvas,
-           const Camera* camera, std::vector<UiItem>& out) {
-  if (!object.ActiveInHierarchy()) return;
-  Frame f = Place(object, parent, camera, canvas.size);
+// `object`, active and placed at `f`, and everything active below it.
+void Visit(const GameObject& object, Frame f, const UiCanvas& canvas, const Camera* camera,
+           std::vector<UiItem>& out) {
   if (IsWidget(object)) {
     const float k = canvas.pixelsPerUnit;
     const glm::vec2 low = f.centre - 0.5f * glm::abs(f.size);
@@ -98,7 +96,11 @@ void Visit(const GameObject& object, const Frame& parent, const UiCanvas& canvas
                    {f.pointing.x, -f.pointing.y}});
   }
   f.pointing = glm::vec2(0.0f);
-  for (size_t i = 0; i < object.ChildCount(); ++i) Visit(*object.Child(i), f, canvas, camera, out);
+  for (size_t i = 0; i < object.ChildCount(); ++i) {
+    const GameObject& child = *object.Child(i);
+    if (child.ActiveInHierarchy())
+      Visit(child, Place(child, f, camera, canvas.size), canvas, camera, out);
+  }
 }
 
 }  // namespace
@@ -116,8 +118,14 @@ void LayoutUi(const Engine& engine, glm::vec2 windowPixels, std::vector<UiItem>&
   const UiCanvas canvas = CanvasFor(windowPixels);
   const Frame screen{canvas.size * 0.5f, canvas.size, glm::vec2(1.0f)};
   const Camera* camera = FindViewCamera(engine);
-  for (size_t i = 0; i < engine.RootCount(); ++i)
-    Visit(*engine.Root(i), screen, canvas, camera, out);
+  for (size_t i = 0; i < engine.RootCount(); ++i) {
+    const GameObject& root = *engine.Root(i);
+    if (!root.ActiveInHierarchy()) continue;
+    // Only roots are asked: the layout runs every frame over every object.
+    const Frame f = root.GetComponent<BelowBanner>() ? BelowBannerStrip(screen)
+                                                     : Place(root, screen, camera, canvas.size);
+    Visit(root, f, canvas, camera, out);
+  }
 }
 
 }  // namespace tw

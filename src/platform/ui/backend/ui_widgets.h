@@ -7,7 +7,6 @@
 // focused button is drawn outlined and brighter. It needs no window: tests run it on an ImGui
 // context of their own.
 
-#include <string>
 #include <string_view>
 #include <vector>
 
