@@ -13,13 +13,14 @@ bool Exists(const fs::path& path) {
   return fs::exists(path, error);
 }
 
-}  // namespace
-
+// Empty when it cannot be told.
 std::string ExecutableFolder() {
   std::error_code error;
   const fs::path self = fs::read_symlink("/proc/self/exe", error);
   return error ? std::string() : self.parent_path().string();
 }
+
+}  // namespace
 
 std::string GameDataFolder(const std::string& given) {
   if (!given.empty()) return given;
