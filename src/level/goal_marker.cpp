@@ -16,8 +16,8 @@ namespace {
 constexpr float kBehind = 100.0f;
 constexpr float kAheadAgain = 90.0f;
 constexpr float kStraightBehind = 20.0f;
-constexpr float kOverhead =
-    30.0f;  // closer than this across the ground, a goal is below, not behind
+// Closer than this across the ground, a goal is below the aircraft, not behind it.
+constexpr float kOverhead = 30.0f;
 
 }  // namespace
 

@@ -16,13 +16,7 @@ using tw::GameObject;
 class FlightModel : public ::testing::Test {
  protected:
   void SetUp() override {
-    GameObject& ground = engine.CreateObject("ground");
-    ground.SetActive(false);
-    auto& g = ground.AddComponent<tw::Collider>();
-    g.shape = tw::ColliderShape::Mesh;
-    g.vertices = {{-5000, 0, -5000}, {5000, 0, -5000}, {5000, 0, 5000}, {-5000, 0, 5000}};
-    g.triangles = {0, 2, 1, 0, 3, 2};
-    ground.SetActive(true);
+    FlatGround(engine, 5000);
     plane.GetTransform().SetPosition({0, 500, 0});
     auto& airframe = plane.AddComponent<tw::Collider>();  // an airframe's inertia
     airframe.size = {8, 1.5f, 10};

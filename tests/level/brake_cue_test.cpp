@@ -9,6 +9,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/mesh.h"
+#include "test_support.h"
 
 namespace {
 
@@ -19,13 +20,7 @@ using tw::GameObject;
 class BrakeCueTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    GameObject& ground = engine.CreateObject("Ground");
-    ground.SetActive(false);
-    auto& g = ground.AddComponent<tw::Collider>();
-    g.shape = tw::ColliderShape::Mesh;
-    g.vertices = {{-5000, 0, -5000}, {5000, 0, -5000}, {5000, 0, 5000}, {-5000, 0, 5000}};
-    g.triangles = {0, 2, 1, 0, 3, 2};
-    ground.SetActive(true);
+    FlatGround(engine, 5000);
     GameObject& levels = engine.CreateObject("Levels");
     GameObject& lesson = engine.CreateObject("Lesson2", &engine.CreateObject("Training", &levels));
     engine.CreateObject("CheckPoints", &lesson);

@@ -40,10 +40,13 @@ Routine Animation::Pop() {
     const double t = duration > 0.0f ? elapsed / duration : 1.0;
     const float grow = t < 1.0 ? swell * static_cast<float>(std::sin(glm::pi<double>() * t)) : 0.0f;
     GetTransform().SetLocalScale(restScale_ * (1.0f + grow));
-    if (fade <= 0.0f && t >= 1.0) break;
-    const double fading = (elapsed - duration - hold) / std::max(fade, 1e-6f);
-    if (fade > 0.0f && fading >= 1.0) break;
-    if (fade > 0.0f) SetOpacity(static_cast<float>(1.0 - std::clamp(fading, 0.0, 1.0)));
+    if (fade > 0.0f) {
+      const double faded = (elapsed - duration - hold) / fade;
+      if (faded >= 1.0) break;
+      SetOpacity(static_cast<float>(1.0 - std::clamp(faded, 0.0, 1.0)));
+    } else if (t >= 1.0) {
+      break;
+    }
     co_await NextFrame{};
   }
   GetTransform().SetLocalScale(restScale_);

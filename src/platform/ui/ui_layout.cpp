@@ -45,13 +45,17 @@ constexpr float kNearDepth = 1e-3f;  // closer than this to the camera's plane c
 Frame Place(const GameObject& object, const Frame& parent, const Camera* camera,
             const UiCanvas& canvas, const std::vector<UiItem>& under);
 
+// The view's half widths at a distance of 1, across and up, on a canvas of `size`.
+glm::vec2 ViewTangent(const Camera& camera, glm::vec2 size) {
+  const float tanY = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+  return {tanY * size.x / size.y, tanY};
+}
+
 // Where the camera sees `world` on a canvas of `size`, y up; false behind the camera.
 bool Project(const Camera& camera, glm::vec2 size, const glm::vec3& world, glm::vec2& at) {
   const glm::vec3 p = camera.ToViewSpace(world);
   if (p.z <= kNearDepth) return false;
-  const float tanY = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
-  const glm::vec2 tangent(tanY * size.x / size.y, tanY);
-  at = 0.5f * size + glm::vec2(p.x, p.y) / (p.z * tangent) * 0.5f * size;
+  at = 0.5f * size + glm::vec2(p.x, p.y) / (p.z * ViewTangent(camera, size)) * 0.5f * size;
   return true;
 }
 
@@ -158,8 +162,7 @@ void PinToWorld(const GameObject& object, const WorldMarker& marker, const Camer
     }
     // Behind the camera the view-space x and y still say which side the point lies.
     const glm::vec3 p = camera.ToViewSpace(marker.point);
-    const float tanY = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
-    d = glm::vec2(p.x, p.y) / glm::vec2(tanY * size.x / size.y, tanY);
+    d = glm::vec2(p.x, p.y) / ViewTangent(camera, size);
     if (glm::length(d) < 1e-6f) d = {0.0f, -1.0f};  // straight behind: point down
     d = glm::normalize(d);
   }
