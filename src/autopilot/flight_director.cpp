@@ -67,7 +67,7 @@ float FlightPace::TurnRadius() const {
 }
 
 StickCommand FlightDirector::Step(const FlightState& s, const FlightGoal& goal) {
-  if (goal.kind != GoalKind::Land) established_ = landed_ = false;
+  if (goal.kind != GoalKind::Land) established_ = landed_ = goingAround_ = false;
   switch (goal.kind) {
     case GoalKind::Hold:
       return HoldStill(s);
@@ -130,6 +130,10 @@ StickCommand FlightDirector::Approach(const FlightState& s, const FlightGoal& go
   const float toTouchdown = touchdown - track.alongTrack;
   const float height = s.position.y - goal.point.y;
   const float headingOff = std::abs(Wrap180(runwayHeading - s.heading));
+  // Going round: straight on along the runway, climbing, until clear of what stands beside it.
+  const glm::vec3 climbOut = s.position + along * 200.0f + glm::vec3(0, 20, 0);
+  if (goingAround_ && height < kApproachHeight) return FlyTo(s, climbOut, pace_.cruise);
+  goingAround_ = false;
   if (!established_) {
     // Far enough out and facing the runway: intercept the centre line. Otherwise fly out past
     // where a straight final begins and turn back in.
@@ -150,7 +154,8 @@ StickCommand FlightDirector::Approach(const FlightState& s, const FlightGoal& go
   const bool lined = std::abs(crossTrack) < 25.0f && std::abs(headingError) < 20.0f;
   if (toTouchdown < 120.0f && !lined && height > kFlareHeight) {
     established_ = false;  // not lined up in time: go round
-    return FlyTo(s, s.position + along * 200.0f + glm::vec3(0, 20, 0), pace_.cruise);
+    goingAround_ = true;
+    return FlyTo(s, climbOut, pace_.cruise);
   }
   StickCommand c;
   c.bank = BankFor(s, headingError, pace_.turnPerBank) * (lined ? 0.5f : 0.7f);

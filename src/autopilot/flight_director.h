@@ -67,5 +67,6 @@ class FlightDirector {
   FlightPace pace_;
   bool established_ = false;  // on the final approach of the current landing
   bool landed_ = false;       // wheels down on the current landing
+  bool goingAround_ = false;  // climbing out after an approach that did not line up
   bool extending_ = false;    // flying away from a goal too close to turn onto
 };
