@@ -6,13 +6,20 @@
 //            far as the arrow keys tilt the device (30 degrees), and as far as the mouse or a
 //            stick does (45 degrees); and the seconds it takes
 //   top      steady speed at full throttle, wings level
-// usage: aircraft_pace [ASSETS]   (prints one line per aircraft, in the garage's order)
+//   stop     on the runway, from 60 km/h with the throttle shut: how far it rolls until it is
+//            at rest (below 1 m/s, where a landing area counts it stopped), with the air brake
+//            held and without
+// usage: aircraft_pace [--check] [ASSETS]   (one line per aircraft, in the garage's order)
+// --check also holds the figures to the ladder a new player climbs: the first aircraft cruises at
+// 120 to 180 km/h and turns a full circle on the keys within 400 m, and each dearer one cruises
+// faster, tops out faster and turns tighter than the one before; it exits 1 when they do not.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
+#include <vector>
 
 #include "app/game_types.h"
 #include "autopilot/autopilot.h"
@@ -41,6 +48,7 @@ struct Aircraft {
   AeroplaneController* model = nullptr;
   AeroplaneUserControl4Axis* input = nullptr;
   tw::Slider* throttle = nullptr;
+  tw::Button* airBrake = nullptr;
   std::string name;
 };
 
@@ -69,10 +77,13 @@ bool Load(tw::EngineHost& engine, int vehicle, const std::string& assets, Aircra
        o.GetComponent<AeroplaneController>(),
        o.GetComponent<AeroplaneUserControl4Axis>(),
        nullptr,
+       nullptr,
        o.Name()};
   if (tw::GameObject* s = engine.Find("Canvas/Panel/Throttle"))
     a.throttle = s->GetComponent<tw::Slider>();
-  return a.body && a.model && a.input && a.throttle && o.ActiveInHierarchy();
+  if (tw::GameObject* b = engine.Find("Canvas/Panel/AirBrake"))
+    a.airBrake = b->GetComponent<tw::Button>();
+  return a.body && a.model && a.input && a.throttle && a.airBrake && o.ActiveInHierarchy();
 }
 
 // One physics step with the device tilted `rollDegrees` to the right, the pitch holding the
@@ -113,9 +124,53 @@ float Steady(Aircraft& a, float throttle) {
   return before;
 }
 
+// From where it stands on the runway, rolling north at 60 km/h: the metres to a stop.
+float Rollout(Aircraft& a, bool brake) {
+  constexpr float kRollIn = 60.0f / 3.6f;
+  const glm::vec3 from = a.body->Position();
+  a.body->SetVelocity({0.0f, 0.0f, kRollIn});
+  if (brake) a.airBrake->Press();
+  a.engine->Input().HoldAcceleration({0.0f, 0.0f, -1.0f});
+  a.throttle->SetValue(-1.0f);
+  for (int i = 0; i < 6000 && (i == 0 || glm::length(a.body->Velocity()) >= 1.0f); ++i)
+    a.engine->Frame(kDt);
+  if (brake) a.airBrake->Release();
+  const float metres = a.body->Position().z - from.z;
+  a.body->SetPosition(from);
+  a.body->SetVelocity(glm::vec3(0.0f));
+  return metres;
+}
+
 struct Circle {
   float diameter = 0.0f, seconds = 0.0f;
 };
+
+struct Figures {
+  std::string name;
+  float cruise = 0.0f, top = 0.0f;  // km/h
+  Circle keys, full;
+};
+
+// What keeps the garage a ladder, one line each; empty when it is one.
+std::string LadderFaults(const std::vector<Figures>& fleet) {
+  std::string out;
+  if (fleet.empty()) return "no aircraft flown\n";
+  const Figures& first = fleet.front();
+  if (first.cruise < 120.0f || first.cruise > 180.0f)
+    out += first.name + " cruises at " + std::to_string(std::lround(first.cruise)) +
+           " km/h, not 120 to 180\n";
+  if (first.keys.diameter > 400.0f)
+    out += first.name + " circles in " + std::to_string(std::lround(first.keys.diameter)) +
+           " m, over 400\n";
+  for (size_t i = 1; i < fleet.size(); ++i) {
+    const Figures &a = fleet[i - 1], &b = fleet[i];
+    if (b.cruise <= a.cruise) out += b.name + " cruises no faster than " + a.name + "\n";
+    if (b.top <= a.top) out += b.name + " tops out no faster than " + a.name + "\n";
+    if (b.keys.diameter >= a.keys.diameter || b.full.diameter >= a.full.diameter)
+      out += b.name + " turns no tighter than " + a.name + "\n";
+  }
+  return out;
+}
 
 // Rolled in and settled, then one whole turn: the circle's width across and along.
 Circle Turn(Aircraft& a, float rollDegrees) {
@@ -139,24 +194,32 @@ Circle Turn(Aircraft& a, float rollDegrees) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string assets = argc > 1 ? argv[1] : TILTWING_ASSETS_DIR;
+  const bool check = argc > 1 && std::string(argv[1]) == "--check";
+  const int rest = check ? 2 : 1;
+  const std::string assets = argc > rest ? argv[rest] : TILTWING_ASSETS_DIR;
   RegisterGameTypes();
   tw::LogToStderr(false);
-  std::printf("%-10s %13s %17s %17s %10s\n", "aircraft", "cruise km/h", "circle keys m (s)",
-              "circle full m (s)", "top km/h");
+  std::printf("%-10s %13s %17s %17s %10s %18s\n", "aircraft", "cruise km/h", "circle keys m (s)",
+              "circle full m (s)", "top km/h", "stop m brake/none");
+  std::vector<Figures> fleet;
   for (int vehicle = 0;; ++vehicle) {
     tw::EngineHost engine;
     Aircraft a;
     if (!Load(engine, vehicle, assets, a)) break;
+    const float braked = Rollout(a, true), rolled = Rollout(a, false);
     Place(a, 40.0f);
     const float cruise = Steady(a, 0.5f);
     const Circle keys = Turn(a, kKeyTilt);
     Fly(a, 30.0, 0.0f, 0.5f);
     const Circle full = Turn(a, kFullTilt);
     const float top = Steady(a, 1.0f);
-    std::printf("%-10s %13.0f %11.0f (%3.0f) %11.0f (%3.0f) %10.0f\n", a.name.c_str(),
-                cruise * 3.6f, keys.diameter, keys.seconds, full.diameter, full.seconds,
-                top * 3.6f);
+    std::printf("%-10s %13.0f %11.0f (%3.0f) %11.0f (%3.0f) %10.0f %11.0f /%5.0f\n", a.name.c_str(),
+                cruise * 3.6f, keys.diameter, keys.seconds, full.diameter, full.seconds, top * 3.6f,
+                braked, rolled);
+    fleet.push_back({a.name, cruise * 3.6f, top * 3.6f, keys, full});
   }
-  return 0;
+  if (!check) return 0;
+  const std::string faults = LadderFaults(fleet);
+  std::fputs(faults.c_str(), stdout);
+  return faults.empty() ? 0 : 1;
 }
