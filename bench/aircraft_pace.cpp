@@ -148,7 +148,7 @@ struct Circle {
 struct Figures {
   std::string name;
   float cruise = 0.0f, top = 0.0f;  // km/h
-  Circle keys, full;
+  Circle onKeys, flatOut;           // the tilt as far as the keys take it, and all the way
 };
 
 // What keeps the garage a ladder, one line each; empty when it is one.
@@ -159,14 +159,14 @@ std::string LadderFaults(const std::vector<Figures>& fleet) {
   if (first.cruise < 120.0f || first.cruise > 180.0f)
     out += first.name + " cruises at " + std::to_string(std::lround(first.cruise)) +
            " km/h, not 120 to 180\n";
-  if (first.keys.diameter > 400.0f)
-    out += first.name + " circles in " + std::to_string(std::lround(first.keys.diameter)) +
+  if (first.onKeys.diameter > 400.0f)
+    out += first.name + " circles in " + std::to_string(std::lround(first.onKeys.diameter)) +
            " m, over 400\n";
   for (size_t i = 1; i < fleet.size(); ++i) {
     const Figures &a = fleet[i - 1], &b = fleet[i];
     if (b.cruise <= a.cruise) out += b.name + " cruises no faster than " + a.name + "\n";
     if (b.top <= a.top) out += b.name + " tops out no faster than " + a.name + "\n";
-    if (b.keys.diameter >= a.keys.diameter || b.full.diameter >= a.full.diameter)
+    if (b.onKeys.diameter >= a.onKeys.diameter || b.flatOut.diameter >= a.flatOut.diameter)
       out += b.name + " turns no tighter than " + a.name + "\n";
   }
   return out;
@@ -209,14 +209,14 @@ int main(int argc, char** argv) {
     const float braked = Rollout(a, true), rolled = Rollout(a, false);
     Place(a, 40.0f);
     const float cruise = Steady(a, 0.5f);
-    const Circle keys = Turn(a, kKeyTilt);
+    const Circle onKeys = Turn(a, kKeyTilt);
     Fly(a, 30.0, 0.0f, 0.5f);
-    const Circle full = Turn(a, kFullTilt);
+    const Circle flatOut = Turn(a, kFullTilt);
     const float top = Steady(a, 1.0f);
     std::printf("%-10s %13.0f %11.0f (%3.0f) %11.0f (%3.0f) %10.0f %11.0f /%5.0f\n", a.name.c_str(),
-                cruise * 3.6f, keys.diameter, keys.seconds, full.diameter, full.seconds, top * 3.6f,
-                braked, rolled);
-    fleet.push_back({a.name, cruise * 3.6f, top * 3.6f, keys, full});
+                cruise * 3.6f, onKeys.diameter, onKeys.seconds, flatOut.diameter, flatOut.seconds,
+                top * 3.6f, braked, rolled);
+    fleet.push_back({a.name, cruise * 3.6f, top * 3.6f, onKeys, flatOut});
   }
   if (!check) return 0;
   const std::string faults = LadderFaults(fleet);

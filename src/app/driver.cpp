@@ -47,7 +47,8 @@ int FlyToResult(tw::EngineHost& engine, Autopilot& pilot) {
   const double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const double seconds = engine.GetTime().time;
-  const std::string why = pilot.Account().empty() ? "" : ": " + pilot.Account();
+  const std::string account = pilot.Account();
+  const std::string why = account.empty() ? "" : ": " + account;
   switch (pilot.Outcome()) {
     case LevelOutcome::Completed:
       std::cout << "tiltwing: autopilot completed the level in " << seconds << " s of game time ("

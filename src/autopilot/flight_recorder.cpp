@@ -51,9 +51,9 @@ void FlightRecorder::FixedUpdate() {
 }
 
 void FlightRecorder::FollowGoal() {
-  const tw::GameObject* level = FindActiveLevel(GetEngine());
-  if (!level) return;
-  const LevelGoal next = FindNextGoal(*level);
+  if (!level_) level_ = FindActiveLevel(GetEngine());
+  if (!level_) return;
+  const LevelGoal next = FindNextGoal(*level_);
   const glm::vec3 position = GetTransform().Position();
   if (next.object != goal_.get()) {
     // A passed ring is destroyed; any other change is the next stage of the level.

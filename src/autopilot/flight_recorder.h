@@ -38,6 +38,7 @@ class FlightRecorder : public tw::Behaviour {
 
   tw::Ref<tw::GameObject> crashEffect_;  // what the contact rules switch on at a crash
   tw::Ref<tw::GameObject> turnBack_;     // the HUD's "Turn back"
+  tw::Ref<const tw::GameObject> level_;  // the level being flown
   tw::RigidBody* body_ = nullptr;
   std::string hit_;  // what the crash was into, and where
   tw::Ref<const tw::GameObject> goal_;
