@@ -28,6 +28,19 @@ Engine::~Engine() {
   staged_.clear();
 }
 
+namespace {
+constexpr double kNoticeSeconds = 4.0;  // long enough to read a link
+}
+
+void Engine::ShowNotice(std::string text) {
+  notice_ = std::move(text);
+  noticeUntil_ = time_.realTime + kNoticeSeconds;
+}
+
+std::string_view Engine::Notice() const {
+  return time_.realTime < noticeUntil_ ? std::string_view(notice_) : std::string_view();
+}
+
 // ---- frame --------------------------------------------------------------------------------
 
 void Engine::Frame(double realSeconds) {
