@@ -56,7 +56,9 @@ const char* UsageText() {
          "                      an ad network stand-in's setting for this run (repeatable):\n"
          "                      admob, audience, vexel, applovin, chartboost; fill, latency,\n"
          "                      fail, nofill, close, duration, cap (NETWORK.KIND.KEY for one "
-         "kind)\n"
+         "kind);\n"
+         "                      pacing.KEY for the interstitials' pacing: start, gap,\n"
+         "                      firstlevel, breaks; pacing=0 for none\n"
          "  --ads-seed N        seed of the ad networks' fills (default 1)\n"
          "  --types             list the components scene data can use, with their fields\n"
          "                      and bindable operations, then exit\n";
