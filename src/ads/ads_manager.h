@@ -8,11 +8,11 @@
 //
 // Behind it are the five networks (AdMob, Audience Network, Vexel Ads, AppLovin, Chartboost):
 // banners along a fixed order of preference with fallbacks, interstitials with a priority order
-// and reloads, paced by the "pacing" settings of assets/ads.json (ad_pacing.h), rewarded
-// videos asked for by availability and shown in their own order. The ad layer grants no
-// reward: a caller that offers one asks CheckRewardedVideoIsAvailable, grants it itself and then
-// calls ShowRewardedVideo. No network is started and no ad asked for before the
-// player has answered the consent question; the stored answer reaches every network at start.
+// and reloads, paced by the "pacing" settings of assets/ads.json (ad_pacing.h), rewarded videos
+// asked for by availability and shown in their own order. The ad layer grants no reward: a
+// caller that offers one asks CheckRewardedVideoIsAvailable, grants it itself and then calls
+// ShowRewardedVideo. No network is started and no ad asked for before the player has answered
+// the consent question; the stored answer reaches every network at start.
 
 #include <memory>
 #include <string>

@@ -95,9 +95,11 @@ void GameControl::OnDestroy() {
 }
 
 // Paused, still setting up (time frozen) or completed. A flight under way is no break, a crash
-// included, and a lost level is none until the player has left it: they read why first.
+// included (also the crashed dialog's offer), and a lost level is none until the player has left
+// it: they read why first.
 bool GameControl::AtBreakInPlay() const {
   if (Paused()) return true;
+  if (CrashedDialoge && CrashedDialoge->ActiveSelf()) return false;
   if (gamecond && !gamecond->OutcomeOpen()) return gamecond->Completed();
   return GetEngine().GetTime().timeScale == 0.0;
 }
