@@ -381,7 +381,11 @@ def canvas():
 
     def texts(dialog, title, message):
         d = copy.deepcopy(dialogs[dialog])
+        own = d.get("set", {}).get(".", {})
         d["set"] = {"Title": {"Text": {"text": title}}, "Message": {"Text": {"text": message}}}
+        # A dialog that opens over the others (pause, calibration) does so here too.
+        if "Dialog" in own:
+            d["set"]["."] = {"Dialog": own["Dialog"]}
         return d
 
     objective_dialog = texts("ObjectiveDialog", "Airport shuttle",
@@ -436,7 +440,8 @@ def gameplay():
          "rightSignalActiveBtn": "Canvas/Panel/RightSignal/Lit",
          "parkingSignalActiveBtn": "Canvas/Panel/Hazard/Lit"},
         {"type": "GameCompleteScript", "LevelFailDialog": "Canvas/LevelFailDialog",
-         "CrashedDialoge": "Canvas/CrashedDialog", "planeUiControls": "Canvas/Panel"},
+         "CrashedDialoge": "Canvas/CrashedDialog", "planeUiControls": "Canvas/Panel",
+         "failMessage": "Canvas/LevelFailDialog/Message", "hitBuildingMessage": "You hit a building"},
         {"type": "CameraController"},
         {"type": "ShuttleShift", "bays": [f"Bays/Bay{i + 1}" for i in range(len(BAYS))],
          "resultDialog": "Canvas/ShiftCompleteDialog", "cashEarned": "Canvas/ShiftCompleteDialog/Earned",

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/ui_rect.h"
 
 namespace tw {
@@ -37,6 +40,10 @@ void Button::Press() {
   // Copy: an operation may change this button's own bindings.
   auto bindings = press;
   for (const Binding& b : bindings) b.Invoke();
+  // A dialog answered by leaving the scene: those waiting behind it get their turn first.
+  Engine& engine = GetEngine();
+  if (engine.Scenes().HasPendingLoad())
+    if (const GameObject* dialog = DialogOf(Object())) engine.Dialogs().AnsweredByLeaving(*dialog);
 }
 
 void Button::Release() {
