@@ -41,9 +41,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PacingCase{"open", Open(), ""},
         PacingCase{"in play", With([](auto& m) { m.atBreakInPlay = false; }), "play is under way"},
-        // In play says so even in the first minutes: it is the rule no setting of time lifts.
-        PacingCase{"in play early",
-                   With([](auto& m) { m.atBreakInPlay = false, m.sinceStart = 5; }),
+        // Play under way is the reason given first, also in the first minutes of the game.
+        PacingCase{"in play early", With([](auto& m) {
+                     m.atBreakInPlay = false;
+                     m.sinceStart = 5;
+                   }),
                    "play is under way"},
         PacingCase{"early", With([](auto& m) { m.sinceStart = 179.9; }),
                    "the first 180 s of the game, 179 s so far"},
