@@ -347,6 +347,8 @@ def canvas():
     gc = "Gameplay"
     throttle = copy.deepcopy(panel["Throttle"])
     throttle["children"][1]["components"][1]["text"] = "Drive"
+    # The drive lever is the accelerator itself: no throttle setting to show beside it.
+    throttle["children"] = [c for c in throttle["children"] if c["name"] != "Value"]
     brake = button("AirBrake", [-200, 60, 0], [1, 0], [170, 70], [0.7, 0.3, 0.2, 0.9], "Brake",
                    [call("Bus", "BusUserControl", "AirBrake", {"bool": True})],
                    [call("Bus", "BusUserControl", "AirBrake", {"bool": False})],
@@ -402,6 +404,7 @@ def canvas():
         {"type": "UiRect", "size": [44, 44]}, {"type": "Image", "color": [1, 0.85, 0.2, 1]},
         {"type": "starRotation", "speed": 90}])
     done = {"template": "message_box", "name": "ShiftCompleteDialog", "active": False,
+            "components": [{"type": "DialogKeys", "defaultButton": "./RestartButton"}],
             "set": {"Title": {"Text": {"text": "Shift complete"}},
                     "Message": {"Text": {"text": "Every passenger is aboard."}}},
             "children": [

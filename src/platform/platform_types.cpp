@@ -26,6 +26,7 @@ void RegisterPlatformTypes() {
   r.Register<Slider>("Slider");
   r.Register<Image>("Image");
   r.Register<Button>("Button");
+  r.Register<DialogKeys>("DialogKeys");
   RegisterPhysicsTypes();
   r.Register<FollowCamera>("FollowCamera");
   RegisterAudioTypes();

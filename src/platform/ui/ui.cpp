@@ -1,6 +1,7 @@
 #include "platform/ui/ui.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/ui/ui_rect.h"
 
@@ -13,11 +14,19 @@ void Text::Declare(TypeBuilder<Text>& t) {
 }
 
 void Slider::Declare(TypeBuilder<Slider>& t) {
-  t.Field("value", &Slider::value_).Field("min", &Slider::minValue).Field("max", &Slider::maxValue);
+  t.Field("value", &Slider::value_)
+      .Field("min", &Slider::minValue)
+      .Field("max", &Slider::maxValue)
+      .Field("snapTo", &Slider::snapTo)
+      .Field("snapWithin", &Slider::snapWithin, {0.0f, 1e6f});
 }
 
 void Slider::SetValue(float v) {
   value_ = std::clamp(v, minValue, std::max(minValue, maxValue));
+}
+
+void Slider::LetGo() {
+  if (snapWithin > 0.0f && std::abs(value_ - snapTo) <= snapWithin) SetValue(snapTo);
 }
 
 void Image::Declare(TypeBuilder<Image>& t) {
@@ -30,6 +39,11 @@ void Button::Declare(TypeBuilder<Button>& t) {
   t.Field("press", &Button::press)
       .Field("release", &Button::release)
       .Field("interactable", &Button::interactable);
+}
+
+void DialogKeys::Declare(TypeBuilder<DialogKeys>& t) {
+  t.Field("defaultButton", &DialogKeys::defaultButton)
+      .Field("keyDelay", &DialogKeys::keyDelay, {0.0f, 10.0f});
 }
 
 void Button::Press() {

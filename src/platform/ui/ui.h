@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/binding.h"
+#include "platform/core/ref.h"
 
 namespace tw {
 
@@ -23,8 +24,13 @@ class Slider : public Component {
   static void Declare(TypeBuilder<Slider>& t);
   float Value() const { return value_; }
   void SetValue(float v);  // clamped to [minValue, maxValue]
+  // The pointer let go of it: let go within `snapWithin` of `snapTo`, it clicks into `snapTo`
+  // (a lever's notch a finger cannot find exactly).
+  void LetGo();
   float minValue = 0.0f;
   float maxValue = 1.0f;
+  float snapTo = 0.0f;
+  float snapWithin = 0.0f;  // 0: no notch
 
  private:
   void OnCreate() override { SetValue(value_); }
@@ -47,6 +53,18 @@ class Button : public Component {
   bool interactable = true;
   std::vector<Binding> press;
   std::vector<Binding> release;
+};
+
+// On a dialog's outermost widget (its panel): how keys and gamepads meet the dialog (ui_focus.h).
+// It opens with `defaultButton` focused (else its first button), so one press of the press key
+// answers it; a press key goes down on it only `keyDelay` seconds after it came up, so keys
+// pressed for what went before (a level loading, the dialog before) do not answer it unseen.
+class DialogKeys : public Component {
+ public:
+  static constexpr float kDefaultKeyDelay = 0.25f;
+  static void Declare(TypeBuilder<DialogKeys>& t);
+  Ref<Button> defaultButton;
+  float keyDelay = kDefaultKeyDelay;
 };
 
 // Press feedback for a button whose binding passes its own object: it shrinks to 0.8 on all axes

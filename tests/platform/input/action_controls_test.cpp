@@ -95,6 +95,35 @@ TEST(ActionSlider, SpringsBackToRestOnlyWhenItsKeysAreLetGo) {
   EXPECT_FLOAT_EQ(slider.Value(), 0.5f);
 }
 
+// A trigger works the throttle lever as far as it is pressed: the lever goes to that share of its
+// travel from hold (at its rate, and back when the trigger eases), and to hold when let go.
+TEST(ActionSlider, ATriggerPushesTheLeverAsFarAsItIsPressed) {
+  tw::EngineHost engine;
+  GameObject& lever = engine.CreateObject("Throttle");
+  auto& slider = lever.AddComponent<tw::Slider>();
+  slider.minValue = -1.0f;
+  auto& drive = lever.AddComponent<tw::ActionSlider>();
+  drive.up = "throttleUp";
+  drive.down = "throttleDown";
+  drive.rate = 4.0f;
+  drive.springBack = true;
+  struct Step {
+    Action action;
+    float amount;
+    float lever;
+  };
+  const Step steps[] = {
+      {Action::ThrottleUp, 0.5f, 0.5f},    {Action::ThrottleUp, 0.2f, 0.2f},
+      {Action::ThrottleUp, 0.0f, 0.0f},    {Action::ThrottleDown, 0.25f, -0.25f},
+      {Action::ThrottleDown, 1.0f, -1.0f}, {Action::ThrottleDown, 0.0f, 0.0f},
+  };
+  for (const Step& s : steps) {
+    engine.Input().SetActionAmount(s.action, s.amount);
+    RunSeconds(engine, 1.0);
+    EXPECT_NEAR(slider.Value(), s.lever, 1e-4f) << tw::ActionName(s.action) << " " << s.amount;
+  }
+}
+
 TEST(ActionControls, ReportAnActionNameThatIsNoAction) {
   LogCapture log;
   tw::EngineHost engine;
