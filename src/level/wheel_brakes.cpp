@@ -29,11 +29,11 @@ void WheelBrakes::FixedUpdate() {
     return;
   }
   const bool held = model_->AirBrakes();
-  for (Wheel& w : wheels_) SetBraking(w, held && w.wheel->IsGrounded());
+  for (Wheel& w : wheels_) SetBraking(w, held && w.wheel && w.wheel->IsGrounded());
 }
 
 void WheelBrakes::SetBraking(Wheel& w, bool braking) {
-  if (braking == w.braking) return;
+  if (braking == w.braking || !w.wheel) return;
   w.braking = braking;
   if (braking) {
     w.drive = w.wheel->motorTorque;

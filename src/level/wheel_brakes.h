@@ -30,7 +30,7 @@ class WheelBrakes : public tw::Behaviour {
 
  private:
   struct Wheel {
-    tw::WheelCollider* wheel;
+    tw::Ref<tw::WheelCollider> wheel;
     float drive;  // its motor torque before it began to brake
     bool braking;
   };

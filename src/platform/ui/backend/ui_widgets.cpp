@@ -262,12 +262,13 @@ void UiWidgets::DrawWidgets() {
     const Button* button = object.GetComponent<Button>();
     const bool held = heldButton_ == &object || focus_.HeldDown(object);
     const bool hovered = !held && hoveredButton_ == &object;
-    const float dim = !button                                         ? 1.0f
-                      : !button->interactable                         ? 0.5f
-                      : held                                          ? 0.7f
-                      : focus_.Shown() && focus_.Focused() == &object ? 1.3f
-                      : hovered                                       ? 1.15f
-                                                                      : 1.0f;
+    const bool focused = focus_.Shown() && focus_.Focused() == &object;
+    const float dim = !button                 ? 1.0f
+                      : !button->interactable ? 0.5f
+                      : held                  ? 0.7f
+                      : focused               ? 1.3f
+                      : hovered               ? 1.15f
+                                              : 1.0f;
     if (const Image* image = object.GetComponent<Image>()) DrawImage(draw, item, *image, dim);
     if (button && button->interactable && (held || hovered)) DrawTouchRim(draw, item, held);
     if (const Horizon* horizon = object.GetComponent<Horizon>()) DrawHorizon(draw, item, *horizon);
@@ -316,11 +317,12 @@ void UiWidgets::Interact() {
     pointerOnWidgetBefore = pointerOnWidgetBefore || ImGui::IsItemHovered();
     // A binding may switch widgets off or change the scene: widgets below re-check.
     if (!object.ActiveInHierarchy()) continue;
-    if (button && activated && !focus_.TakesPointerPress(object, pointerDownAt_))
-      refusedButton_ = &object;
-    if (button && activated && refusedButton_ != &object) button->Press();
-    if (button && deactivated && refusedButton_ != &object) button->Release();
-    if (deactivated && refusedButton_ == &object) refusedButton_ = nullptr;
+    if (button && activated)
+      refusedButton_ = focus_.TakesPointerPress(object, pointerDownAt_) ? nullptr : &object;
+    const bool refused = refusedButton_ == &object;
+    if (button && activated && !refused) button->Press();
+    if (button && deactivated && !refused) button->Release();
+    if (deactivated && refused) refusedButton_ = nullptr;
     if (slider && ImGui::IsItemActive()) DragSlider(*it, *slider);
     if (slider && deactivated) slider->LetGo();
   }
