@@ -383,7 +383,12 @@ def canvas():
 
     def texts(dialog, title, message):
         d = copy.deepcopy(dialogs[dialog])
+        own = d.get("set", {}).get(".", {})
         d["set"] = {"Title": {"Text": {"text": title}}, "Message": {"Text": {"text": message}}}
+        # A dialog's own settings carry over: opening over the others (pause, calibration), the
+        # button it opens focused on, how long keys wait.
+        if "Dialog" in own:
+            d["set"]["."] = {"Dialog": own["Dialog"]}
         return d
 
     objective_dialog = texts("ObjectiveDialog", "Airport shuttle",
@@ -404,8 +409,8 @@ def canvas():
         {"type": "UiRect", "size": [44, 44]}, {"type": "Image", "color": [1, 0.85, 0.2, 1]},
         {"type": "starRotation", "speed": 90}])
     done = {"template": "message_box", "name": "ShiftCompleteDialog", "active": False,
-            "components": [{"type": "DialogKeys", "defaultButton": "./RestartButton"}],
-            "set": {"Title": {"Text": {"text": "Shift complete"}},
+            "set": {".": {"Dialog": {"defaultButton": "./RestartButton"}},
+                    "Title": {"Text": {"text": "Shift complete"}},
                     "Message": {"Text": {"text": "Every passenger is aboard."}}},
             "children": [
                 star(0), star(1), star(2),
@@ -439,7 +444,8 @@ def gameplay():
          "rightSignalActiveBtn": "Canvas/Panel/RightSignal/Lit",
          "parkingSignalActiveBtn": "Canvas/Panel/Hazard/Lit"},
         {"type": "GameCompleteScript", "LevelFailDialog": "Canvas/LevelFailDialog",
-         "CrashedDialoge": "Canvas/CrashedDialog", "planeUiControls": "Canvas/Panel"},
+         "CrashedDialoge": "Canvas/CrashedDialog", "planeUiControls": "Canvas/Panel",
+         "failMessage": "Canvas/LevelFailDialog/Message", "hitBuildingMessage": "You hit a building"},
         {"type": "CameraController"},
         {"type": "ShuttleShift", "bays": [f"Bays/Bay{i + 1}" for i in range(len(BAYS))],
          "resultDialog": "Canvas/ShiftCompleteDialog", "cashEarned": "Canvas/ShiftCompleteDialog/Earned",

@@ -14,6 +14,7 @@
 #include "level/air_craft_working.h"
 #include "level/game_complete_script.h"
 #include "level/goal_marker.h"
+#include "level/lesson_hints.h"
 #include "level/level_manager.h"
 #include "level/level_set_for_mode.h"
 #include "level/timeer_script.h"
@@ -57,6 +58,7 @@ void RegisterGameTypes() {
   tw::TypeRegistry& r = tw::TypeRegistry::Global();
   r.Register<Constants>("Constants");
   r.Register<LevelManager>("LevelManager");
+  r.Register<LessonHints>("LessonHints");
   r.Register<AdsManager>("AdsManager");
   r.Register<AdmobEvent>("AdmobEvent");
   r.Register<ChartboostEvent>("ChartboostEvent");

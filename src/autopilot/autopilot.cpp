@@ -16,6 +16,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/ui.h"
 
 namespace {
@@ -124,8 +125,13 @@ void Autopilot::BindPanel() {
   }
 }
 
-bool Autopilot::Shown(Dialog d) const {
+bool Autopilot::Open(Dialog d) const {
   return panel_.dialogs[d] && panel_.dialogs[d]->ActiveInHierarchy();
+}
+
+// On screen: open, and its turn (a player answers the dialog in front, not one waiting behind).
+bool Autopilot::Shown(Dialog d) const {
+  return panel_.dialogs[d] && tw::ShownToPlayer(*panel_.dialogs[d]);
 }
 
 void Autopilot::AnswerDialogs() {
@@ -134,11 +140,11 @@ void Autopilot::AnswerDialogs() {
     pressed_ = nullptr;
     return;
   }
-  if (Shown(kLevelComplete) || Shown(kShiftComplete))
+  if (Open(kLevelComplete) || Open(kShiftComplete))
     outcome_ = LevelOutcome::Completed;
-  else if (Shown(kLevelFail))
+  else if (Open(kLevelFail))
     outcome_ = LevelOutcome::Failed;
-  else if (Shown(kTimeUp))
+  else if (Open(kTimeUp))
     outcome_ = LevelOutcome::TimedOut;
   if (!flying_) return;
   int answer = kDialogCount;
@@ -151,7 +157,7 @@ void Autopilot::AnswerDialogs() {
     if (Shown(kShiftComplete)) answer = kShiftComplete;
   }
   // A player reads what has just come up before tapping it.
-  if (answer == kDialogCount) {
+  if (answer == kDialogCount || !Shown(Dialog(answer))) {
     wait_ = kReadingFrames;
     return;
   }
@@ -159,7 +165,7 @@ void Autopilot::AnswerDialogs() {
   // Calibrated lying flat, so a tilt reads the same as the pose it asks for.
   if (answer == kCalibration) GetEngine().Input().HoldAcceleration(kFlat);
   tw::Button* button = panel_.answers[answer].get();
-  if (button && button->Object().ActiveInHierarchy()) Press(*button);
+  if (button && tw::ShownToPlayer(button->Object())) Press(*button);
 }
 
 void Autopilot::Press(tw::Button& button) {

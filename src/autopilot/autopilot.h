@@ -80,7 +80,8 @@ class Autopilot : public tw::Behaviour {
   void BindBus(tw::GameObject& bus);
   void BindPanel();
   void Drive();
-  bool Shown(Dialog d) const;
+  bool Open(Dialog d) const;   // active, whether or not its turn has come
+  bool Shown(Dialog d) const;  // on screen
   void AnswerDialogs();
   void Press(tw::Button& button);
   FlightState ReadState() const;

@@ -42,9 +42,13 @@ void GameCompleteScript::Declare(tw::TypeBuilder<GameCompleteScript>& t) {
       .Field("timer", &GameCompleteScript::timer)
       .Field("resultMessage", &GameCompleteScript::resultMessage)
       .Field("passedInFlightMessage", &GameCompleteScript::passedInFlightMessage)
+      .Field("failMessage", &GameCompleteScript::failMessage)
+      .Field("hitBuildingMessage", &GameCompleteScript::hitBuildingMessage)
+      .Field("noTakeOffMessage", &GameCompleteScript::noTakeOffMessage)
       .Operation("RankUp", &GameCompleteScript::RankUp)
       .Operation("LevelComplete", &GameCompleteScript::LevelComplete)
-      .Operation("LevelFail", &GameCompleteScript::LevelFail)
+      .Operation("LevelFail",
+                 static_cast<void (GameCompleteScript::*)()>(&GameCompleteScript::LevelFail))
       .Operation("TimeUp", &GameCompleteScript::TimeUp)
       .Operation("Crashed", &GameCompleteScript::Crashed)
       .Operation("gameFail", &GameCompleteScript::gameFail);
@@ -190,8 +194,16 @@ void GameCompleteScript::CheckRateUs() {
 }
 
 void GameCompleteScript::LevelFail() {
+  LevelFail(crashed_);
+}
+
+void GameCompleteScript::LevelFail(FailCause cause) {
   // Not after a completion either, even the one still showing the Challenge announcement.
   if (decided_) return;
+  const std::string& named = cause == FailCause::kHitBuilding ? hitBuildingMessage
+                             : cause == FailCause::kNoTakeOff ? noTakeOffMessage
+                                                              : std::string();
+  if (!named.empty()) SetText(failMessage, named);
   Show(LevelFailDialog);
   GetEngine().GetTime().timeScale = 0.0;
   Constants::gameOver = true;
@@ -214,6 +226,7 @@ void GameCompleteScript::TimeUp() {
 }
 
 void GameCompleteScript::Crashed() {
+  crashed_ = FailCause::kHitBuilding;  // the vehicle's only crash: a building
   Show(CrashedDialoge);
   GetEngine().GetTime().timeScale = 0.0;
 }

@@ -14,6 +14,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/shadow.h"
 #include "platform/render/terrain.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/instruments.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_rect.h"
@@ -26,7 +27,8 @@ void RegisterPlatformTypes() {
   r.Register<Slider>("Slider");
   r.Register<Image>("Image");
   r.Register<Button>("Button");
-  r.Register<DialogKeys>("DialogKeys");
+  r.Register<Dialog>("Dialog");
+  r.Register<Hint>("Hint");
   RegisterPhysicsTypes();
   r.Register<FollowCamera>("FollowCamera");
   RegisterAudioTypes();

@@ -6,6 +6,7 @@
 #include "platform/core/engine_host.h"
 #include "platform/core/game_object.h"
 #include "platform/os/browser.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/ui.h"
 #include "play/play_script.h"
 
@@ -101,18 +102,50 @@ void PrintTree(std::ostream& out, const tw::GameObject& object, int depth) {
   for (size_t i = 0; i < object.ChildCount(); ++i) PrintTree(out, *object.Child(i), depth + 1);
 }
 
-Result WaitActive(ScriptRunner& r, const std::string& path, bool want, double seconds) {
+bool Active(const tw::GameObject& object) {
+  return object.ActiveInHierarchy();
+}
+
+// Runs frames until `seen` says `want` of the object at `path` (`what`: "active", "shown").
+Result WaitFor(ScriptRunner& r, const std::string& path, bool want, double seconds,
+               bool (*seen)(const tw::GameObject&), const std::string& what) {
   const long limit = std::lround(seconds / r.FrameSeconds());
   // Looked up again every frame: a scene load in between replaces the object.
-  auto active = [&] {
+  auto now = [&] {
     const tw::GameObject* object = r.Engine().Find(path);
-    return object && object->ActiveInHierarchy();
+    return object && seen(*object);
   };
-  for (long i = 0; active() != want; ++i) {
-    if (i >= limit) return r.Fail(want ? "still not active" : "still active");
+  for (long i = 0; now() != want; ++i) {
+    if (i >= limit) return r.Fail(want ? "still not " + what : "still " + what);
     r.RunFrames(1);
   }
   return kPassed;
+}
+
+Command WaitCommand(const char* name, bool (*seen)(const tw::GameObject&), const char* what) {
+  return {.name = name,
+          .usage = std::string(name) + " PATH true|false SECONDS",
+          .parse = [name = std::string(name)](ScriptArgs a) -> std::string {
+            if (a[1] != "true" && a[1] != "false") return name + " takes true or false";
+            return CheckNumber(name, a[2], 0, kMaxSeconds);
+          },
+          .run =
+              [seen, what = std::string(what)](ScriptRunner& r, ScriptArgs a) {
+                return WaitFor(r, a[0], a[1] == "true", NumberArg(a[2]), seen, what);
+              }};
+}
+
+Command ExpectCommand(const char* name, bool (*seen)(const tw::GameObject&)) {
+  return {.name = name,
+          .usage = std::string(name) + " PATH true|false",
+          .parse = [name = std::string(name)](ScriptArgs a) { return TrueOrFalse(name, a[1]); },
+          .run =
+              [seen](ScriptRunner& r, ScriptArgs a) {
+                Result failed = kPassed;
+                tw::GameObject* object = FindObject(r, a[0], false, failed);
+                if (!object) return failed;
+                return Seen(r, seen(*object) ? "true" : "false", a[1]);
+              }};
 }
 
 }  // namespace
@@ -189,16 +222,8 @@ std::vector<Command> BuiltInCommands() {
       {.name = "load",
        .usage = "load SCENE",
        .run = [](ScriptRunner& r, ScriptArgs a) { return LoadScene(r, a[0]); }},
-      {.name = "expect active",
-       .usage = "expect active PATH true|false",
-       .parse = [](ScriptArgs a) { return TrueOrFalse("expect active", a[1]); },
-       .run =
-           [](ScriptRunner& r, ScriptArgs a) {
-             Result failed = kPassed;
-             tw::GameObject* object = FindObject(r, a[0], false, failed);
-             if (!object) return failed;
-             return Seen(r, object->ActiveInHierarchy() ? "true" : "false", a[1]);
-           }},
+      ExpectCommand("expect active", Active),
+      ExpectCommand("expect shown", tw::ShownToPlayer),
       {.name = "expect text",
        .usage = "expect text PATH \"TEXT\"",
        .run =
@@ -358,13 +383,7 @@ std::vector<Command> BuiltInCommands() {
              if (object) PrintTree(r.Out(), *object, 0);
              return failed;
            }},
-      {.name = "wait active",
-       .usage = "wait active PATH true|false SECONDS",
-       .parse = [](ScriptArgs a) -> std::string {
-         if (a[1] != "true" && a[1] != "false") return "wait active takes true or false";
-         return CheckNumber("wait active", a[2], 0, kMaxSeconds);
-       },
-       .run = [](ScriptRunner& r,
-                 ScriptArgs a) { return WaitActive(r, a[0], a[1] == "true", NumberArg(a[2])); }},
+      WaitCommand("wait active", Active, "active"),
+      WaitCommand("wait shown", tw::ShownToPlayer, "shown"),
   };
 }

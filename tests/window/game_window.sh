@@ -1,13 +1,13 @@
 # Sourced by the window tests inside their virtual X server.
 # start_game TILTWING ARGS...: starts the game in the background (pid in $pid) and waits for its
 # window (id in $window) and for its first frame on screen (the log's "first frame drawn" line);
-# without them the test fails at once.
+# without them the test fails at once. With GAME_OUTPUT set, the game's output goes to that file.
 start_game() {
   game=$1
   shift
   log=$(mktemp)
   trap 'rm -f "$log"' EXIT
-  LD_PRELOAD="${TILTWING_TEST_PRELOAD:-}" "$game" --log "$log" "$@" &
+  LD_PRELOAD="${TILTWING_TEST_PRELOAD:-}" "$game" --log "$log" "$@" >"${GAME_OUTPUT:-/dev/stdout}" &
   pid=$!
   window=$(timeout 60 xdotool search --sync --name "^Tiltwing$" | head -n 1)
   if [ -z "$window" ]; then echo "no game window appeared"; kill $pid; exit 1; fi

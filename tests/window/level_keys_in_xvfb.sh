@@ -10,8 +10,10 @@ assets=$2
 exec xvfb-run -a -s "-screen 0 1280x800x24" sh -c '
   . "$0"
   out=$(mktemp)
+  GAME_OUTPUT=$out
   start_game "$1" --prefs :memory: --scene Level --set Mode=1 --set levelno=1 \
-    --script "$2/level_keys_in_window.play" >"$out"
+    --script "$2/level_keys_in_window.play"
+  trap "rm -f \"\$log\" \"\$out\"" EXIT
   # waits up to 60 s for the script to print $1
   wait_for() {
     for i in $(seq 1 1200); do

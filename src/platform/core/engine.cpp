@@ -51,7 +51,10 @@ void Engine::Frame(double realSeconds) {
   contacts_.Dispatch();  // objects that left the physics world this frame
   FlushDestroyed();
   inCallbacks_ = false;
-  scenes_.ApplyPending(Host());
+  if (!dialogs_.HoldsLoad()) {
+    scenes_.ApplyPending(Host());
+    dialogs_.ForgetAnswers();
+  }
   input_.EndFrame();
   prefs_->RetryPendingWrites();
   if (frameEnd_) frameEnd_();

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/ui_rect.h"
 
 namespace tw {
@@ -41,16 +44,15 @@ void Button::Declare(TypeBuilder<Button>& t) {
       .Field("interactable", &Button::interactable);
 }
 
-void DialogKeys::Declare(TypeBuilder<DialogKeys>& t) {
-  t.Field("defaultButton", &DialogKeys::defaultButton)
-      .Field("keyDelay", &DialogKeys::keyDelay, {0.0f, 10.0f});
-}
-
 void Button::Press() {
   if (!interactable) return;
   // Copy: an operation may change this button's own bindings.
   auto bindings = press;
   for (const Binding& b : bindings) b.Invoke();
+  // A dialog answered by leaving the scene: those waiting behind it get their turn first.
+  Engine& engine = GetEngine();
+  if (engine.Scenes().HasPendingLoad())
+    if (const GameObject* dialog = DialogOf(Object())) engine.Dialogs().AnsweredByLeaving(*dialog);
 }
 
 void Button::Release() {

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/core/binding.h"
-#include "platform/core/ref.h"
 
 namespace tw {
 
@@ -53,18 +52,6 @@ class Button : public Component {
   bool interactable = true;
   std::vector<Binding> press;
   std::vector<Binding> release;
-};
-
-// On a dialog's outermost widget (its panel): how keys and gamepads meet the dialog (ui_focus.h).
-// It opens with `defaultButton` focused (else its first button), so one press of the press key
-// answers it; a press key goes down on it only `keyDelay` seconds after it came up, so keys
-// pressed for what went before (a level loading, the dialog before) do not answer it unseen.
-class DialogKeys : public Component {
- public:
-  static constexpr float kDefaultKeyDelay = 0.25f;
-  static void Declare(TypeBuilder<DialogKeys>& t);
-  Ref<Button> defaultButton;
-  float keyDelay = kDefaultKeyDelay;
 };
 
 // Press feedback for a button whose binding passes its own object: it shrinks to 0.8 on all axes

@@ -7,6 +7,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/input/action_controls.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/ui.h"
 
 namespace tw {
@@ -145,8 +146,8 @@ void UiFocus::MoveToward(glm::vec2 direction) {
 void UiFocus::Press() {
   if (pressed_ && pressed_->ActiveInHierarchy()) return;  // a second press key while one is held
   if (front_) {
-    const DialogKeys* keys = front_->GetComponent<DialogKeys>();
-    const double delay = keys ? keys->keyDelay : DialogKeys::kDefaultKeyDelay;
+    const Dialog* dialog = FrontDialog();
+    const double delay = dialog ? dialog->keyDelay : Dialog::kDefaultKeyDelay;
     if (now_ < frontSince_ + delay) return;  // not yet: the dialog has only just come up
   }
   pressed_ = focused_;
@@ -161,11 +162,17 @@ void UiFocus::Release() {
   if (Button* button = pressed->GetComponent<Button>()) button->Release();
 }
 
+const Dialog* UiFocus::FrontDialog() const {
+  if (!front_ || reachable_.empty()) return nullptr;
+  const GameObject* dialog = DialogOf(*reachable_.front().object);
+  return dialog ? dialog->GetComponent<Dialog>() : nullptr;
+}
+
 GameObject* UiFocus::DefaultButton() const {
   if (!front_) return nullptr;
-  if (const DialogKeys* keys = front_->GetComponent<DialogKeys>(); keys && keys->defaultButton)
+  if (const Dialog* dialog = FrontDialog(); dialog && dialog->defaultButton)
     for (const UiItem& item : reachable_)
-      if (item.object == &keys->defaultButton->Object()) return item.object;
+      if (item.object == &dialog->defaultButton->Object()) return item.object;
   return reachable_.empty() ? nullptr : reachable_.front().object;
 }
 

@@ -10,12 +10,12 @@
 // So a pause dialog's buttons are reachable and the HUD behind it is not, and a menu keeps all
 // its buttons either loose or inside one panel.
 //
-// A dialog that comes to the front brings the focus to its default button (DialogKeys on the
-// dialog, else its first button), so one press answers it. After a click or a touch the focus
-// is not drawn until a key is used: the first move key shows it, a press key presses it. A press
-// key answers a dialog only once it has been at the front for its key delay, and a pointer press
-// only when it began after the dialog came up: what was pressed while a scene loaded, or for the
-// dialog before, does not answer it unseen.
+// A dialog that comes to the front brings the focus to its default button (its Dialog's
+// defaultButton, else its first button), so one press answers it. After a click or a touch the
+// focus is not drawn until a key is used: the first move key shows it, a press key presses it. A
+// press key answers a dialog only once it has been at the front for its key delay, and a pointer
+// press only when it began after the dialog came up: what was pressed while a scene loaded, or for
+// the dialog before, does not answer it unseen.
 //
 // The keys the flight also uses (arrows, Space, the D-pad, A) work the buttons unless a flight is
 // under way: game time runs and a control worked by actions (ActionButton, ActionSlider: the
@@ -31,6 +31,8 @@
 #include "platform/ui/ui_layout.h"
 
 namespace tw {
+
+class Dialog;
 
 class UiFocus {
  public:
@@ -64,6 +66,7 @@ class UiFocus {
   void Press();
   void Release();
   int FocusedIndex() const;
+  const Dialog* FrontDialog() const;  // the Dialog the front layer's buttons answer, if any
   GameObject* DefaultButton() const;  // of the front dialog; null on the screen's layer
 
   std::vector<UiItem> reachable_;

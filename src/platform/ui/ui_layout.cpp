@@ -8,6 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/render/camera.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/instruments.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_rect.h"
@@ -74,7 +75,7 @@ Frame Place(const GameObject& object, const Frame& parent, const Camera* camera,
 
 void Visit(const GameObject& object, const Frame& parent, const UiCanvas& canvas,
            const Camera* camera, std::vector<UiItem>& out) {
-  if (!object.ActiveInHierarchy()) return;
+  if (!object.ActiveInHierarchy() || GivesWay(object, object.GetEngine().Dialogs())) return;
   Frame f = Place(object, parent, camera, canvas.size);
   if (IsWidget(object)) {
     const float k = canvas.pixelsPerUnit;

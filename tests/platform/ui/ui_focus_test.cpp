@@ -9,6 +9,7 @@
 #include "platform/core/engine_host.h"
 #include "platform/core/game_object.h"
 #include "platform/input/action_controls.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_rect.h"
 #include "ui_widgets_fixture.h"
@@ -315,7 +316,7 @@ struct PauseScreen : Screen {
   }
 };
 
-// A dialog opens with its default button focused (the one its DialogKeys names, else its first):
+// A dialog opens with its default button focused (the one its Dialog names, else its first):
 // one press answers it, also after a click, when the focus is not drawn until a key is used. The
 // focus comes back to the default each time the dialog opens.
 TEST(UiFocus, ADialogOpensOnItsDefaultButtonAndOnePressAnswersIt) {
@@ -334,7 +335,7 @@ TEST(UiFocus, ADialogOpensOnItsDefaultButtonAndOnePressAnswersIt) {
     SCOPED_TRACE(c.name);
     PauseScreen s;
     if (c.namesADefault)
-      s.dialog.AddComponent<tw::DialogKeys>().defaultButton =
+      s.dialog.AddComponent<tw::Dialog>().defaultButton =
           s.Find("Pause/Resume").GetComponent<tw::Button>();
     s.Apply(FocusCommand::Next);  // the keyboard is in use: the HUD button shows the focus
     if (c.clickedBefore) s.focus.Clear();
@@ -356,13 +357,13 @@ TEST(UiFocus, ADialogOpensOnItsDefaultButtonAndOnePressAnswersIt) {
 }
 
 // A press key answers a dialog only once the dialog has been at the front for its key delay
-// (0.25 s unless its DialogKeys says otherwise; an objective asks 1 s): keys pressed while a level
+// (0.25 s unless its Dialog says otherwise; an objective asks 1 s): keys pressed while a level
 // loaded, or twice for the dialog before, do not answer it unseen. The pointer is not held to the
 // delay: only a press that began before the dialog came up is refused.
 TEST(UiFocus, KeysAnswerADialogOnlyAfterItsKeyDelay) {
   struct Case {
     const char* name;
-    float keyDelay;  // negative: no DialogKeys
+    float keyDelay;  // negative: no Dialog component
     double pressedAfter;
     bool answered;
   };
@@ -376,7 +377,7 @@ TEST(UiFocus, KeysAnswerADialogOnlyAfterItsKeyDelay) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PauseScreen s;
-    if (c.keyDelay >= 0.0f) s.dialog.AddComponent<tw::DialogKeys>().keyDelay = c.keyDelay;
+    if (c.keyDelay >= 0.0f) s.dialog.AddComponent<tw::Dialog>().keyDelay = c.keyDelay;
     s.dialog.SetActive(true);
     s.Update();
     s.now += c.pressedAfter;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/core/engine_host.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/ui_layout.h"
 #include "ui_widgets_fixture.h"
 
@@ -128,6 +129,21 @@ TEST(UiPointer, APressThatClosesItsDialogDoesNotReachTheButtonUnder) {
   EXPECT_EQ(under.downs, 0);
   p.Click(p.On(*p.canvas.Find("Under")));
   EXPECT_EQ(under.downs, 1);
+}
+
+// The dialog drawn last is waiting its turn behind the one that opened first: the pointer
+// reaches the one in front, through the spot where the waiting one would lie over it.
+TEST(UiPointer, ADialogWaitingItsTurnTakesNoPress) {
+  Pointer p;
+  PressCounter* counts[2];
+  for (int i = 0; i < 2; ++i) {
+    GameObject& dialog = AddPanel(p.engine, i == 0 ? "First" : "Second", &p.canvas);
+    dialog.AddComponent<tw::Dialog>();
+    counts[i] = &CountPresses(AddButton(p.engine, "Ok", {640, 360}, &dialog));
+  }
+  p.Click({640, 360});
+  EXPECT_EQ(counts[0]->downs, 1);
+  EXPECT_EQ(counts[1]->downs, 0);
 }
 
 TEST(UiPointer, DraggingASliderFollowsThePointerAlongIt) {
