@@ -438,7 +438,8 @@ def canvas():
 def gameplay():
     return obj("Gameplay", None, [
         {"type": "GameControl", "sound": "SoundManager", "pauseDialoge": "Canvas/PauseDialog",
-         "CrashedDialoge": "Canvas/CrashedDialog", "gamecond": ".", "HeliSound": "Bus/EngineSound",
+         "CrashedDialoge": "Canvas/CrashedDialog", "noVideoNote": "Canvas/LevelFailDialog/NoVideo",
+         "gamecond": ".", "HeliSound": "Bus/EngineSound",
          "ObjectiveDialoge": "Canvas/ObjectiveDialog", "controldialoge": "Canvas/ControlDialog",
          "carsignals": "Bus/Indicators", "leftSignalActiveBtn": "Canvas/Panel/LeftSignal/Lit",
          "rightSignalActiveBtn": "Canvas/Panel/RightSignal/Lit",

@@ -28,6 +28,7 @@ void GameControl::Declare(tw::TypeBuilder<GameControl>& t) {
   t.Field("sound", &GameControl::sound)
       .Field("pauseDialoge", &GameControl::pauseDialoge)
       .Field("CrashedDialoge", &GameControl::CrashedDialoge)
+      .Field("noVideoNote", &GameControl::noVideoNote)
       .Field("gamecond", &GameControl::gamecond)
       .Field("HeliSound", &GameControl::HeliSound)
       .Field("ObjectiveDialoge", &GameControl::ObjectiveDialoge)
@@ -169,6 +170,7 @@ void GameControl::WatchVideo() {
   Click();
   if (!RewardedVideoAvailable()) {
     SetActive(CrashedDialoge, false);
+    SetActive(noVideoNote, true);
     if (gamecond) gamecond->LevelFail();
     return;
   }

@@ -120,6 +120,10 @@ void GameCompleteScript::LevelComplete() {
   ShowResultOrChallengeNews(mode);
   ShowFigures();
   if (mode == keys::kChallenge) ShowFlightTime();
+  // "levelno" is still the level just flown.
+  counters::RecordBestCash(GetEngine().GetPrefs(), mode,
+                           GetEngine().GetPrefs().GetInt(keys::kLevelNo),
+                           AirCraftWorking::TotalLevelCash);
   UnlockAndAdvance();
   CheckRateUs();
   if (planeUiControls) planeUiControls->SetActive(false);

@@ -14,6 +14,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/shadow.h"
 #include "platform/render/terrain.h"
+#include "platform/ui/below_banner.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/instruments.h"
 #include "platform/ui/ui.h"
@@ -33,6 +34,7 @@ void RegisterPlatformTypes() {
   r.Register<FollowCamera>("FollowCamera");
   RegisterAudioTypes();
   r.Register<UiRect>("UiRect");
+  r.Register<BelowBanner>("BelowBanner");
   r.Register<WorldMarker>("WorldMarker");
   r.Register<Horizon>("Horizon");
   r.Register<ActionButton>("ActionButton");

@@ -333,6 +333,25 @@ std::vector<Command> BuiltInCommands() {
              if (seen == a[0]) return kPassed;
              return r.Fail(seen.empty() ? "no link was asked for" : "saw " + Quote(seen));
            }},
+      {.name = "browser",
+       .usage = "browser missing|present",
+       .parse = [](ScriptArgs a) -> std::string {
+         return a[0] == "missing" || a[0] == "present" ? "" : "browser takes missing or present";
+       },
+       .run =
+           [](ScriptRunner&, ScriptArgs a) {
+             tw::SetNoBrowser(a[0] == "missing");
+             return kPassed;
+           }},
+      {.name = "expect notice",
+       .usage = "expect notice \"TEXT\"",
+       .run =
+           [](ScriptRunner& r, ScriptArgs a) {
+             const std::string_view seen = r.Engine().Notice();
+             if (seen == a[0]) return kPassed;
+             return r.Fail(seen.empty() ? "no notice is on screen"
+                                        : "saw " + Quote(std::string(seen)));
+           }},
       {.name = "expect quit",
        .usage = "expect quit",
        .run =

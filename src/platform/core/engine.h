@@ -65,6 +65,12 @@ class Engine {
   void RequestQuit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
 
+  // A short message for the player, shown by the window at the top of the screen for a few
+  // seconds of real time (a page no browser could open); a newer one replaces it.
+  void ShowNotice(std::string text);
+  // The notice on screen now, or "" once its time is up.
+  std::string_view Notice() const;
+
  private:
   // Only a host makes an engine, so every Engine is an EngineHost.
   friend class EngineHost;
@@ -125,6 +131,8 @@ class Engine {
   std::function<void()> frameEnd_;
   bool inCallbacks_ = false;
   bool quitRequested_ = false;
+  std::string notice_;
+  double noticeUntil_ = 0.0;  // real time
 };
 
 }  // namespace tw

@@ -171,8 +171,10 @@ TEST(Dialogs, ALoadAskedFromTheDialogInFrontWaitsForThoseBehindIt) {
   s.result.SetActive(true);
   s.prompt.SetActive(true);
   next.Press();
+  const double gameTime = s.engine.GetTime().time;
   for (int i = 0; i < 3; ++i) s.engine.Frame(1.0 / 60);
   EXPECT_TRUE(s.engine.Scenes().HasPendingLoad());
+  EXPECT_EQ(s.engine.GetTime().time, gameTime);  // the scene being left stands still meanwhile
   EXPECT_EQ(s.Reachable(), (Names{"PromptOk"}));
   s.prompt.SetActive(false);
   s.engine.Frame(1.0 / 60);

@@ -10,6 +10,7 @@
 #include <glm/trigonometric.hpp>
 
 #include "platform/ads/ad_networks.h"
+#include "platform/ads/banner_strip.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/input/backend/action_bindings.h"
@@ -233,7 +234,9 @@ void UiWidgets::Run(Engine& engine, bool showHelp, double now) {
   ImGui::End();
   ImGui::PopStyleVar(2);
   if (showHelp) DrawHelp();
-  DrawNotice(engine.GetPrefs().SaveProblem());
+  // Below a banner along the top, so that neither hides the other.
+  const float top = DrawNotice(engine.GetPrefs().SaveProblem(), TopBannerBottom(engine));
+  DrawNotice(engine.Notice(), top);
 }
 
 void UiWidgets::Layout(Engine& engine, double now) {
@@ -355,19 +358,17 @@ void CentredText(ImDrawList& draw, ImFont* font, float size, glm::vec2 centre, c
                IM_COL32(255, 255, 255, 255), text);
 }
 
-// A banner's strip for its network's position names ("top", "bottom left", "centre", ...).
-void BannerRect(const std::string& position, bool fullWidth, glm::vec2 display, float k,
-                glm::vec2& min, glm::vec2& max) {
-  const glm::vec2 size(fullWidth ? display.x : std::min(display.x, 728.0f * k), 56.0f * k);
-  const bool top = position.find("bottom") == std::string::npos &&
-                   (position.find("top") != std::string::npos || position == "custom");
-  const bool bottom = position.find("bottom") != std::string::npos;
-  const float x = position.find("left") != std::string::npos    ? 0.0f
-                  : position.find("right") != std::string::npos ? display.x - size.x
-                                                                : (display.x - size.x) * 0.5f;
-  const float y = top ? 0.0f : bottom ? display.y - size.y : (display.y - size.y) * 0.5f;
-  min = {x, y};
-  max = min + size;
+// Calls `f(network, strip)` for every banner on screen, in the window's pixels.
+template <class F>
+void ForEachBanner(Engine& engine, F&& f) {
+  const ImVec2 d = ImGui::GetIO().DisplaySize;
+  const glm::vec2 display(d.x, d.y);
+  const float k = CanvasFor(display).pixelsPerUnit;
+  for (int n = 0; n < kAdNetworkCount; ++n) {
+    const AdNetwork network = static_cast<AdNetwork>(n);
+    const BannerOnScreen& banner = engine.Ads().Banner(network);
+    if (banner.shown) f(network, BannerStrip(network, banner.position, display, k));
+  }
 }
 
 }  // namespace
@@ -378,21 +379,23 @@ void UiWidgets::DrawAds(Engine& engine) {
   if (engine.Ads().FullScreenShowing()) DrawFullScreenAd(engine, draw);
 }
 
+float UiWidgets::TopBannerBottom(Engine& engine) const {
+  float bottom = 0.0f;
+  ForEachBanner(engine, [&](AdNetwork, const ScreenRect& strip) {
+    if (strip.min.y <= 0.0f) bottom = std::max(bottom, strip.max.y);
+  });
+  return bottom;
+}
+
 void UiWidgets::DrawBanners(Engine& engine, ImDrawList& draw) {
   const ImVec2 d = ImGui::GetIO().DisplaySize;
-  const glm::vec2 display(d.x, d.y);
-  const float k = CanvasFor(display).pixelsPerUnit;
-  for (int n = 0; n < kAdNetworkCount; ++n) {
-    const AdNetwork network = static_cast<AdNetwork>(n);
-    const BannerOnScreen& banner = engine.Ads().Banner(network);
-    if (!banner.shown) continue;
-    glm::vec2 min, max;
-    BannerRect(banner.position, network == AdNetwork::Admob, display, k, min, max);
-    draw.AddRectFilled(V(min), V(max), NetworkColor(network));
+  const float k = CanvasFor(glm::vec2(d.x, d.y)).pixelsPerUnit;
+  ForEachBanner(engine, [&](AdNetwork network, const ScreenRect& strip) {
+    draw.AddRectFilled(V(strip.min), V(strip.max), NetworkColor(network));
     char text[64];
     std::snprintf(text, sizeof text, "%s  -  Test ad", AdNetworkTitle(network));
-    CentredText(draw, font_, 26.0f * k, 0.5f * (min + max), text);
-  }
+    CentredText(draw, font_, 26.0f * k, 0.5f * (strip.min + strip.max), text);
+  });
 }
 
 void UiWidgets::DrawFullScreenAd(Engine& engine, ImDrawList& draw) {
@@ -429,22 +432,24 @@ void UiWidgets::DrawFullScreenAd(Engine& engine, ImDrawList& draw) {
   if (ImGui::IsItemDeactivated() && ImGui::IsItemHovered()) ads.CloseFullScreen(false);
 }
 
-void UiWidgets::DrawNotice(const std::string& text) {
-  if (text.empty()) return;
+float UiWidgets::DrawNotice(std::string_view text, float top) {
+  if (text.empty()) return top;
   // Drawn straight into the foreground: visible from the first frame, over every dialog, and
   // never taking a press from the buttons under it.
   const ImVec2 display = ImGui::GetIO().DisplaySize;
   ImFont* font = ImGui::GetFont();
   const float size = font->FontSize * 0.35f * std::max(1.0f, display.y / kReferenceHeight);
   const float wrap = display.x * 0.8f;
-  const ImVec2 textSize = font->CalcTextSizeA(size, FLT_MAX, wrap, text.c_str());
+  const char* end = text.data() + text.size();
+  const ImVec2 textSize = font->CalcTextSizeA(size, FLT_MAX, wrap, text.data(), end);
   const float pad = size * 0.5f;
-  const ImVec2 min(display.x * 0.5f - textSize.x * 0.5f - pad, pad);
+  const ImVec2 min(display.x * 0.5f - textSize.x * 0.5f - pad, top + pad);
   const ImVec2 max(min.x + textSize.x + 2.0f * pad, min.y + textSize.y + 2.0f * pad);
   ImDrawList& draw = *ImGui::GetForegroundDrawList();
   draw.AddRectFilled(min, max, IM_COL32(20, 20, 20, 220), pad);
   draw.AddText(font, size, ImVec2(min.x + pad, min.y + pad), IM_COL32(255, 215, 110, 255),
-               text.c_str(), nullptr, wrap);
+               text.data(), end, wrap);
+  return max.y;
 }
 
 void UiWidgets::DrawHelp() {

@@ -8,7 +8,7 @@
 // under it came up presses nothing. It needs no window: tests run it on an ImGui context of
 // their own.
 
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ui/ui_focus.h"
@@ -43,7 +43,10 @@ class UiWidgets {
   void DrawFocusRing(ImDrawList& draw);
   void Interact();
   void DrawHelp();
-  void DrawNotice(const std::string& text);  // an engine message for the player, at the top
+  // An engine message for the player, from `top` down; returns where it ends.
+  float DrawNotice(std::string_view text, float top);
+  // The bottom of the banners along the top of the screen, 0 with none there.
+  float TopBannerBottom(Engine& engine) const;
   // The ad networks' banners and full-screen ad, over the game. While a full-screen ad shows,
   // it alone takes the pointer and the focus keys: its close button, once that is up.
   void DrawAds(Engine& engine);
