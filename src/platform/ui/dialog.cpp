@@ -9,7 +9,8 @@ namespace tw {
 void Dialog::Declare(TypeBuilder<Dialog>& t) {
   t.Field("opensOnTop", &Dialog::opensOnTop)
       .Field("defaultButton", &Dialog::defaultButton)
-      .Field("keyDelay", &Dialog::keyDelay, {0.0f, 10.0f});
+      .Field("keyDelay", &Dialog::keyDelay, {0.0f, 10.0f})
+      .Field("leavesChoiceOpen", &Dialog::leavesChoiceOpen);
 }
 
 void Dialog::OnEnable() {

@@ -30,6 +30,10 @@ class Dialog : public Behaviour {
   // before) do not answer it unseen.
   Ref<Button> defaultButton;
   float keyDelay = kDefaultKeyDelay;
+  // A question whose answer must be the player's own choice (the ads' consent): it comes up with
+  // no button focused, so no key answers it by habit and neither answer is put forward; the
+  // first key shows the focus on its first button and the next press answers.
+  bool leavesChoiceOpen = false;
 
   void OnEnable() override;
   void OnDisable() override;

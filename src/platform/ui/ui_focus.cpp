@@ -69,7 +69,7 @@ void UiFocus::Update(const std::vector<UiItem>& items, glm::vec2 windowPixels, b
   if (front_.get() != front) {
     front_ = front;
     frontSince_ = now;
-    if (front) focused_ = DefaultButton();
+    if (front) focused_ = FocusOnArrival();
   }
   if (FocusedIndex() < 0) focused_ = nullptr;
 }
@@ -109,7 +109,7 @@ void UiFocus::Apply(FocusCommand command) {
 
 void UiFocus::Clear() {
   shown_ = false;
-  focused_ = DefaultButton();
+  focused_ = FocusOnArrival();
 }
 
 bool UiFocus::TakesPointerPress(const GameObject& button, double pressedAt) const {
@@ -174,6 +174,11 @@ GameObject* UiFocus::DefaultButton() const {
     for (const UiItem& item : reachable_)
       if (item.object == &dialog->defaultButton->Object()) return item.object;
   return reachable_.empty() ? nullptr : reachable_.front().object;
+}
+
+GameObject* UiFocus::FocusOnArrival() const {
+  const Dialog* dialog = FrontDialog();
+  return dialog && dialog->leavesChoiceOpen ? nullptr : DefaultButton();
 }
 
 int UiFocus::FocusedIndex() const {

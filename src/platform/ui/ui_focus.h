@@ -11,11 +11,12 @@
 // its buttons either loose or inside one panel.
 //
 // A dialog that comes to the front brings the focus to its default button (its Dialog's
-// defaultButton, else its first button), so one press answers it. After a click or a touch the
-// focus is not drawn until a key is used: the first move key shows it, a press key presses it. A
-// press key answers a dialog only once it has been at the front for its key delay, and a pointer
-// press only when it began after the dialog came up: what was pressed while a scene loaded, or for
-// the dialog before, does not answer it unseen.
+// defaultButton, else its first button), so one press answers it; one that leaves the choice
+// open (the ads' consent) brings none, and the first key only shows the focus. After a click or a
+// touch the focus is not drawn until a key is used: the first move key shows it, a press key
+// presses it. A press key answers a dialog only once it has been at the front for its key delay,
+// and a pointer press only when it began after the dialog came up: what was pressed while a scene
+// loaded, or for the dialog before, does not answer it unseen.
 //
 // The keys the flight also uses (arrows, Space, the D-pad, A) work the buttons unless a flight is
 // under way: game time runs and a control worked by actions (ActionButton, ActionSlider: the
@@ -66,8 +67,9 @@ class UiFocus {
   void Press();
   void Release();
   int FocusedIndex() const;
-  const Dialog* FrontDialog() const;  // the Dialog the front layer's buttons answer, if any
-  GameObject* DefaultButton() const;  // of the front dialog; null on the screen's layer
+  const Dialog* FrontDialog() const;   // the Dialog the front layer's buttons answer, if any
+  GameObject* DefaultButton() const;   // of the front dialog; null on the screen's layer
+  GameObject* FocusOnArrival() const;  // the default, or none for a dialog leaving the choice open
 
   std::vector<UiItem> reachable_;
   Ref<GameObject> front_;    // the dialog the keys are in; empty for the loose buttons

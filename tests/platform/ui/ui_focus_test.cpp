@@ -356,6 +356,23 @@ TEST(UiFocus, ADialogOpensOnItsDefaultButtonAndOnePressAnswersIt) {
   }
 }
 
+// A question whose answer must be the player's own (the ads' consent) comes up with nothing
+// focused: a key held or mashed from before answers nothing, the first key shows the focus on the
+// first button, and only the press after that answers.
+TEST(UiFocus, ADialogLeavingTheChoiceOpenFocusesNothingUntilAKeyIsUsed) {
+  PauseScreen s;
+  s.dialog.AddComponent<tw::Dialog>().leavesChoiceOpen = true;
+  s.dialog.SetActive(true);
+  s.Update();
+  EXPECT_EQ(s.Focused(), "(none)");
+  s.Apply(FocusCommand::Press);
+  s.Apply(FocusCommand::Release);
+  EXPECT_EQ(s.Presses("Settings"), 0);
+  EXPECT_EQ(s.Focused(), "Settings");
+  s.Apply(FocusCommand::Press);
+  EXPECT_EQ(s.Presses("Settings"), 1);
+}
+
 // A press key answers a dialog only once the dialog has been at the front for its key delay
 // (0.25 s unless its Dialog says otherwise; an objective asks 1 s): keys pressed while a level
 // loaded, or twice for the dialog before, do not answer it unseen. The pointer is not held to the
