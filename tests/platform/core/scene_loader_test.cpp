@@ -401,13 +401,13 @@ TEST_F(HugeSceneData, AKeyWrittenTwiceInOneObjectIsAnErrorOfItsFile) {
   std::string error;
   EXPECT_FALSE(tw::ReadJsonFile(file, out, error));
   EXPECT_EQ(error, file +
-                       ": the key \".\" is written twice in one object, and only the last "
-                       "would count");
-  const std::string named = Write("twice_named.json", R"({"name": "A", "tag": "x", "tag": "y"})");
-  EXPECT_FALSE(tw::ReadJsonFile(named, out, error));
-  EXPECT_EQ(error, named +
-                       ": A: the key \"tag\" is written twice in one object, and only the "
+                       ": Pause: the key \".\" is written twice in one object, and only the "
                        "last would count");
+  const std::string top = Write("twice_top.json", R"({"objects": [], "objects": []})");
+  EXPECT_FALSE(tw::ReadJsonFile(top, out, error));
+  EXPECT_EQ(error, top +
+                       ": the outermost object: the key \"objects\" is written twice in one "
+                       "object, and only the last would count");
   EXPECT_TRUE(
       tw::ReadJsonFile(Write("once.json", R"({"a": {"k": 1}, "b": {"k": 2}})"), out, error));
 }
