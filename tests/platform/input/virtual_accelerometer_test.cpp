@@ -8,12 +8,9 @@
 
 namespace {
 
+using tw::TiltReading;
 using tw::TiltSources;
 using tw::VirtualAccelerometer;
-
-glm::vec3 Tilted(float roll, float pitch) {
-  return tw::TiltReading(roll, pitch);
-}
 
 void ExpectNear(const glm::vec3& got, const glm::vec3& want) {
   EXPECT_LT(glm::length(got - want), 1e-4f) << got.x << " " << got.y << " " << got.z;
@@ -81,14 +78,14 @@ TEST(VirtualAccelerometer, ARollKeyHeldAloneTiltsBackForTheTurn) {
     glm::vec3 want;
   };
   const Case cases[] = {
-      {"right key", 1, 0, {}, 0, 2.0, Tilted(30, -17)},
-      {"left key", -1, 0, {}, 0, 2.0, Tilted(-30, -17)},
-      {"a short press on the right key", 1, 0, {}, 0, 0.9, Tilted(30, 0)},
-      {"right and up keys", 1, 1, {}, 0, 2.0, Tilted(30, 30)},
-      {"left and down keys", -1, -1, {}, 0, 2.0, Tilted(-30, -30)},
-      {"up key alone", 0, 1, {}, 0, 2.0, Tilted(0, 30)},
-      {"right key, the mouse steering level", 1, 0, 0.0f, 0, 2.0, Tilted(30, 0)},
-      {"right key, a stick a little left", 1, 0, {}, -0.2f, 2.0, Tilted(21, 0)},
+      {"right key", 1, 0, {}, 0, 2.0, TiltReading(30, -17)},
+      {"left key", -1, 0, {}, 0, 2.0, TiltReading(-30, -17)},
+      {"a short press on the right key", 1, 0, {}, 0, 0.9, TiltReading(30, 0)},
+      {"right and up keys", 1, 1, {}, 0, 2.0, TiltReading(30, 30)},
+      {"left and down keys", -1, -1, {}, 0, 2.0, TiltReading(-30, -30)},
+      {"up key alone", 0, 1, {}, 0, 2.0, TiltReading(0, 30)},
+      {"right key, the mouse steering level", 1, 0, 0.0f, 0, 2.0, TiltReading(30, 0)},
+      {"right key, a stick a little left", 1, 0, {}, -0.2f, 2.0, TiltReading(21, 0)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -120,16 +117,16 @@ TEST(VirtualAccelerometer, TheTurnsBackTiltFollowsTheKeys) {
   };
   hold(right, 120);
   // Half the bank gone, a quarter of the back tilt left; then upright with the wings.
-  ExpectNear(hold(none, 10), Tilted(15, -4.25f));
-  ExpectNear(hold(none, 10), Tilted(0, 0));
+  ExpectNear(hold(none, 10), TiltReading(15, -4.25f));
+  ExpectNear(hold(none, 10), TiltReading(0, 0));
   hold(right, 120);
   // Over to the left a little under a second: no back tilt yet, then the full one.
-  ExpectNear(hold(left, 54), Tilted(-30, 0));
-  ExpectNear(hold(left, 66), Tilted(-30, -17));
+  ExpectNear(hold(left, 54), TiltReading(-30, 0));
+  ExpectNear(hold(left, 66), TiltReading(-30, -17));
   hold(right, 120);
   // The down key tilts back 1.5 degrees a step as the turn's back tilt gives them up.
-  ExpectNear(hold(rightAndDown, 1), Tilted(30, -17));
-  ExpectNear(hold(rightAndDown, 59), Tilted(30, -30));
+  ExpectNear(hold(rightAndDown, 1), TiltReading(30, -17));
+  ExpectNear(hold(rightAndDown, 59), TiltReading(30, -30));
 }
 
 }  // namespace
