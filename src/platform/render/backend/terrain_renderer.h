@@ -34,7 +34,8 @@ class TerrainRenderer {
   const Terrain* uploaded_ = nullptr;
   uint32_t uploadedVersion_ = 0;
   struct Uniforms {
-    int centre, radius, heights, detail, grass, hill, hillHeight, growth, halfCells, cell;
+    int centre, radius, heights, detail, grass, hill, woods, water, waterHeight, hillHeight, growth,
+        halfCells, cell, zenith;
   } u_{};
   FrameUniformLocations frame_;
 };
