@@ -321,8 +321,10 @@ TreeCell Terrain::PlantCell(int cx, int cz) const {
       const float z = cell.origin.y + (static_cast<float>(b) + Unit(h >> 16)) * spacing;
       const float dense = SampleForest(x, z);
       if (dense <= 0.0f || Unit(Hash(h, 7u, 11u)) >= dense) continue;
-      const float height = 12.0f + 14.0f * Unit(Hash(h, 3u, 5u));
       const glm::vec3 base(x, Sample(x, z), z);
+      // The woods' density is smooth across a shore; the water's edge is not.
+      if (base.y < waterHeight + 1.0f) continue;
+      const float height = 12.0f + 14.0f * Unit(Hash(h, 3u, 5u));
       cell.trees.push_back({base, height});
       cell.low = std::min(cell.low, base.y);
       cell.high = std::max(cell.high, base.y + height);
