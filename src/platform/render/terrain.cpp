@@ -107,7 +107,16 @@ void Terrain::OnCreate() {
   heights_.assign(static_cast<size_t>(kMapSize) * kMapSize, flatHeight);
   forest_.assign(heights_.size(), 0.0f);
   known_.assign(heights_.size(), 0);
+}
+
+void Terrain::Start() {
   building_ = std::async(std::launch::async, [this] { BuildColliderTiles(); });
+}
+
+// A scene replaced soon after it loaded (a restart) does not wait for its hills' colliders.
+Terrain::~Terrain() {
+  abandoned_ = true;
+  WaitUntilBuilt();
 }
 
 void Terrain::WaitUntilBuilt() const {
@@ -375,6 +384,7 @@ void Terrain::BuildColliderTiles() {
       kMapCell;
   for (int tz = 0; tz < tiles; ++tz)
     for (int tx = 0; tx < tiles; ++tx) {
+      if (abandoned_) return;
       ColliderTile tile = BuildColliderTile(origin + glm::vec2(tx, tz) * tileSize, kTileCells);
       if (!tile.triangles.empty()) tiles_.push_back(std::move(tile));
     }
@@ -383,7 +393,7 @@ void Terrain::BuildColliderTiles() {
 Terrain::ColliderTile Terrain::BuildColliderTile(glm::vec2 origin, int cells) const {
   ColliderTile tile;
   const int stride = cells + 1;
-  for (int j = 0; j <= cells; ++j)
+  for (int j = 0; j <= cells && !abandoned_; ++j)
     for (int i = 0; i <= cells; ++i) {
       const float x = origin.x + static_cast<float>(i) * kMapCell;
       const float z = origin.y + static_cast<float>(j) * kMapCell;

@@ -12,6 +12,7 @@
 // follows it, lifted over the dense woods by their canopy, so an aircraft cannot fly through a
 // hillside or a forest. The terrain's object stays at the origin.
 
+#include <atomic>
 #include <cstdint>
 #include <future>
 #include <glm/vec2.hpp>
@@ -46,6 +47,7 @@ struct PlacedTreeCell {
 class Terrain : public Behaviour {
  public:
   static void Declare(TypeBuilder<Terrain>& t);
+  ~Terrain() override;
   int seed = 1;
   float hillHeight = 320.0f;
   float hillSize = 2400.0f;  // metres across a typical hill
@@ -59,7 +61,7 @@ class Terrain : public Behaviour {
   float waterHeight = -4.0f;       // the lakes' surface, under the flat ground and its shores
   float treeSpacing = 22.0f;       // metres between the trees of a dense wood
   float treeLine = 720.0f;         // no woods above this height
-  float colliderExtent = 9000.0f;  // collider from the airfield out to this distance
+  float colliderExtent = 8000.0f;  // collider from the airfield out to this distance
   glm::vec4 grassColor{0.40f, 0.60f, 0.30f, 1.0f};
   glm::vec4 hillColor{0.33f, 0.47f, 0.26f, 1.0f};
   glm::vec4 treeColor{0.13f, 0.30f, 0.15f, 1.0f};
@@ -96,12 +98,14 @@ class Terrain : public Behaviour {
     std::vector<glm::vec3> vertices;
     std::vector<int> triangles;
   };
-  // The hills' collider shapes are worked out on a thread of their own from OnCreate on, with the
-  // height samples under them; the first look at the heights waits for that. The colliders join
+  // The hills' collider shapes are worked out on a thread of their own from the scene's first
+  // frame on (Start: a scene replaced before it ran one, as in a benchmark of loads, never pays),
+  // with the height samples under them; the first look at the heights waits for that. The colliders join
   // the scene in the first Update after that: the hills lie far from anything the player starts
   // near. The rest of the height map is worked out when it is first needed (HeightMap, for
   // drawing), so a headless run never pays for it; HeightAt works out only the samples it reads.
   void OnCreate() override;
+  void Start() override;
   void WaitUntilBuilt() const;
   void FindFlatArea();
   float Outside(float x, float z) const;  // metres outside the flat area, on the nearest repeat
@@ -128,6 +132,7 @@ class Terrain : public Behaviour {
   mutable uint32_t cellCalls_ = 0;
   std::vector<ColliderTile> tiles_;
   mutable std::future<void> building_;
+  std::atomic<bool> abandoned_{false};  // the scene is going: the builder stops at its next tile
   bool collidersAdded_ = false;
   mutable bool complete_ = false;  // every sample worked out
   mutable uint32_t version_ = 0;

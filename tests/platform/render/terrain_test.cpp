@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine_host.h"
@@ -31,8 +32,12 @@ class TerrainScene : public ::testing::Test {
     ASSERT_TRUE(result.ok);
     engine.CommitStaged();
     terrain = engine.Find("Terrain")->GetComponent<tw::Terrain>();
-    terrain->HeightMap();                 // waits until the hills are worked out
-    engine.Frame(tw::Time::kFixedDelta);  // the frame that adds their collider
+    // The colliders are worked out on a thread from the first frame on, and join the scene in
+    // the first frame after that.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!engine.Find("Terrain/TerrainCollider") && std::chrono::steady_clock::now() < deadline)
+      engine.Frame(tw::Time::kFixedDelta);
+    ASSERT_TRUE(engine.Find("Terrain/TerrainCollider")) << "no collider in a minute";
   }
   tw::EngineHost engine;
   tw::Terrain* terrain = nullptr;
