@@ -100,9 +100,9 @@ class Terrain : public Behaviour {
   };
   // The hills' collider shapes are worked out on a thread of their own from the scene's first
   // frame on (Start: a scene replaced before it ran one, as in a benchmark of loads, never pays),
-  // with the height samples under them; the first look at the heights waits for that. The colliders join
-  // the scene in the first Update after that: the hills lie far from anything the player starts
-  // near. The rest of the height map is worked out when it is first needed (HeightMap, for
+  // with the height samples under them; the first look at the heights waits for that. The colliders
+  // join the scene in the first Update after that: the hills lie far from anything the player
+  // starts near. The rest of the height map is worked out when it is first needed (HeightMap, for
   // drawing), so a headless run never pays for it; HeightAt works out only the samples it reads.
   void OnCreate() override;
   void Start() override;

@@ -14,9 +14,9 @@ namespace tw {
 
 namespace {
 
-constexpr float kReach = 5500.0f;      // no tree drawn further off: the haze has them by then
+constexpr float kReach = 4500.0f;      // no tree drawn further off: the darkened ground takes over
 constexpr float kShapeReach = 650.0f;  // conifers this near, flat triangles beyond
-constexpr float kThinFrom = 1200.0f;   // every tree up to here, then fewer and fewer
+constexpr float kThinFrom = 700.0f;    // every tree up to here, then fewer and fewer
 
 // A tree is one instance: its base and height. Its shape's corners are in its own axes (across,
 // up as a share of its height, across); a far tree's axes turn to face the camera. Each tree's
@@ -171,9 +171,12 @@ void ForestRenderer::Gather(const Terrain& terrain, const FrameUniforms& frame) 
     if (!frustum.SeesBox(glm::vec3(lo.x, cell.low, lo.y), glm::vec3(hi.x, cell.high, hi.y)))
       continue;
     const float distance = std::hypot(distanceTo(placed), std::max(frame.eye.y - cell.high, 0.0f));
+    // A far tree covers a few pixels, and each costs software rendering as much to set up as a
+    // large one: beyond kThinFrom the woods thin out quickly, the ground's tint keeping them dark.
     const float keep =
-        1.0f - 0.85f * std::clamp((distance - kThinFrom) / (kReach - kThinFrom), 0.0f, 1.0f);
-    const size_t count = static_cast<size_t>(keep * keep * static_cast<float>(cell.trees.size()));
+        1.0f - 0.9f * std::clamp((distance - kThinFrom) / (kReach - kThinFrom), 0.0f, 1.0f);
+    const size_t count =
+        static_cast<size_t>(keep * keep * keep * static_cast<float>(cell.trees.size()));
     const glm::vec3 offset(placed.offset.x, 0.0f, placed.offset.y);
     const bool mixed = distance < kShapeReach;
     for (size_t i = 0; i < count; ++i) {
@@ -206,20 +209,16 @@ void ForestRenderer::Draw(const Terrain& terrain, const FrameUniforms& frame) {
   glUseProgram(program_);
   frame_.Set(frame);
   glUniform3fv(colorUniform_, 1, glm::value_ptr(glm::vec3(terrain.treeColor)));
+  // New storage each frame, never rewritten in place: software rendering would wait for the
+  // frame before, still being drawn from the old, to finish.
+  near_.insert(near_.end(), far_.begin(), far_.end());
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  const size_t total = near_.size() + far_.size();
-  if (total > instanceCapacity_) {
-    instanceCapacity_ = std::max(total, 2 * instanceCapacity_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(glm::vec4)),
-                 nullptr, GL_STREAM_DRAW);
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(near_.size() * sizeof(glm::vec4)),
-                  near_.data());
-  glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(near_.size() * sizeof(glm::vec4)),
-                  static_cast<GLsizeiptr>(far_.size() * sizeof(glm::vec4)), far_.data());
-  DrawShape(conifer_, 0, near_.size(), false);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(near_.size() * sizeof(glm::vec4)),
+               near_.data(), GL_STREAM_DRAW);
+  const size_t nearCount = near_.size() - far_.size();
+  DrawShape(conifer_, 0, nearCount, false);
   glDisable(GL_CULL_FACE);  // a facing triangle's winding depends on which way it was turned
-  DrawShape(facing_, near_.size(), far_.size(), true);
+  DrawShape(facing_, nearCount, far_.size(), true);
   glEnable(GL_CULL_FACE);
   glBindVertexArray(0);
 }

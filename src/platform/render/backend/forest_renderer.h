@@ -37,7 +37,6 @@ class ForestRenderer {
   void DrawShape(const Shape& shape, size_t first, size_t count, bool facing);
 
   uint32_t program_ = 0, instanceBuffer_ = 0;
-  size_t instanceCapacity_ = 0;
   Shape conifer_, facing_;
   int facingUniform_ = -1, colorUniform_ = -1;
   FrameUniformLocations frame_;
