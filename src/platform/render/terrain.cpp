@@ -401,6 +401,7 @@ Terrain::ColliderTile Terrain::BuildColliderTile(glm::vec2 origin, int cells) co
       const float canopy = kCanopy * Smooth(0.35f, 0.75f, SampleForest(x, z));
       tile.vertices.emplace_back(x, Sample(x, z) + canopy, z);
     }
+  if (abandoned_) return {};  // its corners not all worked out
   const float standsUp = flatHeight + 1.0f;
   for (int j = 0; j < cells; ++j)
     for (int i = 0; i < cells; ++i) {
