@@ -37,8 +37,15 @@ GOALS = {
     "peak": ("peak memory in flight", 115, "MB", False),
     "warm": ("first frame, warm shader cache", 0.15, "s", False),
     "cold": ("first frame, no shader cache", 0.5, "s", False),
-    "headless": ("headless Classic 1, whole process", 35, "ms", False),
+    # 3000 times real time: 34 ms for Classic 1 as it was when the goal was set (102 s)
+    "headless": ("headless Classic 1, whole process", 34, "ms", False),
 }
+
+
+def headless_goal(text):
+    """The whole-process goal for the Classic 1 the run flew: 3000 times its game time."""
+    name, _, unit, higher = GOALS["headless"]
+    GOALS["headless"] = (name, number(r"game time\s+([0-9.]+) s", text) / 3000 * 1000, unit, higher)
 
 
 def number(pattern, text):
@@ -102,7 +109,9 @@ def side_by_side(work):
     path = os.path.join(work, "headless")
     if os.path.exists(path):
         with open(path) as f:
-            headless = headless_ms(f.read())
+            text = f.read()
+        headless = headless_ms(text)
+        headless_goal(text)
     level1, level4 = median("tiltwing-classic3-1", 0), median("tiltwing-classic3-4", 0)
     figures = {
         "best1": ratio(level1, median("gl117-best-1", 0)),
@@ -171,6 +180,7 @@ def offscreen():
     cold = first_frame_seconds(None)
     headless = run("autopilot_bench.sh", "1", "9")
     flight_ms = number(r"flight\s+([0-9.]+) ms", headless)
+    headless_goal(headless)
     figures = {
         "fps1": one["fps"],
         "fps4": four["fps"],

@@ -9,6 +9,7 @@
 #include "platform/os/screen.h"
 #include "presentation/sound_manager.h"
 #include "state/constants.h"
+#include "state/play_breaks.h"
 #include "state/progress_keys.h"
 
 using tw::GameObject;
@@ -87,6 +88,21 @@ void GameControl::Declare(tw::TypeBuilder<GameControl>& t) {
 void GameControl::Start() {
   WithAds([](AdsManager& ads) { ads.HideBanner(); });
   tw::SetSleepTimeout(tw::kNeverSleep);
+  PlayBreaks::Answer(this, [this] { return AtBreakInPlay(); });
+}
+
+void GameControl::OnDestroy() {
+  PlayBreaks::Withdraw(this);
+}
+
+// Paused, still setting up (time frozen) or completed. A flight under way is no break, a crash
+// included (also the crashed dialog's offer), and a lost level is none until the player has left
+// it: they read why first.
+bool GameControl::AtBreakInPlay() const {
+  if (Paused()) return true;
+  if (CrashedDialoge && CrashedDialoge->ActiveSelf()) return false;
+  if (gamecond && !gamecond->OutcomeOpen()) return gamecond->Completed();
+  return GetEngine().GetTime().timeScale == 0.0;
 }
 
 void GameControl::Update() {

@@ -88,9 +88,11 @@ class GameControl : public tw::Behaviour {
   void Start() override;
   void Update() override;
   void OnApplicationFocus(bool hasFocus) override;
+  void OnDestroy() override;
 
  private:
   void Click();
+  bool AtBreakInPlay() const;
   void ChooseSteering(tw::GameObject* obj, bool showSteerButtons);
   void SetYaw(float yaw);
   void SetAirBrakes(bool on);
