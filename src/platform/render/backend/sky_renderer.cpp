@@ -18,8 +18,8 @@ namespace {
 // are worked out once a vertex and a pixel only takes its interpolated colour (software rendering
 // pays for every instruction a pixel runs); the clouds are broad and soft, so the cells are fine
 // enough for them.
-constexpr int kAround = 128;
-constexpr int kRings = 28;
+constexpr int kAround = 96;
+constexpr int kRings = 22;
 
 // The colour reaches the pixels as four interpolated channels, as the UI's flat fills take
 // theirs: software rendering then sets up the triangles of both with one routine, built once.
@@ -38,13 +38,13 @@ void main() {
   vec3 d = normalize(direction);
   float up = clamp(d.y, 0.0, 1.0);
   vec4 sky = mix(horizon, zenith, sqrt(up));
-  // The low layer: heaps a kilometre or two across, greyer underneath where they are thick.
+  // The low layer: heaps about a kilometre across, greyer underneath where they are thick.
   float t = max(1800.0 - eye.y, 100.0) / max(d.y, 0.015);
   vec2 p = eye.xz + d.xz * t;
-  vec4 n = textureLod(detail, p / 14000.0, 0.0);
-  float density = 0.55 * n.b + 0.45 * n.g;
+  vec4 n = textureLod(detail, p / 9000.0, 0.0);
+  float density = 0.4 * n.b + 0.6 * n.g;
   float fade = 1.0 - smoothstep(9000.0, 30000.0, t);
-  float heaps = smoothstep(0.44, 0.66, density) * fade;
+  float heaps = smoothstep(0.5, 0.64, density) * fade;
   float sunSide = 0.5 + 0.5 * dot(d, toLight);
   vec3 cloud = mix(vec3(0.70, 0.73, 0.78), vec3(1.0, 0.99, 0.97),
                    0.55 + 0.3 * sunSide - 0.5 * smoothstep(0.62, 0.8, density));
