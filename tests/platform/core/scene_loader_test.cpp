@@ -392,6 +392,26 @@ TEST_F(HugeSceneData, TemplatesThatMultiplyStopAtTheSceneObjectLimit) {
   EXPECT_TRUE(engine.Staged().empty());
 }
 
+// The parser keeps only the last of two equal keys: a dialog's two "." blocks lost its default
+// button so. Such a file is refused, naming the key and the object.
+TEST_F(HugeSceneData, AKeyWrittenTwiceInOneObjectIsAnErrorOfItsFile) {
+  const std::string file = Write("twice.json", R"({"name": "Pause", "set": {
+      ".": {"Dialog": {"defaultButton": "./Resume"}}, ".": {"UiRect": {"size": [720, 470]}}}})");
+  nlohmann::json out;
+  std::string error;
+  EXPECT_FALSE(tw::ReadJsonFile(file, out, error));
+  EXPECT_EQ(error, file +
+                       ": the key \".\" is written twice in one object, and only the last "
+                       "would count");
+  const std::string named = Write("twice_named.json", R"({"name": "A", "tag": "x", "tag": "y"})");
+  EXPECT_FALSE(tw::ReadJsonFile(named, out, error));
+  EXPECT_EQ(error, named +
+                       ": A: the key \"tag\" is written twice in one object, and only the "
+                       "last would count");
+  EXPECT_TRUE(
+      tw::ReadJsonFile(Write("once.json", R"({"a": {"k": 1}, "b": {"k": 2}})"), out, error));
+}
+
 TEST(SceneFiles, ParseErrorsNameFileLineAndColumn) {
   json out;
   std::string error;
