@@ -393,7 +393,8 @@ TEST_F(HugeSceneData, TemplatesThatMultiplyStopAtTheSceneObjectLimit) {
 }
 
 // The parser keeps only the last of two equal keys: a dialog's two "." blocks lost its default
-// button so. Such a file is refused, naming the key and the object.
+// button so. Such a file is refused, naming the key and the object (the nearest one with a name
+// round it: the key above was written twice in the "set" block of "Pause").
 TEST_F(HugeSceneData, AKeyWrittenTwiceInOneObjectIsAnErrorOfItsFile) {
   const std::string file = Write("twice.json", R"({"name": "Pause", "set": {
       ".": {"Dialog": {"defaultButton": "./Resume"}}, ".": {"UiRect": {"size": [720, 470]}}}})");
@@ -401,8 +402,8 @@ TEST_F(HugeSceneData, AKeyWrittenTwiceInOneObjectIsAnErrorOfItsFile) {
   std::string error;
   EXPECT_FALSE(tw::ReadJsonFile(file, out, error));
   EXPECT_EQ(error, file +
-                       ": the key \".\" is written twice in one object, and only the last "
-                       "would count");
+                       ": Pause: the key \".\" is written twice in one object, and only the "
+                       "last would count");
   const std::string named = Write("twice_named.json", R"({"name": "A", "tag": "x", "tag": "y"})");
   EXPECT_FALSE(tw::ReadJsonFile(named, out, error));
   EXPECT_EQ(error, named +
