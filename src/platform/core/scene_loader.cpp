@@ -93,15 +93,18 @@ class DuplicateKeys {
     std::string last, name;
   };
   void Key(Object& object, std::string key) {
-    if (std::find(object.keys.begin(), object.keys.end(), key) != object.keys.end()) {
-      // Named by the nearest object around it with a name: a component or a "set" block has none.
-      std::string where;
-      for (auto it = open_.rbegin(); it != open_.rend() && where.empty(); ++it) where = it->name;
-      found_ = (where.empty() ? "" : where + ": ") + "the key \"" + key +
+    if (std::find(object.keys.begin(), object.keys.end(), key) != object.keys.end())
+      found_ = Where() + ": the key \"" + key +
                "\" is written twice in one object, and only the last would count";
-    }
     object.last = key;
     object.keys.push_back(std::move(key));
+  }
+  // The names of the objects around the key ("Canvas/PauseDialog"), as far as they are known.
+  std::string Where() const {
+    std::string path;
+    for (const Object& o : open_)
+      if (!o.name.empty()) path += (path.empty() ? "" : "/") + o.name;
+    return path.empty() ? "the outermost object" : path;
   }
   std::vector<Object> open_;
   std::string found_;

@@ -393,8 +393,7 @@ TEST_F(HugeSceneData, TemplatesThatMultiplyStopAtTheSceneObjectLimit) {
 }
 
 // The parser keeps only the last of two equal keys: a dialog's two "." blocks lost its default
-// button so. Such a file is refused, naming the key and the object (the nearest one with a name
-// round it: the key above was written twice in the "set" block of "Pause").
+// button so. Such a file is refused, naming the key and the object.
 TEST_F(HugeSceneData, AKeyWrittenTwiceInOneObjectIsAnErrorOfItsFile) {
   const std::string file = Write("twice.json", R"({"name": "Pause", "set": {
       ".": {"Dialog": {"defaultButton": "./Resume"}}, ".": {"UiRect": {"size": [720, 470]}}}})");
@@ -404,11 +403,11 @@ TEST_F(HugeSceneData, AKeyWrittenTwiceInOneObjectIsAnErrorOfItsFile) {
   EXPECT_EQ(error, file +
                        ": Pause: the key \".\" is written twice in one object, and only the "
                        "last would count");
-  const std::string named = Write("twice_named.json", R"({"name": "A", "tag": "x", "tag": "y"})");
-  EXPECT_FALSE(tw::ReadJsonFile(named, out, error));
-  EXPECT_EQ(error, named +
-                       ": A: the key \"tag\" is written twice in one object, and only the "
-                       "last would count");
+  const std::string top = Write("twice_top.json", R"({"objects": [], "objects": []})");
+  EXPECT_FALSE(tw::ReadJsonFile(top, out, error));
+  EXPECT_EQ(error, top +
+                       ": the outermost object: the key \"objects\" is written twice in one "
+                       "object, and only the last would count");
   EXPECT_TRUE(
       tw::ReadJsonFile(Write("once.json", R"({"a": {"k": 1}, "b": {"k": 2}})"), out, error));
 }
