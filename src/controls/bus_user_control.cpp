@@ -5,7 +5,9 @@
 
 #include "controls/aeroplane_user_control_4axis.h"
 #include "platform/core/engine.h"
+#include "platform/core/transform.h"
 #include "platform/physics/rigid_body.h"
+#include "state/replay_session.h"
 
 namespace {
 
@@ -50,13 +52,21 @@ float BusUserControl::SteerInput() const {
 }
 
 void BusUserControl::FixedUpdate() {
+  // The driver's hands this step, recorded; in a replay, what they were then.
+  ControlInputs live;
+  live.tiltX = ControlInputs::Whole(SteerInput());
+  live.lever = ControlInputs::Whole(throtleInput ? throtleInput->Value() : 0.0f);
+  live.brake = m_AirBrakes;
+  const tw::Transform& pose = GetTransform();
+  const ControlInputs hands =
+      ReplaySession::Current().Controls(GetTime().steps, live, pose.Position(), pose.Rotation());
   const float speed = ForwardSpeed();
-  const float lever = throtleInput ? throtleInput->Value() : 0.0f;
-  const float steer =
-      SteerInput() * maxSteerAngle / (1.0f + std::abs(speed) / std::max(steerFadeSpeed, 0.1f));
+  const float lever = ControlInputs::Value(hands.lever);
+  const float steer = ControlInputs::Value(hands.tiltX) * maxSteerAngle /
+                      (1.0f + std::abs(speed) / std::max(steerFadeSpeed, 0.1f));
   float torque = 0.0f;
   float brake = 0.0f;
-  if (m_AirBrakes) {
+  if (hands.brake) {
     brake = brakeTorque;
   } else if (lever > deadZone) {
     // Forward: brake out of a backward roll first, and no push past the top speed.

@@ -132,10 +132,15 @@ ScriptRunner::ScriptRunner(tw::EngineHost& engine, double frameSeconds,
     : engine_(engine), frameSeconds_(frameSeconds), logLines_(logLines), out_(out) {}
 
 void ScriptRunner::RunFrames(long count) {
-  for (long i = 0; i < count && !engine_.QuitRequested(); ++i) {
-    engine_.Frame(frameSeconds_);
-    ++frames_;
-  }
+  for (long i = 0; i < count && !engine_.QuitRequested(); ++i) RunFrame(frameSeconds_);
+}
+
+void ScriptRunner::RunFrame(double seconds) {
+  if (frame_)
+    frame_(seconds);
+  else
+    engine_.Frame(seconds);
+  ++frames_;
 }
 
 ScriptRunner::Result ScriptRunner::Run(const Script& script) {

@@ -51,6 +51,12 @@ class ScriptRunner {
   Result Fail(const std::string& what);
   // How many of the ad networks' recorded calls `expect adcall` has read past.
   size_t& AdCallsRead() { return adCallsRead_; }
+  // The recorded flight's text given by `recording` lines so far, for `replay`.
+  std::string& RecordingText() { return recordingText_; }
+  // In a window, frames go through the window's replays (watching a flight again, a crash's
+  // instant replay); headless they are the engine's own.
+  void SetFrame(std::function<void(double)> frame) { frame_ = std::move(frame); }
+  void RunFrame(double seconds);
 
  private:
   Result Execute(const ScriptCommand& c);
@@ -63,6 +69,8 @@ class ScriptRunner {
   const ScriptCommand* running_ = nullptr;
   long frames_ = 0;
   size_t adCallsRead_ = 0;
+  std::string recordingText_;
+  std::function<void(double)> frame_;
 };
 
 // One command of the language: one entry in a table of commands.
@@ -84,6 +92,7 @@ std::vector<Command> BuiltInCommands();
 std::vector<Command> GameCommands();
 std::vector<Command> VehicleCommands();  // vehicle_commands.cpp
 std::vector<Command> AdCommands();       // the ad networks' stand-ins (ad_commands.cpp)
+std::vector<Command> ReplayCommands();   // recorded flights (replay_commands.cpp)
 const std::vector<Command>& PlayCommands();
 
 // Checks every command's shape; false with "FILE:LINE: ..." in `error`.
