@@ -58,6 +58,8 @@ void AeroplaneUserControl4Axis::FixedUpdate() {
   roll = ControlInputs::Value(hands.tiltX);
   pitch = ControlInputs::Value(hands.tiltY);
   m_Throttle = ControlInputs::Value(hands.lever);
+  // A replay's lever stands where the player's hand held it.
+  if (throtleInput && ReplaySession::Current().Playing()) throtleInput->SetValue(m_Throttle);
   roll = std::clamp(glm::radians(roll * maxRollAngle) - model_->RollAngle(), -1.0f, 1.0f);
   pitch = std::clamp(glm::radians(pitch * maxPitchAngle) - model_->PitchAngle(), -1.0f, 1.0f);
   model_->Move(roll, pitch, static_cast<float>(hands.yaw), m_Throttle, hands.brake);

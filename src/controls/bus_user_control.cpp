@@ -62,6 +62,8 @@ void BusUserControl::FixedUpdate() {
       ReplaySession::Current().Controls(GetTime().steps, live, pose.Position(), pose.Rotation());
   const float speed = ForwardSpeed();
   const float lever = ControlInputs::Value(hands.lever);
+  // A replay's lever stands where the driver's hand held it.
+  if (throtleInput && ReplaySession::Current().Playing()) throtleInput->SetValue(lever);
   const float steer = ControlInputs::Value(hands.tiltX) * maxSteerAngle /
                       (1.0f + std::abs(speed) / std::max(steerFadeSpeed, 0.1f));
   float torque = 0.0f;

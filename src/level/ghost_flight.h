@@ -17,9 +17,9 @@ class GhostFlight : public tw::Behaviour {
   static void Declare(tw::TypeBuilder<GhostFlight>& t);
 
   tw::Ref<tw::GameObject> models;
-  tw::Ref<tw::Text> lag;       // shown for a few seconds at each ring
-  float opacity = 0.35f;       // of the ghost's colours
-  float lagSeconds = 3.0f;     // how long the lead or lag stays up, in game time
+  tw::Ref<tw::Text> lag;    // shown for a few seconds at each ring
+  float opacity = 0.45f;    // of the ghost's colours
+  float lagSeconds = 3.0f;  // how long the lead or lag stays up, in game time
   glm::vec4 aheadColor{0.35f, 0.95f, 0.45f, 1.0f};
   glm::vec4 behindColor{1.0f, 0.45f, 0.35f, 1.0f};
 

@@ -17,7 +17,7 @@ class ReplayCamera : public tw::Behaviour {
   tw::Ref<tw::FollowCamera> follow;
   tw::Ref<tw::Camera> view;
   glm::vec3 towerOffset{-45.0f, 14.0f, 140.0f};  // from the start, in the vehicle's start axes
-  glm::vec3 pilotEye{0.0f, 2.2f, 1.2f};         // in the vehicle's axes
+  glm::vec3 pilotEye{0.0f, 2.2f, 1.2f};          // in the vehicle's axes
   float zoomSpan = 28.0f;                        // metres the zooming cameras keep in view
 
   void Update() override;

@@ -87,9 +87,9 @@ std::vector<Command> ReplayCommands() {
              r.RecordingText() += a[0];
              return kPassed;
            }},
-      {.name = "replay", .usage = "replay", .run = [](ScriptRunner& r, ScriptArgs) {
-         return Replay(r);
-       }},
+      {.name = "replay",
+       .usage = "replay",
+       .run = [](ScriptRunner& r, ScriptArgs) { return Replay(r); }},
       {.name = "expect replay",
        .usage = "expect replay",
        .run = [](ScriptRunner& r, ScriptArgs) { return ExpectReplay(r); }},

@@ -99,8 +99,7 @@ void ReplayDirector::End() {
   ReplaySession& session = Session();
   const auto start = session.Played().progress.find(keys::kCash);
   const int before = start == session.Played().progress.end() ? 0 : start->second;
-  session.NoteReplayEnd(counters::Subtract(engine_.GetPrefs().GetInt(keys::kCash), before),
-                        Step());
+  session.NoteReplayEnd(counters::Subtract(engine_.GetPrefs().GetInt(keys::kCash), before), Step());
   session.EndPlayback();
   if (playersPrefs_) engine_.SetPrefs(std::move(playersPrefs_));
   active_ = false;
@@ -152,19 +151,24 @@ void ReplayDirector::PressNext() {
   const std::string& path = flight.buttons[press.button];
   tw::GameObject* object = engine_.Find(path);
   tw::Button* button = object ? object->GetComponent<tw::Button>() : nullptr;
-  if (!button || !object->ActiveInHierarchy()) {
+  // Pressed or let go of as it was then, even a button its dialog's closing had hidden by then.
+  if (!button) {
     tw::Log("replay: no button \"" + path + "\" to " + (press.pressed ? "press" : "release") +
             " at step " + std::to_string(press.step) + "; the replay goes on without it");
     return;
   }
   // The device as it was held then: a calibration takes its reading.
   tw::DeviceInput& input = engine_.Input();
+  const std::optional<glm::vec3> held = input.HeldAcceleration();
   input.HoldAcceleration(press.reading);
   if (press.pressed)
     button->Press();
   else
     button->Release();
-  input.ReleaseAcceleration();
+  if (held)
+    input.HoldAcceleration(*held);
+  else
+    input.ReleaseAcceleration();
 }
 
 void ReplayDirector::RunFrame(double realSeconds) {

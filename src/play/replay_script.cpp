@@ -43,8 +43,7 @@ std::string ToPrintable(std::string_view bytes) {
     uint32_t v = 0;
     for (size_t k = 0; k < 3; ++k)
       v = (v << 8) | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0u);
-    for (size_t k = 0; k < 4; ++k)
-      out += k <= n ? kAlphabet[(v >> (18 - 6 * k)) & 63] : '=';
+    for (size_t k = 0; k < 4; ++k) out += k <= n ? kAlphabet[(v >> (18 - 6 * k)) & 63] : '=';
   }
   return out;
 }
@@ -77,10 +76,10 @@ std::string ReplayScript(const Recording& flight) {
   std::snprintf(line, sizeof line, ", %d cash in %.2f s (%ld physics steps).\n", flight.cash,
                 static_cast<double>(flight.steps) * tw::Time::kFixedDelta, flight.steps);
   s += line;
-  s +=
-      "# `tiltwing --headless --script FILE` flies it again and checks that it comes out the same;\n"
-      "# `tiltwing --replay FILE` shows it in a window. Neither touches your progress.\n"
-      "# It started from these progress values:\n";
+  s += "# `tiltwing --headless --script FILE` flies it again and checks that it comes out the "
+       "same;\n"
+       "# `tiltwing --replay FILE` shows it in a window. Neither touches your progress.\n"
+       "# It started from these progress values:\n";
   for (const auto& [key, value] : flight.progress)
     s += "#   " + key + " = " + std::to_string(value) + "\n";
   const std::string text = ToPrintable(flight.Serialize());

@@ -95,8 +95,8 @@ double GhostTrack::LastStep() const {
 
 void GhostTrack::PoseAt(double step, glm::vec3& position, glm::quat& rotation) const {
   if (positions_.empty()) return;
-  const double along = std::clamp((step - 1.0) / kEverySteps, 0.0,
-                                  static_cast<double>(positions_.size() - 1));
+  const double along =
+      std::clamp((step - 1.0) / kEverySteps, 0.0, static_cast<double>(positions_.size() - 1));
   const size_t i = std::min(static_cast<size_t>(along), positions_.size() - 1);
   const size_t j = std::min(i + 1, positions_.size() - 1);
   const float t = static_cast<float>(along - static_cast<double>(i));

@@ -46,10 +46,9 @@ void InputTape::Record(long step, const ControlInputs& in) {
     return;
   }
   EndRun();
-  const uint8_t changed = (in.tiltX != last_.tiltX ? kTiltX : 0) |
-                          (in.tiltY != last_.tiltY ? kTiltY : 0) |
-                          (in.lever != last_.lever ? kLever : 0) |
-                          (Buttons(in) != Buttons(last_) ? kButtons : 0);
+  const uint8_t changed =
+      (in.tiltX != last_.tiltX ? kTiltX : 0) | (in.tiltY != last_.tiltY ? kTiltY : 0) |
+      (in.lever != last_.lever ? kLever : 0) | (Buttons(in) != Buttons(last_) ? kButtons : 0);
   out.Byte(kChange | changed);
   if (changed & kTiltX) out.Signed(in.tiltX - last_.tiltX);
   if (changed & kTiltY) out.Signed(in.tiltY - last_.tiltY);

@@ -22,7 +22,7 @@ enum class RunOutcome : uint8_t { kUnfinished, kCompleted, kFailed, kTimedOut };
 
 // A button the player pressed or let go of, by its path, between two physics steps.
 struct RecordedPress {
-  long step = 0;     // the run's steps gone by
+  long step = 0;        // the run's steps gone by
   uint32_t button = 0;  // in Recording::buttons
   bool pressed = true;
   glm::vec3 reading{0.0f, 0.0f, -1.0f};  // the device's tilt then: a calibration takes it

@@ -94,10 +94,10 @@ class ReplaySession {
     glm::vec3 lookout{0.0f};  // where the outside camera stands
     int speed = 1;            // 1 or 2
     bool paused = false;
-    long jumpTo = -1;      // a run step to go to, -1 for none
-    bool back = false;     // leave the replay
-    long step = 0;         // where the replay is (the host keeps it up to date)
-    long lastStep = 0;     // where it ends
+    long jumpTo = -1;   // a run step to go to, -1 for none
+    bool back = false;  // leave the replay
+    long step = 0;      // where the replay is (the host keeps it up to date)
+    long lastStep = 0;  // where it ends
   };
   Viewer& View() { return viewer_; }
   const Viewer& View() const { return viewer_; }

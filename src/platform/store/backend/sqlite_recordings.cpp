@@ -25,8 +25,8 @@ bool SqlitePrefs::RecordingTables() {
       "WITHOUT ROWID;"
       "CREATE TABLE IF NOT EXISTS recordings_set_aside(name, data, why)";
   if (sqlite3_exec(db, create, nullptr, nullptr, nullptr) != SQLITE_OK) {
-    LogError("progress store " + path_ + ": no table for recorded flights (" +
-             sqlite3_errmsg(db) + "); they are kept until the game quits");
+    LogError("progress store " + path_ + ": no table for recorded flights (" + sqlite3_errmsg(db) +
+             "); they are kept until the game quits");
     return false;
   }
   findRecording_ = PrepareOn(db, "SELECT data, typeof(data) FROM recordings WHERE name = ?1");
@@ -39,8 +39,7 @@ bool SqlitePrefs::RecordingTables() {
 bool SqlitePrefs::RunRecordingStatement(sqlite3_stmt* statement, const std::string& what) {
   const int rc = sqlite3_step(statement);
   const bool ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
-  if (!ok)
-    LogError("progress store " + path_ + ": " + what + ": " + sqlite3_errmsg(db_.get()));
+  if (!ok) LogError("progress store " + path_ + ": " + what + ": " + sqlite3_errmsg(db_.get()));
   return ok;
 }
 
