@@ -212,9 +212,11 @@ int RunGame(const Options& given, FrameBench bench) {
   if (!options.headless) window->WhenFirstFramePresented([&audio] { audio.emplace(); });
 
   if (!engine.Scenes().LoadBuildList(options.assets)) return 2;
+  ScriptRunner runner(engine, 1.0 / options.fps, logLines, std::cout);
   // In a window every frame goes through the replays: watching a flight again, a crash's
   // instant replay, a replay script shown.
-  ReplayDirector replays(engine);
+  runner.UseReplays(!options.headless);
+  ReplayDirector& replays = runner.Replays();
   if (!options.replay.empty()) return ShowReplay(engine, *window, replays, shown);
   int first = ResolveScene(engine.Scenes(), options.scene);
   if (first < 0) {
@@ -230,8 +232,6 @@ int RunGame(const Options& given, FrameBench bench) {
     if (options.headless && options.script.empty() && options.frames < 0)
       return FlyToResult(engine, pilot);
   }
-  ScriptRunner runner(engine, 1.0 / options.fps, logLines, std::cout);
-  if (!options.headless) runner.SetFrame([&replays](double seconds) { replays.Frame(seconds); });
   if (!options.script.empty()) {
     ScriptRunner::Result result = runner.Run(script);
     if (result != ScriptRunner::kPassed) return result;

@@ -35,7 +35,7 @@ Result Replay(ScriptRunner& r) {
     return r.Fail("the `recording` lines before it are not a recorded flight's text");
   if (!Recording::Parse(bytes, flight, error)) return r.Fail("the recorded flight is " + error);
   r.RecordingText().clear();
-  ReplayDirector director(r.Engine());
+  ReplayDirector& director = r.Replays();
   if (!director.Begin(flight, error)) return r.Fail(error);
   // A frame makes a press or runs a step or two: far more than that is a replay gone wrong.
   const double framesPerStep = 1.0 / (r.FrameSeconds() / tw::Time::kFixedDelta);
@@ -90,6 +90,16 @@ std::vector<Command> ReplayCommands() {
       {.name = "replay",
        .usage = "replay",
        .run = [](ScriptRunner& r, ScriptArgs) { return Replay(r); }},
+      {.name = "replays",
+       .usage = "replays on|off",
+       .parse = [](ScriptArgs a) -> std::string {
+         return a[0] == "on" || a[0] == "off" ? "" : "replays takes on or off";
+       },
+       .run =
+           [](ScriptRunner& r, ScriptArgs a) {
+             r.UseReplays(a[0] == "on");
+             return kPassed;
+           }},
       {.name = "expect replay",
        .usage = "expect replay",
        .run = [](ScriptRunner& r, ScriptArgs) { return ExpectReplay(r); }},

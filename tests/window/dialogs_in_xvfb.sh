@@ -35,7 +35,8 @@ exec xvfb-run -a -s "-screen 0 1280x800x24" sh -c '
   shown "Steering"; click 510 495
   shown "Calibrate"; click 640 495
   # Where the waiting prompt'"'"'s "Not now" lies, inside the level-complete panel: nothing happens.
-  shown "Level complete"; click 800 480; click 640 530
+  # Then "Next level", second of the panel'"'"'s four buttons.
+  shown "Level complete"; click 800 480; click 552 530
   shown "Enjoying the flights?"; click 750 495
   wait $pid
   status=$?
