@@ -55,9 +55,9 @@ void AeroplaneUserControl4Axis::FixedUpdate() {
   const tw::Transform& pose = GetTransform();
   const ControlInputs hands = ReplaySession::Current().Controls(GetTime().steps, FromPlayer(),
                                                                 pose.Position(), pose.Rotation());
-  roll = ControlInputs::Value(hands.tiltX);
-  pitch = ControlInputs::Value(hands.tiltY);
-  m_Throttle = ControlInputs::Value(hands.lever);
+  roll = ControlInputs::Tilt(hands.tiltX);
+  pitch = ControlInputs::Tilt(hands.tiltY);
+  m_Throttle = ControlInputs::Lever(hands.lever);
   // A replay's lever stands where the player's hand held it.
   if (throtleInput && ReplaySession::Current().Playing()) throtleInput->SetValue(m_Throttle);
   roll = std::clamp(glm::radians(roll * maxRollAngle) - model_->RollAngle(), -1.0f, 1.0f);
@@ -76,9 +76,9 @@ ControlInputs AeroplaneUserControl4Axis::FromPlayer() {
   // Smoothing keeps a share of the last step's reading, which calms a shaky hand.
   smoothedTilt_ = glm::mix(shaped, smoothedTilt_, std::clamp(settings_.smoothing, 0.0f, 0.95f));
   ControlInputs hands;
-  hands.tiltX = ControlInputs::Whole(smoothedTilt_.x);
-  hands.tiltY = ControlInputs::Whole(smoothedTilt_.y);
-  hands.lever = ControlInputs::Whole(throtleInput ? throtleInput->Value() : 0.0f);
+  hands.tiltX = ControlInputs::Tilt(smoothedTilt_.x);
+  hands.tiltY = ControlInputs::Tilt(smoothedTilt_.y);
+  hands.lever = ControlInputs::Lever(throtleInput ? throtleInput->Value() : 0.0f);
   hands.yaw = ControlInputs::Yaw(m_Yaw);
   hands.brake = m_AirBrakes;
   return hands;

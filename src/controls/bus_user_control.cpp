@@ -54,17 +54,17 @@ float BusUserControl::SteerInput() const {
 void BusUserControl::FixedUpdate() {
   // The driver's hands this step, recorded; in a replay, what they were then.
   ControlInputs live;
-  live.tiltX = ControlInputs::Whole(SteerInput());
-  live.lever = ControlInputs::Whole(throtleInput ? throtleInput->Value() : 0.0f);
+  live.tiltX = ControlInputs::Tilt(SteerInput());
+  live.lever = ControlInputs::Lever(throtleInput ? throtleInput->Value() : 0.0f);
   live.brake = m_AirBrakes;
   const tw::Transform& pose = GetTransform();
   const ControlInputs hands =
       ReplaySession::Current().Controls(GetTime().steps, live, pose.Position(), pose.Rotation());
   const float speed = ForwardSpeed();
-  const float lever = ControlInputs::Value(hands.lever);
+  const float lever = ControlInputs::Lever(hands.lever);
   // A replay's lever stands where the driver's hand held it.
   if (throtleInput && ReplaySession::Current().Playing()) throtleInput->SetValue(lever);
-  const float steer = ControlInputs::Value(hands.tiltX) * maxSteerAngle /
+  const float steer = ControlInputs::Tilt(hands.tiltX) * maxSteerAngle /
                       (1.0f + std::abs(speed) / std::max(steerFadeSpeed, 0.1f));
   float torque = 0.0f;
   float brake = 0.0f;

@@ -10,7 +10,8 @@ namespace {
 // The first byte of each entry.
 constexpr uint8_t kLongestRun = 64;  // 0x00 to 0x3f: the last inputs again, 1 to 64 steps
 constexpr uint8_t kGap = 0x40;       // then a count of steps without inputs
-constexpr uint8_t kChange = 0x80;    // | what changed: one step
+constexpr uint8_t kChange = 0x80;    // | what changed: one step, each change a whole number
+constexpr uint8_t kSmall = 0x90;     // | what changed: one step, each change -8 to 7 in half a byte
 constexpr uint8_t kTiltX = 1, kTiltY = 2, kLever = 4, kButtons = 8;
 
 // The most a changed step takes: its first byte, three numbers of up to three bytes, the buttons.
@@ -49,10 +50,28 @@ void InputTape::Record(long step, const ControlInputs& in) {
   const uint8_t changed =
       (in.tiltX != last_.tiltX ? kTiltX : 0) | (in.tiltY != last_.tiltY ? kTiltY : 0) |
       (in.lever != last_.lever ? kLever : 0) | (Buttons(in) != Buttons(last_) ? kButtons : 0);
-  out.Byte(kChange | changed);
-  if (changed & kTiltX) out.Signed(in.tiltX - last_.tiltX);
-  if (changed & kTiltY) out.Signed(in.tiltY - last_.tiltY);
-  if (changed & kLever) out.Signed(in.lever - last_.lever);
+  const int changes[] = {in.tiltX - last_.tiltX, in.tiltY - last_.tiltY, in.lever - last_.lever};
+  bool small = true;
+  for (int c = 0; c < 3; ++c)
+    if (changed & (1 << c)) small = small && changes[c] >= -8 && changes[c] <= 7;
+  out.Byte((small ? kSmall : kChange) | changed);
+  if (small) {
+    // Two to a byte, the first in the low half.
+    int halves = 0;
+    uint8_t pair = 0;
+    for (int c = 0; c < 3; ++c) {
+      if (!(changed & (1 << c))) continue;
+      pair |= static_cast<uint8_t>((changes[c] & 0xf) << (4 * (halves % 2)));
+      if (++halves % 2 == 0) {
+        out.Byte(pair);
+        pair = 0;
+      }
+    }
+    if (halves % 2) out.Byte(pair);
+  } else {
+    for (int c = 0; c < 3; ++c)
+      if (changed & (1 << c)) out.Signed(changes[c]);
+  }
   if (changed & kButtons) out.Byte(Buttons(in));
   last_ = in;
 }
@@ -95,20 +114,32 @@ bool InputTape::Player::Advance() {
     gap_ = static_cast<long>(in.Whole(std::numeric_limits<long>::max() / 2)) - 1;
     held = false;
     if (gap_ < 0) damaged_ = true;
-  } else if (code & kChange) {
+  } else if ((code & 0xf0) == kChange || (code & 0xf0) == kSmall) {
+    int16_t* channels[] = {&last_.tiltX, &last_.tiltY, &last_.lever};
     bool fits = true;
-    if (code & kTiltX) fits = fits && AddTo(last_.tiltX, in.Signed());
-    if (code & kTiltY) fits = fits && AddTo(last_.tiltY, in.Signed());
-    if (code & kLever) fits = fits && AddTo(last_.lever, in.Signed());
+    int halves = 0;
+    uint8_t pair = 0;
+    for (int c = 0; c < 3; ++c) {
+      if (!(code & (1 << c))) continue;
+      int64_t change = 0;
+      if ((code & 0xf0) == kSmall) {
+        if (halves % 2 == 0) pair = in.Byte();
+        const int half = (pair >> (4 * (halves++ % 2))) & 0xf;
+        change = half < 8 ? half : half - 16;
+      } else {
+        change = in.Signed();
+      }
+      fits = fits && AddTo(*channels[c], change);
+    }
     if (code & kButtons) {
       const uint8_t b = in.Byte();
       if ((b & 3) > 2 || b > 7) fits = false;
       last_.yaw = static_cast<int8_t>((b & 3) - 1);
       last_.brake = (b & 4) != 0;
     }
-    if (!fits || (code & 0x70)) damaged_ = true;
+    if (!fits) damaged_ = true;
   } else {
-    damaged_ = true;  // 0x41 to 0x7f mean nothing
+    damaged_ = true;  // 0x41 to 0x7f and 0xa0 to 0xff mean nothing
   }
   if (!in.Ok()) damaged_ = true;
   at_ += in.Offset();

@@ -1,7 +1,8 @@
 #pragma once
 // A flight's inputs, step by step, as a few bytes a step while they change and nearly nothing
 // while they hold: a run of unchanged steps is one byte for up to 64 of them, a change names what
-// changed and by how much. Recording appends to room made beforehand, so a step allocates nothing.
+// changed and by how much (small changes, as a steady hand makes, in half a byte each).
+// Recording appends to room made beforehand, so a step allocates nothing.
 
 #include <string>
 

@@ -18,9 +18,13 @@ namespace {
 
 using Input = AeroplaneUserControl4Axis;
 
-// A tilt or lever as the flight holds it: to the nearest 1/4096th, so a recording holds it exactly.
-float Held(float value) {
-  return ControlInputs::Value(ControlInputs::Whole(value));
+// A tilt and a lever as the flight holds them (to 1/4096th and 1/256th), so that a recording
+// holds them exactly.
+float Held(float tilt) {
+  return ControlInputs::Tilt(ControlInputs::Tilt(tilt));
+}
+float HeldLever(float lever) {
+  return ControlInputs::Lever(ControlInputs::Lever(lever));
 }
 
 class Calibration : public ::testing::TestWithParam<glm::vec3> {
@@ -86,8 +90,8 @@ TEST_F(TiltInput, TiltBecomesBankAndPitchDemandsWithTheButtonInputs) {
   Step({0.5f, 0.25f, -0.8f});
   EXPECT_NEAR(model->RollInput(), 0.5f * 80.0f * 0.017453292f, 1e-5f);  // 40 degrees
   EXPECT_NEAR(model->PitchInput(), 0.25f * 80.0f * 0.017453292f, 1e-5f);
-  EXPECT_FLOAT_EQ(model->ThrottleInput(), Held(0.7f));
-  EXPECT_NEAR(model->ThrottleInput(), 0.7f, 0.5f / 4096.0f);
+  EXPECT_FLOAT_EQ(model->ThrottleInput(), HeldLever(0.7f));
+  EXPECT_NEAR(model->ThrottleInput(), 0.7f, 0.5f / 256.0f);
   EXPECT_FLOAT_EQ(model->YawInput(), -1.0f);
   EXPECT_TRUE(model->AirBrakes());
   Step({2.0f, -2.0f, 0.0f});  // beyond the demand range
