@@ -7,6 +7,18 @@
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 
+namespace {
+
+// The model's own eye point, where its pilot sits ("PilotEye"), if it has one.
+const tw::GameObject* EyeOf(const tw::GameObject& o) {
+  if (o.Name() == "PilotEye") return &o;
+  for (size_t i = 0; i < o.ChildCount(); ++i)
+    if (const tw::GameObject* eye = EyeOf(*o.Child(i))) return eye;
+  return nullptr;
+}
+
+}  // namespace
+
 void ReplayCamera::Declare(tw::TypeBuilder<ReplayCamera>& t) {
   t.Field("follow", &ReplayCamera::follow)
       .Field("view", &ReplayCamera::view)
@@ -41,10 +53,13 @@ void ReplayCamera::Update() {
     case ReplaySession::Camera::kTower:
       Watch(tower_, *target);
       break;
-    case ReplaySession::Camera::kPilot:
-      GetTransform().SetPosition(v.Position() + v.Rotation() * pilotEye);
+    case ReplaySession::Camera::kPilot: {
+      const tw::GameObject* eye = EyeOf(*vehicle);
+      GetTransform().SetPosition(eye ? eye->GetTransform().Position()
+                                     : v.Position() + v.Rotation() * pilotEye);
       GetTransform().SetRotation(v.Rotation());
       break;
+    }
     case ReplaySession::Camera::kOutside:
       Watch(viewer.lookout, *target);
       break;
