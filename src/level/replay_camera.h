@@ -1,9 +1,10 @@
 #pragma once
 // The camera of a replay, on the level's main camera beside its chase rig: the chase view (the
 // rig as in flight), a tower camera standing beside the runway the flight started on, the pilot's
-// view from the cockpit (the vehicle's object named "PilotEye", where its model has one), and for a crash's instant replay an outside camera near where it
-// happened (the replay's host chooses the spot). The tower and the outside camera zoom in as the
-// vehicle goes away, so it stays about the same size on screen. Out of a replay it does nothing.
+// view from the cockpit (the vehicle's object named "PilotEye", where its model has one), and for a
+// crash's instant replay an outside camera near where it happened (the replay's host chooses the
+// spot). The tower and the outside camera zoom in as the vehicle goes away, so it stays about the
+// same size on screen. Out of a replay it does nothing.
 
 #include "platform/core/type_registry.h"
 #include "platform/render/camera.h"

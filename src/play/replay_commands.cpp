@@ -13,20 +13,6 @@ namespace {
 using Result = ScriptRunner::Result;
 constexpr Result kPassed = ScriptRunner::kPassed;
 
-const char* OutcomeName(RunOutcome outcome) {
-  switch (outcome) {
-    case RunOutcome::kCompleted:
-      return "completed";
-    case RunOutcome::kFailed:
-      return "failed";
-    case RunOutcome::kTimedOut:
-      return "timed out";
-    case RunOutcome::kUnfinished:
-      break;
-  }
-  return "unfinished";
-}
-
 // Flies the flight the `recording` lines gave, at the script's frame rate, to its end.
 Result Replay(ScriptRunner& r) {
   std::string bytes, error;

@@ -19,20 +19,6 @@ int Digit(char c) {
   return -1;
 }
 
-const char* OutcomeWords(RunOutcome outcome) {
-  switch (outcome) {
-    case RunOutcome::kCompleted:
-      return "completed";
-    case RunOutcome::kFailed:
-      return "failed";
-    case RunOutcome::kTimedOut:
-      return "timed out";
-    case RunOutcome::kUnfinished:
-      break;
-  }
-  return "left unfinished";
-}
-
 }  // namespace
 
 std::string ToPrintable(std::string_view bytes) {
@@ -72,7 +58,7 @@ bool FromPrintable(std::string_view text, std::string& bytes) {
 std::string ReplayScript(const Recording& flight) {
   char line[160];
   std::string s = "# A recorded flight of tiltwing " + flight.version + ": " + flight.Title() +
-                  ", " + OutcomeWords(flight.outcome);
+                  ", " + OutcomeName(flight.outcome);
   std::snprintf(line, sizeof line, ", %d cash in %.2f s (%ld physics steps).\n", flight.cash,
                 static_cast<double>(flight.steps) * tw::Time::kFixedDelta, flight.steps);
   s += line;

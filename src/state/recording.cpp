@@ -147,6 +147,20 @@ bool Recording::Parse(const std::string& bytes, Recording& out, std::string& err
   return true;
 }
 
+const char* OutcomeName(RunOutcome outcome) {
+  switch (outcome) {
+    case RunOutcome::kCompleted:
+      return "completed";
+    case RunOutcome::kFailed:
+      return "failed";
+    case RunOutcome::kTimedOut:
+      return "timed out";
+    case RunOutcome::kUnfinished:
+      break;
+  }
+  return "unfinished";
+}
+
 std::string Recording::Title() const {
   switch (mode) {
     case keys::kTraining:

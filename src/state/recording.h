@@ -19,6 +19,8 @@ class Prefs;
 }
 
 enum class RunOutcome : uint8_t { kUnfinished, kCompleted, kFailed, kTimedOut };
+// "completed", "failed", "timed out", "unfinished".
+const char* OutcomeName(RunOutcome outcome);
 
 // A button the player pressed or let go of, by its path, between two physics steps.
 struct RecordedPress {

@@ -14,21 +14,6 @@ xvfb-run -a -s "-screen 0 1280x800x24" sh -c '
   GAME_OUTPUT=$out
   start_game "$1" --prefs "$3/store.db" --scene Level --set Mode=2 --set levelno=1 --script "$2"
   trap "rm -f \"\$log\" \"\$out\"" EXIT
-  shown() {
-    for i in $(seq 1 1200); do
-      grep -q "<Text \"$1\">" "$out" && return 0
-      if ! kill -0 $pid 2>/dev/null; then cat "$out"; echo "the game ended before \"$1\""; exit 1; fi
-      sleep 0.1
-    done
-    echo "\"$1\" never showed"; kill $pid; exit 1
-  }
-  click() {
-    xdotool mousemove --window "$window" $1 $2
-    sleep 0.2
-    xdotool mousedown 1
-    sleep 0.2
-    xdotool mouseup 1
-  }
   # The failed dialog sits at the window'"'"'s centre, Watch replay in the middle of its buttons;
   # the replay panel lies along the bottom, Back near its left end.
   shown "Level failed"; click 640 495
