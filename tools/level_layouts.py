@@ -45,9 +45,10 @@ CHALLENGE_SCENE = os.path.join(ROOT, "assets", "scenes", "challenge_level.json")
 SCENARIOS = os.path.join(ROOT, "tests", "scenarios")
 LEVEL_COUNT = 15
 
-def ring(i, x, y, z, yaw=None, first=False):
+def ring(i, x, y, z, yaw=None, first=False, size=None):
     o = {"template": "checkpoint", "name": f"Ring{i}", "position": [x, y, z]}
     if yaw is not None: o["rotation"] = [0, yaw, 0]
+    if size is not None: o["scale"] = [size, size, 1]
     if first: o["active"] = True
     return o
 
@@ -172,7 +173,7 @@ def rounded(corners, radius=350.0, step=10.0):
     return pts
 
 START = (0.0, 0.0, -50.0)     # where every level starts, heading north
-TURN_RADIUS = 250.0          # a turn at cruise speed with room to spare (the autopilot's tightest is 200)
+TURN_RADIUS = 250.0          # a turn at cruise speed with room to spare (the trainer's tightest is 125)
 
 def pursue(x, z, heading, tx, tz, radius=TURN_RADIUS):
     """A pilot at (x, z) turning as tightly as `radius` allows until the nose points at (tx, tz):
@@ -214,13 +215,14 @@ def at(pts, s):
 def length(pts):
     return sum(math.hypot(b[0] - a[0], b[1] - a[1]) for a, b in zip(pts, pts[1:]))
 
-def course(pts, marks, active_all=False):
+def course(pts, marks, active_all=False, size=None):
     """marks: (arc length, lateral offset, height); rings face along the path."""
     out = []
     for i, (s, off, h) in enumerate(marks):
         (x, z), (nx, nz), heading = at(pts, s)
         x, z = x + off * nx, z + off * nz
-        out.append(ring(i + 1, round(x, 1), h, round(z, 1), round(heading), first=(i == 0 or active_all)))
+        out.append(ring(i + 1, round(x, 1), h, round(z, 1), round(heading), first=(i == 0 or active_all),
+                        size=size))
     return out
 
 def gate(pts, s, off, name, h, gap=55):
@@ -237,20 +239,21 @@ def spread(pts, n, first=0.0, last_margin=100.0):
     L = length(pts) - last_margin
     return [first + (L - first) * i / (n - 1) for i in range(n)]
 
-# Classic 1: a wide right-hand circuit, gentle heights.
+# Classic 1: a wide right-hand circuit, gentle heights, and rings half as wide again as the
+# others: a first level is passed on the first try.
 p = circuit(800, 1600, -900)
 s = spread(p, 8, 200)
 levels['classic1.json'] = level("Level1",
     course(p, [(s[0], 0, 30), (s[1], 0, 45), (s[2], 0, 55), (s[3], 0, 50), (s[4], 0, 45),
-               (s[5], 0, 40), (s[6], 0, 45), (s[7], 0, 40)]) + [parking(400)], *N_FINAL)
+               (s[5], 0, 40), (s[6], 0, 45), (s[7], 0, 40)], size=18) + [parking(400)], *N_FINAL)
 
 # Classic 2: left-hand, an S-bend on the way out and towers to thread.
 p = circuit(900, 2000, -1000, hand=-1)
 s = spread(p, 10, 300)
 m = [(s[0], 0, 35), (s[1], 50, 45), (s[2], -50, 60), (s[3], 0, 70), (s[4], 0, 65), (s[5], 40, 55),
      (s[6], -40, 45), (s[7], 0, 50), (s[8], 0, 45), (s[9], 0, 40)]
-levels['classic2.json'] = level("Level2", course(p, m) + [parking(400)], *N_FINAL,
-    *gate(p, s[0], 0, "Gate1", 70), *gate(p, s[3], 0, "Gate2", 110),
+levels['classic2.json'] = level("Level2", course(p, m, size=15) + [parking(400)], *N_FINAL,
+    *gate(p, s[0], 0, "Gate1", 40), *gate(p, s[3], 0, "Gate2", 110),
     beside(p, s[5], 1, "Block1", 50, 60, 50, 130), beside(p, s[6], -1, "Block2", 50, 50, 60, 130),
     beside(p, s[8], 1, "Mast", 12, 120, 12, 120))
 
@@ -642,12 +645,13 @@ def lesson_hints(first):
     second hint, on steering, is every lesson's."""
     return {"type": "LessonHints", "hints": ["Canvas/TrainingThings/Hint1"], "texts": [first]}
 
-# Lesson 6: free flight; every ring is lit from the start and pays a bonus, none is required.
+# Lesson 6: free flight; every ring is lit from the start and pays a bonus, none is required. The
+# rings are wider than the levels' ones: a beginner passes them without circling back.
 p = circuit(900, 1800, -900)
 s = spread(p, 6, 300)
 levels['lesson6.json'] = {"name": "Lesson6", "active": False,
     "components": [lesson_hints("Fly through the blue rings, then land back on the runway.")], "children": [
-    {"name": "CheckPoints", "children": course(p, [(x, 0, h) for x, h in zip(s, [35, 55, 60, 50, 45, 40])], active_all=True)},
+    {"name": "CheckPoints", "children": course(p, [(x, 0, h) for x, h in zip(s, [35, 55, 60, 50, 45, 40])], active_all=True, size=20)},
     start(), *N_FINAL, {"template": "runway_park", "position": [0, 0, 400]}]}
 
 levels['lesson1.json'] = {"name": "Lesson1", "active": False,
@@ -690,7 +694,7 @@ levels['lesson5.json'] = {"name": "Lesson5", "active": False,
 CLEAR = {None: 55.0, "gate": 19.0, "bridge": 19.0}  # horizontal room to a building by its kind
 OVER, UNDER = 25.0, 15.0     # or this far above its roof, or below a deck
 TOUCHDOWN = 200.0            # the autopilot touches down this far before the area's centre
-AREA_HALF = 30.0             # half the area's length
+AREA_HALF = 60.0             # half the area's length
 GROUND = 2900.0              # rings and areas within this of the middle of the field (it ends at 3000)
 FACING = 70.0                # a ring seen at most this far from straight on, as it is flown through
 

@@ -347,6 +347,8 @@ def canvas():
     gc = "Gameplay"
     throttle = copy.deepcopy(panel["Throttle"])
     throttle["children"][1]["components"][1]["text"] = "Drive"
+    # The drive lever is the accelerator itself: no throttle setting to show beside it.
+    throttle["children"] = [c for c in throttle["children"] if c["name"] != "Value"]
     brake = button("AirBrake", [-200, 60, 0], [1, 0], [170, 70], [0.7, 0.3, 0.2, 0.9], "Brake",
                    [call("Bus", "BusUserControl", "AirBrake", {"bool": True})],
                    [call("Bus", "BusUserControl", "AirBrake", {"bool": False})],
@@ -383,7 +385,8 @@ def canvas():
         d = copy.deepcopy(dialogs[dialog])
         own = d.get("set", {}).get(".", {})
         d["set"] = {"Title": {"Text": {"text": title}}, "Message": {"Text": {"text": message}}}
-        # A dialog that opens over the others (pause, calibration) does so here too.
+        # A dialog's own settings carry over: opening over the others (pause, calibration), the
+        # button it opens focused on, how long keys wait.
         if "Dialog" in own:
             d["set"]["."] = {"Dialog": own["Dialog"]}
         return d
@@ -406,7 +409,8 @@ def canvas():
         {"type": "UiRect", "size": [44, 44]}, {"type": "Image", "color": [1, 0.85, 0.2, 1]},
         {"type": "starRotation", "speed": 90}])
     done = {"template": "message_box", "name": "ShiftCompleteDialog", "active": False,
-            "set": {"Title": {"Text": {"text": "Shift complete"}},
+            "set": {".": {"Dialog": {"defaultButton": "./RestartButton"}},
+                    "Title": {"Text": {"text": "Shift complete"}},
                     "Message": {"Text": {"text": "Every passenger is aboard."}}},
             "children": [
                 star(0), star(1), star(2),

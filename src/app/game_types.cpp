@@ -9,8 +9,10 @@
 #include "controls/aeroplane_user_control_4axis.h"
 #include "controls/bus_user_control.h"
 #include "controls/game_control.h"
+#include "controls/throttle_readout.h"
 #include "level/aeroplane_controller.h"
 #include "level/air_craft_working.h"
+#include "level/brake_cue.h"
 #include "level/game_complete_script.h"
 #include "level/ghost_flight.h"
 #include "level/goal_marker.h"
@@ -22,6 +24,7 @@
 #include "level/run_recorder.h"
 #include "level/timeer_script.h"
 #include "level/vehicle_manager.h"
+#include "level/wheel_brakes.h"
 #include "menus/level_selection_script.h"
 #include "menus/main_menu_scipt.h"
 #include "menus/mode_selection.h"
@@ -69,6 +72,8 @@ void RegisterGameTypes() {
   r.Register<AdsButtoncalling>("AdsButtoncalling");
   r.Register<AeroplaneController>("AeroplaneController");
   r.Register<SpeedoMeterWorking>("SpeedoMeterWorking");
+  r.Register<ThrottleReadout>("ThrottleReadout");
+  r.Register<WheelBrakes>("WheelBrakes");
   r.Register<SmoothFollow1>("SmoothFollow1");
   r.Register<CameraController>("CameraController");
   r.Register<SoundManager>("SoundManager");
@@ -102,6 +107,7 @@ void RegisterGameTypes() {
   r.Register<rotateTyres>("rotateTyres");
   r.Register<starRotation>("starRotation");
   r.Register<GoalMarker>("GoalMarker");
+  r.Register<BrakeCue>("BrakeCue");
   r.Register<SettingsScreen>("SettingsScreen");
   r.Register<SoundVolumes>("SoundVolumes");
   r.Register<AttitudeIndicator>("AttitudeIndicator");

@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "autopilot/autopilot_goal.h"
+#include "autopilot/flight_pace.h"
+#include "autopilot/flight_recorder.h"
 #include "controls/aeroplane_user_control_4axis.h"
 #include "controls/bus_user_control.h"
 #include "level/aeroplane_controller.h"
@@ -59,6 +61,10 @@ void Autopilot::SetFlying(bool on) {
   if (!on) LetGo();
 }
 
+std::string Autopilot::Account() const {
+  return panel_.aircraft && panel_.recorder ? panel_.recorder->Account() : std::string();
+}
+
 void Autopilot::Update() {
   // A scene load (a restart too) takes the bound objects away.
   if (!Bound()) Bind();
@@ -92,6 +98,10 @@ void Autopilot::Bind() {
   panel_.model = a.GetComponent<AeroplaneController>();
   panel_.input = a.GetComponent<AeroplaneUserControl4Axis>();
   panel_.body = a.GetComponent<tw::RigidBody>();
+  if (panel_.model && panel_.body)
+    director_ = FlightDirector(PaceOf(*panel_.model, *panel_.body, -engine.Physics().Gravity().y));
+  panel_.recorder = a.GetComponent<FlightRecorder>();
+  if (!panel_.recorder) panel_.recorder = &a.AddComponent<FlightRecorder>();
   size_t wheels = 0;
   for (size_t i = 0; i < a.ChildCount() && wheels < std::size(panel_.wheels); ++i)
     if (auto* w = a.Child(i)->GetComponent<tw::WheelCollider>()) panel_.wheels[wheels++] = w;

@@ -9,6 +9,7 @@
 #include "platform/os/screen.h"
 #include "presentation/sound_manager.h"
 #include "state/constants.h"
+#include "state/play_breaks.h"
 #include "state/progress_keys.h"
 #include "state/replay_session.h"
 
@@ -88,11 +89,36 @@ void GameControl::Declare(tw::TypeBuilder<GameControl>& t) {
 void GameControl::Start() {
   WithAds([](AdsManager& ads) { ads.HideBanner(); });
   tw::SetSleepTimeout(tw::kNeverSleep);
+  PlayBreaks::Answer(this, [this] { return AtBreakInPlay(); });
+}
+
+void GameControl::OnDestroy() {
+  PlayBreaks::Withdraw(this);
+}
+
+// Paused, still setting up (time frozen) or completed. A flight under way is no break, a crash
+// included (also the crashed dialog's offer), and a lost level is none until the player has left
+// it: they read why first.
+bool GameControl::AtBreakInPlay() const {
+  if (Paused()) return true;
+  if (CrashedDialoge && CrashedDialoge->ActiveSelf()) return false;
+  if (gamecond && !gamecond->OutcomeOpen()) return gamecond->Completed();
+  return GetEngine().GetTime().timeScale == 0.0;
+}
+
+// The pause key (P, a gamepad's Start) works as the Back key does in a level: it pauses, and
+// resumes from the pause dialog.
+bool GameControl::PauseKeyDown() {
+  const bool held = GetEngine().Input().ActionHeld(tw::Action::Pause);
+  const bool down = held && !pauseKeyHeld_;
+  pauseKeyHeld_ = held;
+  return down;
 }
 
 void GameControl::Update() {
-  // In a replay the Back key leaves the replay (the replay panel's), it does not pause.
-  if (!GetEngine().Input().BackKeyDown() || Constants::gameOver) return;
+  const bool pauseKey = PauseKeyDown();
+  if (!(GetEngine().Input().BackKeyDown() || pauseKey) || Constants::gameOver) return;
+  // In a replay the Back key leaves the replay (the replay panel's), and nothing pauses.
   if (ReplaySession::Current().Playing()) return;
   if (Paused())
     ResumeButtonClicked(nullptr);

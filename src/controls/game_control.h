@@ -88,19 +88,23 @@ class GameControl : public tw::Behaviour {
   void Start() override;
   void Update() override;
   void OnApplicationFocus(bool hasFocus) override;
+  void OnDestroy() override;
 
  private:
   void Click();
+  bool AtBreakInPlay() const;
   void ChooseSteering(tw::GameObject* obj, bool showSteerButtons);
   void SetYaw(float yaw);
   void SetAirBrakes(bool on);
   void LeaveLevelTo(int buildIndex);
   bool Paused() const;
+  bool PauseKeyDown();
   tw::Routine Signalactivated(tw::Ref<tw::GameObject> temp, tw::Ref<tw::GameObject> signalbtn);
   void StartBlinking(tw::GameObject* temp, const tw::Ref<tw::GameObject>& signalbtn);
   void Pause(bool withInterstitial);
 
   int gearNo = 0;
+  bool pauseKeyHeld_ = false;
   tw::Ref<AeroplaneUserControl4Axis> airControls;
   bool isactive = false;
 };

@@ -116,6 +116,7 @@ void GameCompleteScript::LevelComplete() {
   Constants::starttime = false;
   Constants::gameOver = true;
   decided_ = true;
+  completed_ = true;
   ReplaySession::Current().NoteOutcome(RunOutcome::kCompleted, GetTime().steps);
   // The advance, the unlocks and the rate-us count reach the disk together, with the parking
   // award when the aircraft's rules opened the transaction.

@@ -60,6 +60,8 @@ class GameCompleteScript : public tw::Behaviour {
 
   // Whether the level may still end in a result: nothing has completed, failed or timed it out.
   bool OutcomeOpen() const { return !decided_; }
+  // Decided as completed (not failed or timed out).
+  bool Completed() const { return completed_; }
 
   void Start() override;
 
@@ -80,6 +82,7 @@ class GameCompleteScript : public tw::Behaviour {
   // Completed, failed or timed out, whichever dialog shows; set whenever `done` is, and also while
   // the Challenge announcement waits for its confirm.
   bool decided_ = false;
+  bool completed_ = false;
   bool lessonPassed_ = false;
   bool passedInFlight_ = false;
   bool challengeAnnounced_ = false;  // the congratulations for Challenge showed in this level

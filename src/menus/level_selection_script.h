@@ -41,6 +41,7 @@ class LevelSelectionScript : public tw::Behaviour {
  private:
   void ApplyLocks();
   void ShowCompleted();
+  void FocusNextLevel();
   void ShowDone(tw::GameObject& button, const std::string& cash, const std::string& best);
   std::string BestLine(int mode, int level) const;
 };

@@ -1,6 +1,8 @@
 // The commands that work the ad networks' stand-ins: what their next loads come to, the ad on
 // screen, the calls they received and what is shown.
 
+#include <climits>
+
 #include "platform/ads/ad_networks.h"
 #include "platform/core/engine_host.h"
 #include "play/play_script.h"
@@ -102,7 +104,8 @@ Result PrintAds(ScriptRunner& r) {
         << "\n";
   out << "banner: " << OnScreen(ads, tw::AdKind::Banner)
       << "; interstitial: " << OnScreen(ads, tw::AdKind::Interstitial)
-      << "; rewarded: " << OnScreen(ads, tw::AdKind::Rewarded) << "\n";
+      << "; rewarded: " << OnScreen(ads, tw::AdKind::Rewarded) << "\n"
+      << "interstitials shown: " << ads.InterstitialsShown() << "\n";
   return kPassed;
 }
 
@@ -138,6 +141,13 @@ std::vector<Command> AdCommands() {
                     : "no ad network " + Quote(a[1]);
        },
        .run = ExpectAd},
+      {.name = "expect interstitials",
+       .usage = "expect interstitials N",
+       .parse = [](ScriptArgs a) { return CheckWhole("expect interstitials", a[0], 0, INT_MAX); },
+       .run = [](ScriptRunner& r, ScriptArgs a) -> Result {
+         const int shown = r.Engine().Ads().InterstitialsShown();
+         return shown == WholeArg(a[0]) ? kPassed : r.Fail("saw " + std::to_string(shown));
+       }},
       {.name = "print ads",
        .usage = "print ads",
        .run = [](ScriptRunner& r, ScriptArgs) { return PrintAds(r); }},

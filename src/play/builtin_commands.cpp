@@ -380,6 +380,14 @@ std::vector<Command> BuiltInCommands() {
                r.Out() << key << " = " << value << "\n";
              return kPassed;
            }},
+      {.name = "print line",
+       .usage = "print line TEXT",
+       .run =
+           [](ScriptRunner& r, ScriptArgs a) {
+             // At once: a test driving the window waits for it before its next key.
+             r.Out() << a[0] << std::endl;
+             return kPassed;
+           }},
       {.name = "print tree",
        .usage = "print tree [PATH]",
        .run =

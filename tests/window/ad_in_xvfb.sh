@@ -8,7 +8,7 @@ game=$1
 assets=$2
 exec xvfb-run -a -s "-screen 0 1280x800x24" sh -c '
   . "$0"
-  start_game "$1" --prefs :memory: --set GDPRPolicy=1 --scene AdsTest \
+  start_game "$1" --prefs :memory: --set GDPRPolicy=1 --scene AdsTest --ads pacing=0 \
     --script "$2/ad_in_window.play"
   click() {
     xdotool mousemove --window "$window" $1 $2

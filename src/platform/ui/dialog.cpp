@@ -2,11 +2,15 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/ui/ui.h"
 
 namespace tw {
 
 void Dialog::Declare(TypeBuilder<Dialog>& t) {
-  t.Field("opensOnTop", &Dialog::opensOnTop);
+  t.Field("opensOnTop", &Dialog::opensOnTop)
+      .Field("defaultButton", &Dialog::defaultButton)
+      .Field("keyDelay", &Dialog::keyDelay, {0.0f, 10.0f})
+      .Field("leavesChoiceOpen", &Dialog::leavesChoiceOpen);
 }
 
 void Dialog::OnEnable() {

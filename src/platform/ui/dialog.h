@@ -9,18 +9,31 @@
 // buttons are out of reach, while any dialog is on screen. Neither touches an active flag, so
 // the game's routines and play scripts see the objects as the game left them.
 
+#include "platform/core/ref.h"
 #include "platform/core/type_registry.h"
 
 namespace tw {
 
+class Button;
 class DialogTurns;
 
 class Dialog : public Behaviour {
  public:
+  static constexpr float kDefaultKeyDelay = 0.25f;
   static void Declare(TypeBuilder<Dialog>& t);
   // Opened by the player over whatever is up (the pause dialog and the screens it leads to): it
   // shows at once, and what it covers waits until it closes.
   bool opensOnTop = false;
+  // How keys and gamepads meet it (ui_focus.h): it comes up with `defaultButton` focused (left
+  // out, its first button), so one press answers it; a press key answers it only `keyDelay`
+  // seconds after it came up, so keys pressed for what went before (a level loading, the dialog
+  // before) do not answer it unseen.
+  Ref<Button> defaultButton;
+  float keyDelay = kDefaultKeyDelay;
+  // A question whose answer must be the player's own choice (the ads' consent): it comes up with
+  // no button focused, so no key answers it by habit and neither answer is put forward; the
+  // first key shows the focus on its first button and the next press answers.
+  bool leavesChoiceOpen = false;
 
   void OnEnable() override;
   void OnDisable() override;

@@ -1,6 +1,7 @@
 #include "platform/ui/ui.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -16,11 +17,19 @@ void Text::Declare(TypeBuilder<Text>& t) {
 }
 
 void Slider::Declare(TypeBuilder<Slider>& t) {
-  t.Field("value", &Slider::value_).Field("min", &Slider::minValue).Field("max", &Slider::maxValue);
+  t.Field("value", &Slider::value_)
+      .Field("min", &Slider::minValue)
+      .Field("max", &Slider::maxValue)
+      .Field("snapTo", &Slider::snapTo)
+      .Field("snapWithin", &Slider::snapWithin, {0.0f, 1e6f});
 }
 
 void Slider::SetValue(float v) {
   value_ = std::clamp(v, minValue, std::max(minValue, maxValue));
+}
+
+void Slider::LetGo() {
+  if (snapWithin > 0.0f && std::abs(value_ - snapTo) <= snapWithin) SetValue(snapTo);
 }
 
 void Image::Declare(TypeBuilder<Image>& t) {
@@ -32,7 +41,8 @@ void Image::Declare(TypeBuilder<Image>& t) {
 void Button::Declare(TypeBuilder<Button>& t) {
   t.Field("press", &Button::press)
       .Field("release", &Button::release)
-      .Field("interactable", &Button::interactable);
+      .Field("interactable", &Button::interactable)
+      .Field("focusFirst", &Button::focusFirst);
 }
 
 void Button::Press() {

@@ -23,8 +23,13 @@ class Slider : public Component {
   static void Declare(TypeBuilder<Slider>& t);
   float Value() const { return value_; }
   void SetValue(float v);  // clamped to [minValue, maxValue]
+  // The pointer let go of it: let go within `snapWithin` of `snapTo`, it clicks into `snapTo`
+  // (a lever's notch a finger cannot find exactly).
+  void LetGo();
   float minValue = 0.0f;
   float maxValue = 1.0f;
+  float snapTo = 0.0f;
+  float snapWithin = 0.0f;  // 0: no notch
 
  private:
   void OnCreate() override { SetValue(value_); }
@@ -45,6 +50,9 @@ class Button : public Component {
   void Press();
   void Release();
   bool interactable = true;
+  // On a screen of loose buttons (a menu), the one the keys start on: one press of Return takes
+  // the player on. A dialog names its own in its Dialog's defaultButton.
+  bool focusFirst = false;
   std::vector<Binding> press;
   std::vector<Binding> release;
 };

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+
 #include "platform/ads/admob.h"
 #include "platform/ads/audience_network.h"
 #include "platform/ads/vexel_ads.h"
@@ -157,7 +160,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadSetting{"admob.nofill=yes", "nofill takes true or false"},
                       BadSetting{"admob.video.fill=1", "no ad kind \"video\""},
                       BadSetting{"admob.banner.cap=3", "cap is a network's"},
-                      BadSetting{"admob.colour=red", "no ad setting \"colour\""}));
+                      BadSetting{"admob.colour=red", "no ad setting \"colour\""},
+                      BadSetting{"pacing=1", "pacing=0"},
+                      BadSetting{"pacing.gap=-1", "gap takes a number of seconds of 0 or more"},
+                      BadSetting{"pacing.breaks=1", "breaks takes true or false"},
+                      BadSetting{"pacing.cap=3", "no pacing setting \"cap\""}));
 
 TEST(AdSettings, ANetworkKeySetsEveryKindAndAKindKeyOnlyItsOwn) {
   tw::AdSettings s;
@@ -173,10 +180,32 @@ TEST(AdSettings, ANetworkKeySetsEveryKindAndAKindKeyOnlyItsOwn) {
   EXPECT_EQ(s.Of(AdNetwork::Chartboost).frequencyCap, 30);
 }
 
-TEST(AdSettings, TheShippedFileLoads) {
+TEST(AdSettings, TheShippedFileLoadsWithItsPacing) {
   tw::AdSettings s;
   std::string error;
-  EXPECT_TRUE(s.Load(TILTWING_TEST_DATA "/../../assets/ads.json", error)) << error;
+  ASSERT_TRUE(s.Load(TILTWING_TEST_DATA "/../../assets/ads.json", error)) << error;
+  EXPECT_EQ(s.pacing.start, 180);
+  EXPECT_EQ(s.pacing.gap, 150);
+  EXPECT_TRUE(s.pacing.firstLevel);
+  EXPECT_TRUE(s.pacing.breaks);
+  // A run's own pacing: one rule, or none at all.
+  ASSERT_TRUE(s.Assign("pacing.gap=60", error)) << error;
+  EXPECT_EQ(s.pacing.gap, 60);
+  ASSERT_TRUE(s.Assign("pacing=0", error)) << error;
+  EXPECT_EQ(s.pacing.start, 0);
+  EXPECT_EQ(s.pacing.gap, 0);
+  EXPECT_FALSE(s.pacing.firstLevel);
+  EXPECT_FALSE(s.pacing.breaks);
+}
+
+TEST(AdSettings, AWrongPacingKeyInTheFileNamesTheFileTheKeyAndWhatItTakes) {
+  const std::string path = ::testing::TempDir() + "/pacing_ads.json";
+  std::ofstream(path) << R"({"admob": {"fill": 1}, "pacing": {"start": 180, "gap": "soon"}})";
+  tw::AdSettings s;
+  std::string error;
+  EXPECT_FALSE(s.Load(path, error));
+  EXPECT_EQ(error, path + ": pacing.gap: gap takes a number of seconds of 0 or more, got \"soon\"");
+  std::remove(path.c_str());
 }
 
 }  // namespace

@@ -110,7 +110,7 @@ struct Screen {
     std::vector<tw::UiItem> items;
     tw::LayoutUi(engine, kWindow, items);
     tw::UiFocus focus;
-    focus.Update(items, kWindow, false);
+    focus.Update(items, kWindow, false, 0.0);
     std::vector<std::string> names;
     for (const tw::UiItem& item : focus.Reachable()) names.push_back(item.object->Name());
     return names;

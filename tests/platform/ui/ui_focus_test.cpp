@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/engine_host.h"
 #include "platform/core/game_object.h"
 #include "platform/input/action_controls.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_rect.h"
 #include "ui_widgets_fixture.h"
@@ -24,13 +26,19 @@ struct Screen {
   tw::EngineHost engine;
   tw::UiFocus focus;
   GameObject& canvas = engine.CreateObject("Canvas");
+  double now = 100.0;  // seconds
 
   void Update() {
     std::vector<tw::UiItem> items;
     tw::LayoutUi(engine, kWindow, items);
-    focus.Update(items, kWindow, engine.GetTime().timeScale > 0.0);
+    focus.Update(items, kWindow, engine.GetTime().timeScale > 0.0, now);
   }
+  // A key a second after the last: well after any dialog came up.
   void Apply(FocusCommand command) {
+    now += 1.0;
+    ApplyNow(command);
+  }
+  void ApplyNow(FocusCommand command) {
     Update();
     focus.Apply(command);
     Update();
@@ -155,10 +163,10 @@ TEST(UiFocus, ArrowsGoToTheNearestButtonThatWay) {
       {"Garage", Up, "Play"},   {"Play", Up, "Play"},      // nothing above: it stays
       {"Easy", Right, "Hard"},  // not Garage: it overlaps Easy's column, so it is above
       {"Hard", Left, "Easy"},   {"Easy", Left, "Easy"},
-      {"Hard", Right, "Hard"},  // Back is further below than to the right
+      {"Hard", Right, "Back"},  // further below than to the right, but the only one that side
       {"Hard", Down, "Back"},   {"Back", Up, "Hard"},
       {"Back", Left, "Easy"},   {"Hard", Up, "Garage"},
-      {"Play", Right, "Play"},
+      {"Play", Right, "Back"},  // as from a menu's big button to a row it does not line up with
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
@@ -172,6 +180,25 @@ TEST(UiFocus, ArrowsGoToTheNearestButtonThatWay) {
     while (s.Focused() != c.from) s.Apply(Next);
     s.Apply(c.move);
     EXPECT_EQ(s.Focused(), c.to);
+  }
+}
+
+// A menu starts on its main button: one press of Return takes the player on, also after the
+// pointer was used. Without a marked button nothing is focused until a key is used.
+TEST(UiFocus, AScreenStartsOnTheButtonMarkedToBeFocusedFirst) {
+  for (const bool marked : {true, false}) {
+    SCOPED_TRACE(marked ? "marked" : "none marked");
+    Screen s;
+    AddButton(s.engine, "MoreGames", {225, 56}, &s.canvas);
+    tw::Button& play = AddButton(s.engine, "Play", {640, 185}, &s.canvas);
+    PressCounter& counter = AddCounter(s.canvas);
+    play.press = {Bind(s.canvas, "Down")};
+    play.focusFirst = marked;
+    s.Update();
+    EXPECT_EQ(s.Focused(), marked ? "Play" : "(none)");
+    s.focus.Clear();  // a click elsewhere
+    s.Apply(FocusCommand::Press);
+    EXPECT_EQ(counter.downs, marked ? 1 : 0);
   }
 }
 
@@ -233,9 +260,9 @@ TEST(UiFocus, FocusDropsWhenItsButtonCannotBeReached) {
   s.Apply(FocusCommand::Previous);
   s.Apply(FocusCommand::Previous);
   ASSERT_EQ(s.Focused(), "Menu");
-  dialog.SetActive(true);  // a dialog opens over it
+  dialog.SetActive(true);  // a dialog opens over it, focused on its button
   s.Update();
-  EXPECT_EQ(s.Focused(), "(none)");
+  EXPECT_EQ(s.Focused(), "Ok");
   dialog.SetActive(false);
 
   s.Apply(FocusCommand::Previous);
@@ -251,20 +278,22 @@ TEST(UiFocus, FocusDropsWhenItsButtonCannotBeReached) {
 
 // The flight's keys (arrows, Space, the D-pad, A) work the buttons in menus and in dialogs that
 // freeze the game, and stay with the flight while it is under way, however the HUD is laid out.
+// In flight no focus ring is drawn over the HUD's loose buttons either.
 TEST(UiFocus, TakesTheFlightKeysUnlessAFlightIsUnderWay) {
   struct Case {
     const char* name;
     bool hudShown, leverWorkedByKeys, hudPanelShown, pauseShown;
     double timeScale;
-    bool takesFlightKeys;
+    bool takesFlightKeys, ringShown;
   };
   const Case cases[] = {
-      {"a menu: buttons, no flight controls", true, false, false, false, 1.0, true},
-      {"flying: the throttle lever is worked by keys", true, true, false, false, 1.0, false},
-      {"flying, with a panel of HUD buttons over the lever", true, true, true, false, 1.0, false},
-      {"paused: the dialog freezes the game", true, true, false, true, 0.0, true},
-      {"a result dialog before the game freezes", true, true, false, true, 1.0, false},
-      {"no buttons at all", false, false, false, false, 0.0, false},
+      {"a menu: buttons, no flight controls", true, false, false, false, 1.0, true, true},
+      {"flying: the throttle lever is worked by keys", true, true, false, false, 1.0, false, false},
+      {"flying, with a panel of HUD buttons over the lever", true, true, true, false, 1.0, false,
+       true},
+      {"paused: the dialog freezes the game", true, true, false, true, 0.0, true, true},
+      {"a result dialog before the game freezes", true, true, false, true, 1.0, false, true},
+      {"no buttons at all", false, false, false, false, 0.0, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -285,7 +314,126 @@ TEST(UiFocus, TakesTheFlightKeysUnlessAFlightIsUnderWay) {
     pause.SetActive(c.pauseShown);
     s.Update();
     EXPECT_EQ(s.focus.TakesFlightKeys(), c.takesFlightKeys);
+    s.Apply(FocusCommand::Next);  // a key shows the focus where one may be drawn
+    EXPECT_EQ(s.focus.Shown(), c.ringShown);
   }
+}
+
+// A pause dialog over a HUD button; each button counts its own presses on its own object.
+struct PauseScreen : Screen {
+  GameObject& dialog = AddPanel(engine, "Pause", &canvas);
+
+  PauseScreen() {
+    AddButton(engine, "PauseButton", {1200, 660}, &canvas);
+    const std::pair<const char*, float> column[] = {
+        {"Settings", 460.0f}, {"Resume", 360.0f}, {"Quit", 260.0f}};
+    for (const auto& [name, y] : column) {
+      tw::Button& b = AddButton(engine, name, {640, y}, &dialog);
+      b.press = {Bind(b.Object(), "Down")};
+      AddCounter(b.Object());
+    }
+    dialog.SetActive(false);
+  }
+  int Presses(const std::string& name) {
+    return Find(("Pause/" + name).c_str()).GetComponent<PressCounter>()->downs;
+  }
+};
+
+// A dialog opens with its default button focused (the one its Dialog names, else its first):
+// one press answers it, also after a click, when the focus is not drawn until a key is used. The
+// focus comes back to the default each time the dialog opens.
+TEST(UiFocus, ADialogOpensOnItsDefaultButtonAndOnePressAnswersIt) {
+  struct Case {
+    const char* name;
+    bool namesADefault;
+    bool clickedBefore;
+    const char* answered;
+  };
+  const Case cases[] = {
+      {"its default", true, false, "Resume"},
+      {"no default named: its first button", false, false, "Settings"},
+      {"after a click", true, true, "Resume"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PauseScreen s;
+    if (c.namesADefault)
+      s.dialog.AddComponent<tw::Dialog>().defaultButton =
+          s.Find("Pause/Resume").GetComponent<tw::Button>();
+    s.Apply(FocusCommand::Next);  // the keyboard is in use: the HUD button shows the focus
+    if (c.clickedBefore) s.focus.Clear();
+    s.dialog.SetActive(true);
+    s.Update();
+    EXPECT_EQ(s.Focused(), c.answered);
+    EXPECT_EQ(s.focus.Shown(), !c.clickedBefore);
+    s.Apply(FocusCommand::Press);
+    EXPECT_EQ(s.Presses(c.answered), 1);
+    s.Apply(FocusCommand::Release);
+
+    s.Apply(FocusCommand::Down);  // moved away, then the dialog closes and opens again
+    s.dialog.SetActive(false);
+    s.Update();
+    s.dialog.SetActive(true);
+    s.Update();
+    EXPECT_EQ(s.Focused(), c.answered);
+  }
+}
+
+// A question whose answer must be the player's own (the ads' consent) comes up with nothing
+// focused: a key held or mashed from before answers nothing, the first key shows the focus on the
+// first button, and only the press after that answers.
+TEST(UiFocus, ADialogLeavingTheChoiceOpenFocusesNothingUntilAKeyIsUsed) {
+  PauseScreen s;
+  s.dialog.AddComponent<tw::Dialog>().leavesChoiceOpen = true;
+  s.dialog.SetActive(true);
+  s.Update();
+  EXPECT_EQ(s.Focused(), "(none)");
+  s.Apply(FocusCommand::Press);
+  s.Apply(FocusCommand::Release);
+  EXPECT_EQ(s.Presses("Settings"), 0);
+  EXPECT_EQ(s.Focused(), "Settings");
+  s.Apply(FocusCommand::Press);
+  EXPECT_EQ(s.Presses("Settings"), 1);
+}
+
+// A press key answers a dialog only once the dialog has been at the front for its key delay
+// (0.25 s unless its Dialog says otherwise; an objective asks 1 s): keys pressed while a level
+// loaded, or twice for the dialog before, do not answer it unseen. The pointer is not held to the
+// delay: only a press that began before the dialog came up is refused.
+TEST(UiFocus, KeysAnswerADialogOnlyAfterItsKeyDelay) {
+  struct Case {
+    const char* name;
+    float keyDelay;  // negative: no Dialog component
+    double pressedAfter;
+    bool answered;
+  };
+  const Case cases[] = {
+      {"in the frame it comes up (keys mashed during a load)", 1.0f, 0.0, false},
+      {"within its delay", 1.0f, 0.9, false},
+      {"after its delay", 1.0f, 1.0, true},
+      {"the default delay: too soon", -1.0f, 0.2, false},
+      {"the default delay: in time", -1.0f, 0.3, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PauseScreen s;
+    if (c.keyDelay >= 0.0f) s.dialog.AddComponent<tw::Dialog>().keyDelay = c.keyDelay;
+    s.dialog.SetActive(true);
+    s.Update();
+    s.now += c.pressedAfter;
+    s.ApplyNow(FocusCommand::Press);
+    EXPECT_EQ(s.Focused(), "Settings");
+    EXPECT_EQ(s.Presses("Settings"), c.answered ? 1 : 0);
+  }
+
+  PauseScreen s;
+  s.dialog.SetActive(true);
+  s.Update();
+  const tw::GameObject& resume = s.Find("Pause/Resume");
+  EXPECT_FALSE(s.focus.TakesPointerPress(resume, s.now - 0.5));  // pressed during the load
+  EXPECT_FALSE(s.focus.TakesPointerPress(resume, s.now));
+  EXPECT_TRUE(s.focus.TakesPointerPress(resume, s.now + 0.01));
+  EXPECT_TRUE(s.focus.TakesPointerPress(s.Find("PauseButton"), s.now - 0.5));  // not the dialog's
 }
 
 }  // namespace

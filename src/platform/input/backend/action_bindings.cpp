@@ -14,11 +14,13 @@ const ActionBinding kBindings[] = {
     {Action::ThrottleUp,
      "throttle up",
      {SDL_SCANCODE_R, SDL_SCANCODE_PAGEUP},
-     {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, SDL_CONTROLLER_BUTTON_DPAD_UP}},
+     {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, SDL_CONTROLLER_BUTTON_DPAD_UP},
+     SDL_CONTROLLER_AXIS_TRIGGERRIGHT},
     {Action::ThrottleDown,
      "throttle down",
      {SDL_SCANCODE_F, SDL_SCANCODE_PAGEDOWN},
-     {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_DPAD_DOWN}},
+     {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_DPAD_DOWN},
+     SDL_CONTROLLER_AXIS_TRIGGERLEFT},
     {Action::YawLeft,
      "yaw left",
      {SDL_SCANCODE_Q, SDL_SCANCODE_COMMA},
@@ -156,6 +158,16 @@ std::string KeyNames(const ActionBinding& binding) {
   return JoinKeyNames(binding.keys, "");
 }
 
+std::string FirstKeyName(const ActionBinding& binding) {
+  return JoinKeyNames(std::span(binding.keys).first(1), "");
+}
+
+// The tilt's "pitch down" keys tip the device's top edge back, as a player pulls back on a stick:
+// the nose comes up.
+std::string NoseUpKeyName() {
+  return JoinKeyNames(std::span(kTiltKeys.pitchDown).first(1), "");
+}
+
 std::string KeyNames(const FocusBinding& binding) {
   return JoinKeyNames(binding.keys, binding.withShift ? "Shift+" : "");
 }
@@ -202,7 +214,16 @@ std::string JoinButtonNames(std::span<const SDL_GameControllerButton> buttons) {
 }  // namespace
 
 std::string ButtonNames(const ActionBinding& binding) {
-  return JoinButtonNames(binding.buttons);
+  std::string names = JoinButtonNames(binding.buttons);
+  const char* trigger = binding.trigger == SDL_CONTROLLER_AXIS_TRIGGERRIGHT  ? "RT"
+                        : binding.trigger == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? "LT"
+                                                                             : nullptr;
+  if (trigger) names += names.empty() ? trigger : std::string(", ") + trigger;
+  return names;
+}
+
+std::string FirstButtonName(const ActionBinding& binding) {
+  return JoinButtonNames(std::span(binding.buttons).first(1));
 }
 
 std::string ButtonNames(const FocusBinding& binding) {

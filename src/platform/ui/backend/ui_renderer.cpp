@@ -39,6 +39,11 @@ ImFont* CreateContext() {
   return LoadFont();
 }
 
+// Events are stamped on SDL's tick clock as they are read; the widgets compare them with it.
+double Seconds(Uint32 ticks) {
+  return ticks / 1000.0;
+}
+
 }  // namespace
 
 UiRenderer::UiRenderer(SDL_Window* window, void* glContext, const char* glslVersion)
@@ -57,13 +62,14 @@ UiRenderer::~UiRenderer() {
 
 void UiRenderer::ProcessEvent(const SDL_Event& event) {
   ImGui_ImplSDL2_ProcessEvent(&event);
-  if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_FINGERDOWN) widgets_.ClearFocus();
+  if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_FINGERDOWN)
+    widgets_.PointerDown(Seconds(event.common.timestamp));
 }
 
 void UiRenderer::Draw(Engine& engine, bool showHelp) {
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
-  widgets_.Run(engine, showHelp);
+  widgets_.Run(engine, showHelp, Seconds(SDL_GetTicks()));
   ImGui::Render();
   draw_->Draw(*ImGui::GetDrawData());
 }

@@ -204,7 +204,7 @@ void DragSlider(const UiItem& item, Slider& slider) {
 
 }  // namespace
 
-void UiWidgets::Run(Engine& engine, bool showHelp) {
+void UiWidgets::Run(Engine& engine, bool showHelp, double now) {
   const ImVec2 display = ImGui::GetIO().DisplaySize;
   const bool coveredByAd = engine.Ads().FullScreenShowing();
   if (coveredByAd) {
@@ -215,7 +215,7 @@ void UiWidgets::Run(Engine& engine, bool showHelp) {
     focusQueue_.clear();
     heldButton_ = nullptr;
   }
-  ApplyFocusQueue(engine);
+  ApplyFocusQueue(engine, now);
 
   ImGui::SetNextWindowPos(ImVec2(0, 0));
   ImGui::SetNextWindowSize(display);
@@ -239,20 +239,23 @@ void UiWidgets::Run(Engine& engine, bool showHelp) {
   DrawNotice(engine.Notice(), top);
 }
 
-void UiWidgets::Layout(Engine& engine) {
+void UiWidgets::Layout(Engine& engine, double now) {
   const ImVec2 display = ImGui::GetIO().DisplaySize;
   LayoutUi(engine, {display.x, display.y}, items_);
-  focus_.Update(items_, {display.x, display.y}, engine.GetTime().timeScale > 0.0);
+  // Under a full-screen ad nothing of the game is reachable; the dialog it covered comes up anew.
+  static const std::vector<UiItem> kNothing;
+  focus_.Update(engine.Ads().FullScreenShowing() ? kNothing : items_, {display.x, display.y},
+                engine.GetTime().timeScale > 0.0, now);
 }
 
 // A press may open or close a dialog: each key acts on the widgets as the one before left them.
-void UiWidgets::ApplyFocusQueue(Engine& engine) {
+void UiWidgets::ApplyFocusQueue(Engine& engine, double now) {
   for (FocusCommand command : focusQueue_) {
-    Layout(engine);
+    Layout(engine, now);
     focus_.Apply(command);
   }
   focusQueue_.clear();
-  Layout(engine);
+  Layout(engine, now);
 }
 
 void UiWidgets::DrawWidgets() {
@@ -262,12 +265,13 @@ void UiWidgets::DrawWidgets() {
     const Button* button = object.GetComponent<Button>();
     const bool held = heldButton_ == &object || focus_.HeldDown(object);
     const bool hovered = !held && hoveredButton_ == &object;
-    const float dim = !button                       ? 1.0f
-                      : !button->interactable       ? 0.5f
-                      : held                        ? 0.7f
-                      : focus_.Focused() == &object ? 1.3f
-                      : hovered                     ? 1.15f
-                                                    : 1.0f;
+    const bool focused = focus_.Shown() && focus_.Focused() == &object;
+    const float dim = !button                 ? 1.0f
+                      : !button->interactable ? 0.5f
+                      : held                  ? 0.7f
+                      : focused               ? 1.3f
+                      : hovered               ? 1.15f
+                                              : 1.0f;
     if (const Image* image = object.GetComponent<Image>()) DrawImage(draw, item, *image, dim);
     if (button && button->interactable && (held || hovered)) DrawTouchRim(draw, item, held);
     if (const Horizon* horizon = object.GetComponent<Horizon>()) DrawHorizon(draw, item, *horizon);
@@ -282,6 +286,7 @@ void UiWidgets::DrawWidgets() {
 // Over everything, so that nothing drawn later hides where the focus is: a white ring with a dark
 // rim, plain on any colour of button and background.
 void UiWidgets::DrawFocusRing(ImDrawList& draw) {
+  if (!focus_.Shown()) return;
   for (const UiItem& item : focus_.Reachable()) {
     if (item.object != focus_.Focused()) continue;
     const float k = item.scale, round = 6.0f * k;
@@ -315,9 +320,14 @@ void UiWidgets::Interact() {
     pointerOnWidgetBefore = pointerOnWidgetBefore || ImGui::IsItemHovered();
     // A binding may switch widgets off or change the scene: widgets below re-check.
     if (!object.ActiveInHierarchy()) continue;
-    if (button && activated) button->Press();
-    if (button && deactivated) button->Release();
+    if (button && activated)
+      refusedButton_ = focus_.TakesPointerPress(object, pointerDownAt_) ? nullptr : &object;
+    const bool refused = refusedButton_ == &object;
+    if (button && activated && !refused) button->Press();
+    if (button && deactivated && !refused) button->Release();
+    if (deactivated && refused) refusedButton_ = nullptr;
     if (slider && ImGui::IsItemActive()) DragSlider(*it, *slider);
+    if (slider && deactivated) slider->LetGo();
   }
   heldButton_ = held;
   hoveredButton_ = hovered;

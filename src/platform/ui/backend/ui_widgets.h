@@ -4,8 +4,9 @@
 // Slider::SetValue. The topmost widget under the pointer takes it; images take it too, so a
 // dialog's panel shields what lies under it. Touch arrives as mouse events (SDL's default). The
 // focus keys (ui_focus.h) run here too, at the same point of the frame as the pointer; the
-// focused button is drawn outlined and brighter. It needs no window: tests run it on an ImGui
-// context of their own.
+// focused button is drawn outlined and brighter. A pointer press that began before the dialog
+// under it came up presses nothing. It needs no window: tests run it on an ImGui context of
+// their own.
 
 #include <string_view>
 #include <vector>
@@ -24,17 +25,20 @@ class UiWidgets {
  public:
   explicit UiWidgets(ImFont* font) : font_(font) {}
 
-  // Between ImGui::NewFrame and ImGui::Render.
-  void Run(Engine& engine, bool showHelp);
+  // Between ImGui::NewFrame and ImGui::Render; `now` in seconds, on the clock of PointerDown.
+  void Run(Engine& engine, bool showHelp, double now);
   bool PointerOnWidget() const { return pointerOnWidget_; }
   void QueueFocus(FocusCommand command) { focusQueue_.push_back(command); }
   const UiFocus& Focus() const { return focus_; }
-  // A click or a touch hides the focus ring.
-  void ClearFocus() { focus_.Clear(); }
+  // A click or a touch began at `at` seconds: it hides the focus ring.
+  void PointerDown(double at) {
+    pointerDownAt_ = at;
+    focus_.Clear();
+  }
 
  private:
-  void Layout(Engine& engine);
-  void ApplyFocusQueue(Engine& engine);
+  void Layout(Engine& engine, double now);
+  void ApplyFocusQueue(Engine& engine, double now);
   void DrawWidgets();
   void DrawFocusRing(ImDrawList& draw);
   void Interact();
@@ -54,6 +58,8 @@ class UiWidgets {
   UiFocus focus_;
   std::vector<FocusCommand> focusQueue_;
   const void* heldButton_ = nullptr;
+  const void* refusedButton_ = nullptr;  // pressed before its dialog came up: no release either
+  double pointerDownAt_ = 0.0;
   const void* hoveredButton_ = nullptr;
   bool pointerOnWidget_ = false;
 };
