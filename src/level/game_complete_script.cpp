@@ -59,6 +59,7 @@ void GameCompleteScript::Declare(tw::TypeBuilder<GameCompleteScript>& t) {
 
 void GameCompleteScript::Start() {
   done = false;
+  stepsAtStart_ = GetTime().steps;
   WriteMissingKeys();
 }
 
@@ -178,10 +179,9 @@ bool GameCompleteScript::RecordBests(int mode) {
   tw::Prefs& prefs = GetEngine().GetPrefs();
   const int level = prefs.GetInt(keys::kLevelNo);
   bool fell = counters::RecordBestCash(prefs, mode, level, AirCraftWorking::TotalLevelCash);
-  if (mode == keys::kClassic || mode == keys::kChallenge) {
-    const ReplaySession& run = ReplaySession::Current();
-    fell = counters::RecordBestTime(prefs, mode, level, run.RunStep(GetTime().steps)) || fell;
-  }
+  // The flight's time: its physics steps, none of which ran before the calibration.
+  if (mode == keys::kClassic || mode == keys::kChallenge)
+    fell = counters::RecordBestTime(prefs, mode, level, GetTime().steps - stepsAtStart_) || fell;
   fell = counters::RecordBestRank(prefs, mode, level, prefs.GetInt(keys::kRank)) || fell;
   return fell;
 }

@@ -87,6 +87,7 @@ class GameCompleteScript : public tw::Behaviour {
   bool passedInFlight_ = false;
   bool challengeAnnounced_ = false;  // the congratulations for Challenge showed in this level
   bool newBest_ = false;             // this completion beat a best of the level
+  long stepsAtStart_ = 0;            // the engine's physics steps when the level started
   FailCause crashed_ = FailCause::kUnnamed;  // what the crashed dialog is about
   int totalTime = 0;
   int min = 0;

@@ -5,6 +5,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/render/mesh.h"
 #include "state/player_settings.h"
@@ -83,7 +84,7 @@ void GhostFlight::ShowLag(size_t ring) {
   if (!lag || ring >= rings_.size()) return;
   const long behind = ReplaySession::Current().Live().rings[ring] - rings_[ring];
   char text[32];
-  std::snprintf(text, sizeof text, "%+.2f s", static_cast<double>(behind) * 0.02);
+  std::snprintf(text, sizeof text, "%+.2f s", static_cast<double>(behind) * tw::Time::kFixedDelta);
   lag->text = text;
   lag->color = behind <= 0 ? aheadColor : behindColor;
   lag->Object().SetActive(true);

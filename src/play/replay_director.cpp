@@ -66,7 +66,7 @@ ReplayDirector::~ReplayDirector() {
 bool ReplayDirector::Begin(const Recording& flight, std::string& error) {
   // The scene being left keeps its own flight, in the player's store, before anything changes.
   if (!active_) engine_.DestroyAllExceptSurvivors();
-  Session().BeginPlayback(Recording(flight));
+  Session().BeginPlayback(flight);
   active_ = true;
   if (Load(error)) return true;
   End();

@@ -27,6 +27,7 @@ void ReplaySession::SceneStarted(long engineStep, Recording start) {
     return;
   }
   mode_ = Mode::kRecording;
+  request_ = Request::kNone;  // what the scene before asked for is no more
   live_ = std::move(start);
   finished_ = false;
   tape_ = InputTape{};
