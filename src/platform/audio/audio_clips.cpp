@@ -1,5 +1,7 @@
 #include "platform/audio/audio_clips.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/audio/audio_synth.h"
 
 namespace tw {

@@ -1,5 +1,7 @@
 #include "platform/core/binding.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/log.h"
 
 namespace tw {

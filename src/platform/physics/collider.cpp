@@ -1,5 +1,7 @@
 #include "platform/physics/collider.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/physics_world.h"
