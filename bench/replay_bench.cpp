@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr long kFrameLimit = 45000;
+constexpr long kReplayFrameLimit = 45000;
 
 struct Flown {
   const char* scene;
@@ -51,7 +51,7 @@ std::optional<Recording> Fly(const Flown& f, double* wallSeconds = nullptr) {
     Autopilot& pilot = EnsureAutopilot(engine);
     if (f.novice) pilot.FlyAsNovice(1);
     const auto start = std::chrono::steady_clock::now();
-    for (long i = 0; i < kFrameLimit && pilot.Outcome() == LevelOutcome::None; ++i)
+    for (long i = 0; i < kReplayFrameLimit && pilot.Outcome() == LevelOutcome::None; ++i)
       engine.Frame(tw::Time::kFixedDelta);
     if (wallSeconds)
       *wallSeconds =

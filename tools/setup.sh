@@ -11,6 +11,7 @@ packages=(
   libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core
   xvfb xauth xdotool
   clang-format  # the formatting check of .ci/run, and `make format`
+  ccache  # the compiler launcher of every preset: a rebuild after a small change is seconds
   # `make package` and its test: dpkg-shlibdeps works out the package's dependencies; the
   # desktop entry, the metainfo and the package are checked with their own validators
   dpkg-dev desktop-file-utils appstream lintian

@@ -5,12 +5,10 @@
 
 #include "platform/ads/ad_networks.h"
 #include "platform/core/engine_host.h"
+#include "play/command_result.h"
 #include "play/play_script.h"
 
 namespace {
-
-using Result = ScriptRunner::Result;
-constexpr Result kPassed = ScriptRunner::kPassed;
 
 std::string CheckNetworkAndKind(ScriptArgs a) {
   tw::AdNetwork network;

@@ -8,12 +8,10 @@
 #include "platform/os/browser.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/ui.h"
+#include "play/command_result.h"
 #include "play/play_script.h"
 
 namespace {
-
-using Result = ScriptRunner::Result;
-constexpr Result kPassed = ScriptRunner::kPassed;
 
 // A script that runs for ever helps no one: a day of frames at most, per command.
 constexpr long kMaxFrames = 10'000'000;

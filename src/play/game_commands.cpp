@@ -10,15 +10,13 @@
 #include "platform/core/engine_host.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/rigid_body.h"
+#include "play/command_result.h"
 #include "play/play_script.h"
 #include "state/constants.h"
 #include "traffic/check_signals.h"
 #include "traffic/checkparking.h"
 
 namespace {
-
-using Result = ScriptRunner::Result;
-constexpr Result kPassed = ScriptRunner::kPassed;
 
 // The flags a level's behaviours share, as `expect static` names them, read as text.
 const std::map<std::string, std::function<std::string()>>& SharedFlags() {

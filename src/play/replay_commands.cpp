@@ -3,15 +3,13 @@
 #include <sstream>
 
 #include "platform/core/engine_host.h"
+#include "play/command_result.h"
 #include "play/play_script.h"
 #include "play/replay_director.h"
 #include "play/replay_script.h"
 #include "state/replay_session.h"
 
 namespace {
-
-using Result = ScriptRunner::Result;
-constexpr Result kPassed = ScriptRunner::kPassed;
 
 // Flies the flight the `recording` lines gave, at the script's frame rate, to its end.
 Result Replay(ScriptRunner& r) {

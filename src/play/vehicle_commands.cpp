@@ -10,12 +10,10 @@
 #include "platform/core/game_object.h"
 #include "platform/physics/traffic_mover.h"
 #include "platform/ui/ui.h"
+#include "play/command_result.h"
 #include "play/play_script.h"
 
 namespace {
-
-using Result = ScriptRunner::Result;
-constexpr Result kPassed = ScriptRunner::kPassed;
 
 template <class T>
 T* ComponentAt(ScriptRunner& r, const std::string& path, const char* type, Result& failed) {

@@ -45,7 +45,7 @@ MeshData Flatten(const Indexed& m) {
   return out;
 }
 
-Indexed Box() {
+Indexed UnitBox() {
   Indexed m;
   for (int i = 0; i < 8; ++i)
     Add(m, {(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f});
@@ -143,7 +143,7 @@ Indexed DoubleSidedQuad() {
 Indexed MakeIndexed(Shape shape, float torusThickness) {
   switch (shape) {
     case Shape::Box:
-      return Box();
+      return UnitBox();
     case Shape::Cylinder:
       return Cylinder(0.5f);
     case Shape::Cone:
@@ -157,7 +157,7 @@ Indexed MakeIndexed(Shape shape, float torusThickness) {
     case Shape::Quad:
       return DoubleSidedQuad();
   }
-  return Box();
+  return UnitBox();
 }
 
 }  // namespace

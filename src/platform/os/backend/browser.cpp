@@ -18,7 +18,7 @@ struct BrowserState {
   std::string lastLink;
 };
 
-BrowserState& State() {
+BrowserState& Browser() {
   static BrowserState state;
   return state;
 }
@@ -93,14 +93,14 @@ bool IsWebLink(std::string_view url) {
 }
 
 LinkResult OpenLink(std::string_view url) {
-  State().lastLink = std::string(url);
+  Browser().lastLink = std::string(url);
   if (!IsWebLink(url)) {
     LogError("refused to open \"" + Printable(url) + "\": only http and https links are opened");
     return LinkResult::kRefused;
   }
   Log("open link " + std::string(url));
-  if (State().noBrowser) return NoBrowser(url);
-  if (State().logOnly) return LinkResult::kOpened;
+  if (Browser().noBrowser) return NoBrowser(url);
+  if (Browser().logOnly) return LinkResult::kOpened;
   if (!OpenerFound()) return NoBrowser(url);
   // SDL starts the platform's opener (xdg-open, open, the Android or iOS intent) without a shell
   // and does not wait for the browser.
@@ -110,7 +110,7 @@ LinkResult OpenLink(std::string_view url) {
     LogError("could not open the link: cannot load SDL (" + error + ")");
     return LinkResult::kNoBrowser;
   }
-  if (sdl->OpenURL(State().lastLink.c_str()) != 0) {
+  if (sdl->OpenURL(Browser().lastLink.c_str()) != 0) {
     LogError(std::string("could not open the link: ") + sdl->GetError());
     return LinkResult::kNoBrowser;
   }
@@ -118,15 +118,15 @@ LinkResult OpenLink(std::string_view url) {
 }
 
 void SetLinksLogOnly(bool logOnly) {
-  State().logOnly = logOnly;
+  Browser().logOnly = logOnly;
 }
 
 void SetNoBrowser(bool none) {
-  State().noBrowser = none;
+  Browser().noBrowser = none;
 }
 
 const std::string& LastLinkAsked() {
-  return State().lastLink;
+  return Browser().lastLink;
 }
 
 }  // namespace tw

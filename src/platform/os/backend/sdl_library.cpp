@@ -41,7 +41,7 @@ struct Loaded {
   SdlLibrary sdl;
 };
 
-Loaded& State() {
+Loaded& Libraries() {
   static Loaded loaded;
   return loaded;
 }
@@ -65,7 +65,7 @@ bool FindAll(void* library, SdlLibrary& sdl, std::string& error) {
 }
 
 const SdlLibrary* Open(bool onlyIfLoaded, std::string& error) {
-  Loaded& state = State();
+  Loaded& state = Libraries();
   if (state.ok) return &state.sdl;
   if (state.tried && !onlyIfLoaded) {
     error = state.error;

@@ -21,7 +21,7 @@ constexpr float kThinFrom = 700.0f;    // every tree up to here, then fewer and 
 // A tree is one instance: its base and height. Its shape's corners are in its own axes (across,
 // up as a share of its height, across); a far tree's axes turn to face the camera. Each tree's
 // shade and turn come from a hash of where it stands, so nothing flickers as the view moves.
-const char* kVertexShader = R"(
+const char* kForestVertexShader = R"(
 layout(location = 0) in vec3 corner;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in vec4 tree;  // base on the ground, height
@@ -54,7 +54,7 @@ void main() {
 }
 )";
 
-const char* kFragmentShader = R"(
+const char* kForestFragmentShader = R"(
 precision mediump float;
 in vec4 shade;
 out vec4 fragColor;
@@ -99,7 +99,7 @@ void FacingShape(std::vector<float>& vertices, std::vector<uint16_t>& indices) {
 }  // namespace
 
 ForestRenderer::ForestRenderer(const char* glslVersion) {
-  program_ = LinkProgram(glslVersion, kVertexShader, kFragmentShader);
+  program_ = LinkProgram(glslVersion, kForestVertexShader, kForestFragmentShader);
   frame_ = FrameUniformLocations::Of(program_);
   facingUniform_ = glGetUniformLocation(program_, "facing");
   colorUniform_ = glGetUniformLocation(program_, "color");

@@ -22,7 +22,7 @@ namespace {
 
 // Faces are flat, so each is lit once per corner here and the colour is not interpolated.
 // Fog thickens with depth along the view, which interpolates exactly across large faces.
-const char* kVertexShader = R"(
+const char* kSceneVertexShader = R"(
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in mat4 model;  // locations 2 to 5, one per instance
@@ -58,7 +58,7 @@ void main() {
 
 // Surfaces get their grain here, from one tiling noise texture: asphalt is mottled, a facade has
 // rows of windows on its walls. Plain faces pay for one branch.
-const char* kFragmentShader = R"(
+const char* kSceneFragmentShader = R"(
 precision highp float;
 flat in vec4 litColor;
 flat in int surfaceKind;
@@ -120,7 +120,7 @@ int ThicknessKey(const Mesh& mesh) {
 Renderer::Renderer(const char* glslVersion)
     : terrain_(glslVersion), forest_(glslVersion), sky_(glslVersion) {
   shadowDisc_.shape = "cylinder";
-  program_ = LinkProgram(glslVersion, kVertexShader, kFragmentShader);
+  program_ = LinkProgram(glslVersion, kSceneVertexShader, kSceneFragmentShader);
   frameUniforms_ = FrameUniformLocations::Of(program_);
   detailUniform_ = glGetUniformLocation(program_, "detail");
   shadowProgram_ = LinkProgram(glslVersion, kShadowVertexShader, kShadowFragmentShader);

@@ -25,7 +25,7 @@ constexpr int kRings = 22;
 // theirs: software rendering then sets up the triangles of both with one routine, built once.
 // Two layers of cloud: broad heaps low down, thin streaks high up, both from the tiling noise
 // texture the ground's grain comes from, each fading into the haze towards the horizon.
-const char* kVertexShader = R"(
+const char* kSkyVertexShader = R"(
 layout(location = 0) in vec3 direction;  // from the eye, world axes
 uniform mat4 viewProjection;
 uniform vec3 eye;
@@ -63,7 +63,7 @@ void main() {
 }
 )";
 
-const char* kFragmentShader = R"(
+const char* kSkyFragmentShader = R"(
 precision highp float;
 in vec4 color;
 out vec4 fragColor;
@@ -75,7 +75,7 @@ void main() {
 }  // namespace
 
 SkyRenderer::SkyRenderer(const char* glslVersion) {
-  program_ = LinkProgram(glslVersion, kVertexShader, kFragmentShader);
+  program_ = LinkProgram(glslVersion, kSkyVertexShader, kSkyFragmentShader);
   viewProjection_ = glGetUniformLocation(program_, "viewProjection");
   eye_ = glGetUniformLocation(program_, "eye");
   toLight_ = glGetUniformLocation(program_, "toLight");

@@ -24,7 +24,7 @@ constexpr float kGridRadius = 12500.0f;
 constexpr float kGrowth = 1.14f;       // from one ring of cells to the next
 constexpr float kGrainReach = 260.0f;  // the grass's grain is gone by this distance
 
-const char* kVertexShader = R"(
+const char* kTerrainVertexShader = R"(
 layout(location = 0) in vec2 grid;  // -1 to 1 on each axis
 uniform mat4 viewProjection;
 uniform vec3 eye;
@@ -115,7 +115,7 @@ void main() {
 }
 )";
 
-const char* kFragmentShader = R"(
+const char* kTerrainFragmentShader = R"(
 precision highp float;
 in vec3 grainless;
 in vec3 grain;
@@ -277,7 +277,7 @@ uint32_t MakeDetailTexture(uint32_t* grain) {
 }
 
 TerrainRenderer::TerrainRenderer(const char* glslVersion) {
-  program_ = LinkProgram(glslVersion, kVertexShader, kFragmentShader);
+  program_ = LinkProgram(glslVersion, kTerrainVertexShader, kTerrainFragmentShader);
   auto at = [this](const char* name) { return glGetUniformLocation(program_, name); };
   frame_ = FrameUniformLocations::Of(program_);
   u_ = {at("grainTexture"), at("grainReach"), at("centre"),      at("radius"),

@@ -11,7 +11,7 @@ namespace tw {
 
 namespace {
 
-const char* kVertexShader = R"(
+const char* kUiVertexShader = R"(
 layout(location = 0) in vec2 position;
 layout(location = 1) in vec2 uv;
 layout(location = 2) in vec4 color;
@@ -76,8 +76,8 @@ uint32_t UploadFontTexture() {
 }  // namespace
 
 UiDrawGl::UiDrawGl(const char* glslVersion) {
-  solidProgram_ = LinkProgram(glslVersion, kVertexShader, kSolidFragmentShader);
-  texturedProgram_ = LinkProgram(glslVersion, kVertexShader, kTexturedFragmentShader);
+  solidProgram_ = LinkProgram(glslVersion, kUiVertexShader, kSolidFragmentShader);
+  texturedProgram_ = LinkProgram(glslVersion, kUiVertexShader, kTexturedFragmentShader);
   solidProjection_ = glGetUniformLocation(solidProgram_, "projection");
   texturedProjection_ = glGetUniformLocation(texturedProgram_, "projection");
   texturedSampler_ = glGetUniformLocation(texturedProgram_, "image");
