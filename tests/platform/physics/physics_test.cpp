@@ -357,8 +357,8 @@ TEST_F(Physics, WheelsCarryABodyAndTheMotorDrivesItForward) {
   EXPECT_NEAR(body.Velocity().x, 0.0f, 0.05f);
 }
 
-// Wheels meet a plane by arithmetic, not through Bullet's shape: they carry a body at the same
-// height as on a mesh of the same ground.
+// Wheels meet a plane outside the broadphase: they carry a body at the same height as on a mesh
+// of the same ground.
 TEST_F(Physics, WheelsRestOnAPlaneAsOnAMeshGround) {
   float rest[2];
   for (int plane = 0; plane < 2; ++plane) {

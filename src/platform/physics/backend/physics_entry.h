@@ -32,7 +32,7 @@ struct PhysicsEntry {
   std::vector<std::unique_ptr<btCollisionShape>> shapes;  // the last one is the root shape
   std::unique_ptr<btTriangleMesh> mesh;
   // A mesh collider's shape until its bounding volume hierarchy is built: the first time a ray
-  // or a body may touch it (see BuildMeshTree in physics_world.cpp). Null once built.
+  // or a body may touch it (see BuildMeshTree in bullet_tuning.cpp). Null once built.
   btBvhTriangleMeshShape* unbuiltTree = nullptr;
   std::vector<Collider*> parts;        // Body: the colliders making up its shape
   std::vector<WheelCollider*> wheels;  // Body: its wheels, in vehicle order
@@ -41,6 +41,10 @@ struct PhysicsEntry {
   glm::vec3 syncedPosition{0.0f};  // the object's pose when the world last wrote or read it
   glm::quat syncedRotation{1, 0, 0, 0};
 };
+
+inline PhysicsEntry* EntryOf(const btCollisionObject* co) {
+  return static_cast<PhysicsEntry*>(co->getUserPointer());
+}
 
 inline btRigidBody* BulletBody(PhysicsEntry* e) {
   return e ? static_cast<btRigidBody*>(e->co.get()) : nullptr;
