@@ -14,8 +14,8 @@ class ApproachCue : public tw::Behaviour {
 
   tw::Ref<tw::FollowCamera> cam;  // its target is the aircraft, or a child of it
   tw::Ref<tw::Text> cue;          // shown and hidden with its object
-  float slope = 0.07f;            // the path's fall per metre flown (1 in 14)
-  float room = 6.0f;              // metres above the path before the cue comes
+  float slope = 0.05f;            // the path's fall per metre flown (1 in 20)
+  float room = 5.0f;              // metres above the path before the cue comes
   float range = 1200.0f;          // metres before the area that the cue looks
   float lineUp = 100.0f;          // metres either side of the area's centre line
 

@@ -8,14 +8,14 @@
 namespace {
 
 // The area's near end, coming in from -z, is at z = -30; the touchdown aimed at is 15 m in
-// (z = -15), and the path rises 1 m in 14 before it, with 6 m of room.
+// (z = -15), and the path rises 1 m in 20 before it, with 5 m of room.
 TEST(ApproachCue, ShowsOnlyWhenInboundLinedUpAndAboveThePath) {
   const struct {
     const char* name;
     glm::vec3 at, velocity;
     bool shows;
   } cases[] = {
-      {"on the path, 500 m out", {0, 38, -515}, {0, -2, 30}, false},
+      {"on the path, 500 m out", {0, 25, -515}, {0, -2, 30}, false},
       {"high, 500 m out", {0, 70, -515}, {0, 0, 30}, true},
       {"high over the near end", {0, 30, -28}, {0, 0, 25}, true},
       {"low over the near end", {0, 4, -28}, {0, -1, 25}, false},
