@@ -7,7 +7,9 @@ Besides the table:
   - no game folder includes a backend header (src/platform/*/backend/) or a library the engine
     keeps private (SDL, Bullet, SQLite, ImGui, GL);
   - the engine (src/platform/ without the window) includes no window header and no game folder;
-  - only the hosts (app, play) include engine_host.h: behaviours see the Engine alone.
+  - only the hosts (app, play) include engine_host.h: behaviours see the Engine alone;
+  - no two parts of the platform (src/platform/core, ui, input, render, ...) include each other,
+    but for the pairs in PLATFORM_CYCLES, which are to go.
 Usage: check_layers.py SRC_DIR [WINDOW_SOURCE ...]
 """
 import os
@@ -28,6 +30,9 @@ ALLOWED = {
             "autopilot", "play", "traffic"},
     "platform": set(),
 }
+# Parts of the platform that still include each other: the engine core owns the physics world and
+# the ad networks, which are built on it. Nothing may be added here.
+PLATFORM_CYCLES = {frozenset({"core", "ads"}), frozenset({"core", "physics"})}
 # Folders that run the engine rather than run in it.
 HOSTS = {"app", "play", "platform"}
 ENGINE_HOST = "platform/core/engine_host.h"
@@ -81,13 +86,39 @@ def problems(src, window_headers):
                         yield f"{rel}:{number}: #include {target}: the engine may not include the window"
 
 
+def platform_part(rel):
+    parts = rel.split(os.sep)
+    return parts[1] if len(parts) > 2 and parts[0] == "platform" else None
+
+
+def platform_cycles(src):
+    """Pairs of platform parts that include each other, with one include of each way."""
+    seen = {}
+    for root, _, files in os.walk(os.path.join(src, "platform")):
+        for name in sorted(files):
+            if not name.endswith((".h", ".cpp")):
+                continue
+            rel = os.path.relpath(os.path.join(root, name), src)
+            part = platform_part(rel)
+            if not part:
+                continue
+            for number, system, target in includes(os.path.join(src, rel)):
+                target_part = platform_part(target.replace("/", os.sep))
+                if not system and target_part and target_part != part:
+                    seen.setdefault((part, target_part), f"{rel}:{number}: #include {target}")
+    for (a, b), where in sorted(seen.items()):
+        if a < b and (b, a) in seen and frozenset({a, b}) not in PLATFORM_CYCLES:
+            yield (f"{where} and {seen[(b, a)]}: platform parts '{a}' and '{b}' include each "
+                   "other; one of them must not know the other")
+
+
 def main(argv):
     if len(argv) < 2:
         print(__doc__)
         return 2
     src = argv[1]
     window_headers = {os.path.splitext(os.path.relpath(s, src))[0] + ".h" for s in argv[2:]}
-    found = list(problems(src, window_headers))
+    found = list(problems(src, window_headers)) + list(platform_cycles(src))
     for p in found:
         print(p)
     print(f"layers: {len(found)} include(s) against the layer table")

@@ -8,7 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/physics/rigid_body.h"
-#include "platform/render/animation.h"
+#include "platform/ui/animation.h"
 #include "presentation/sound_manager.h"
 #include "state/counters.h"
 #include "state/event_manager.h"

@@ -57,6 +57,15 @@ void GameCompleteScript::Declare(tw::TypeBuilder<GameCompleteScript>& t) {
       .Operation("gameFail", &GameCompleteScript::gameFail);
 }
 
+// The Challenge clock says when the time is up; the level's end is this script's.
+void GameCompleteScript::OnCreate() {
+  if (timer) timeUpToken_ = timer->timeUp.Subscribe([this] { TimeUp(); });
+}
+
+void GameCompleteScript::OnDestroy() {
+  if (timer) timer->timeUp.Unsubscribe(timeUpToken_);
+}
+
 void GameCompleteScript::Start() {
   done = false;
   stepsAtStart_ = GetTime().steps;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/event.h"
 #include "platform/core/routine.h"
 #include "platform/core/type_registry.h"
 #include "platform/ui/ui.h"
@@ -63,7 +64,9 @@ class GameCompleteScript : public tw::Behaviour {
   // Decided as completed (not failed or timed out).
   bool Completed() const { return completed_; }
 
+  void OnCreate() override;
   void Start() override;
+  void OnDestroy() override;
 
  private:
   void CheckRateUs();
@@ -92,4 +95,5 @@ class GameCompleteScript : public tw::Behaviour {
   int totalTime = 0;
   int min = 0;
   int sec = 0;
+  tw::Event::Token timeUpToken_ = 0;  // on the timer's time-up event
 };

@@ -2,7 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
-#include "platform/input/action_controls.h"
+#include "platform/ui/action_controls.h"
 #include "state/counters.h"
 #include "state/progress_keys.h"
 #include "state/replay_session.h"

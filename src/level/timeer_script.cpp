@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "level/game_complete_script.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "state/constants.h"
@@ -20,7 +19,6 @@ std::string ClockText(int minutes, int seconds) {
 
 void TimeerScript::Declare(tw::TypeBuilder<TimeerScript>& t) {
   t.Field("time", &TimeerScript::time)
-      .Field("gamecond", &TimeerScript::gamecond)
       .Field("controls", &TimeerScript::controls)
       .Field("levelMin", &TimeerScript::levelMin)
       .Field("levelSec", &TimeerScript::levelSec);
@@ -69,7 +67,7 @@ void TimeerScript::RunOut() {
   min = 0;
   sec = 0.0f;
   if (controls) controls->SetActive(false);
-  if (gamecond) gamecond->TimeUp();
+  timeUp.Raise();
   ShowTime();
 }
 

@@ -7,9 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/event.h"
 #include "platform/core/type_registry.h"
-
-class GameCompleteScript;
 
 // A clock reading as the countdown and the Challenge flight time show it: "0", the minutes, then
 // the seconds to two digits, so 12 minutes read "012 : ..".
@@ -22,8 +21,7 @@ class TimeerScript : public tw::Behaviour {
   int min = 0;       // whole minutes left
   float sec = 0.0f;  // seconds left within the current minute
 
-  tw::Ref<tw::GameObject> time;  // the display, a Text
-  tw::Ref<GameCompleteScript> gamecond;
+  tw::Ref<tw::GameObject> time;      // the display, a Text
   tw::Ref<tw::GameObject> controls;  // the flight control panel, hidden at time up
   std::vector<int> levelMin;         // entry L - 1 for level L
   std::vector<float> levelSec;
@@ -31,6 +29,8 @@ class TimeerScript : public tw::Behaviour {
   // Minutes and seconds allowed for `levelno`, or nothing (a data error) when the lists lack it.
   std::optional<std::pair<int, float>> Allowance(int levelno) const;
   bool TimedOut() const { return timedOut_; }
+  // Raised once, when the time runs out (after the controls are hidden).
+  tw::Event timeUp;
 
   void Start() override;
   void Update() override;

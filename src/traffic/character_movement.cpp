@@ -2,7 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/render/animation.h"
+#include "platform/ui/animation.h"
 #include "presentation/sound_manager.h"
 #include "state/progress_keys.h"
 

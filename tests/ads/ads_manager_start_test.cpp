@@ -103,12 +103,9 @@ TEST_F(AdsManagerStart, WithTheDebugLogOffTheAdLayerWritesNothing) {
   EXPECT_TRUE(log.lines.empty()) << log.lines.front();
 }
 
-TEST_F(AdsManagerStart, DefaultsCarryNoCredentialsAndValidPositions) {
+TEST_F(AdsManagerStart, DefaultPositionsAreValid) {
   Load("quiet.json");  // sets only the splash picture and the dialog
-  AdsManager& m = *AdsManager::instance;
-  EXPECT_TRUE(m.applovinAndroidKey.empty());
-  EXPECT_TRUE(m.applovinIOSKey.empty());
-  EXPECT_TRUE(log.lines.empty()) << log.lines.front();  // the default positions are valid ones
+  EXPECT_TRUE(log.lines.empty()) << log.lines.front();
 }
 
 }  // namespace

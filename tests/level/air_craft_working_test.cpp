@@ -15,8 +15,8 @@
 #include "level/level_manager.h"
 #include "level_dialogs.h"
 #include "platform/physics/rigid_body.h"
-#include "platform/render/animation.h"
 #include "platform/store/sqlite_prefs.h"
+#include "platform/ui/animation.h"
 #include "state/event_manager.h"
 #include "test_support.h"
 

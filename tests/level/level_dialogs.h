@@ -55,7 +55,7 @@ struct LevelDialogs {
     {"template": "sound_board"},
     {"template": "level_gameplay",
      "set": {".": {"GameCompleteScript": {"timer": "."}}},
-     "components": [{"type": "TimeerScript", "time": "Canvas/Panel/Timer", "gamecond": ".",
+     "components": [{"type": "TimeerScript", "time": "Canvas/Panel/Timer",
                      "controls": "Canvas/Panel", "levelMin": [3], "levelSec": [0]}]},
     {"template": "level_canvas"},
     {"name": "Main Camera", "components": [{"type": "FollowCamera"}]},

@@ -42,7 +42,6 @@ TEST(ExpectStatic, ReadsEveryFlagAsTheGameLeftIt) {
       << report;
   EXPECT_EQ(RunScript("expect static LevelManager.TotalRings 8", report), ScriptRunner::kFailed);
   EXPECT_EQ(report, "s.play:1: expect static LevelManager.TotalRings 8: saw 7\n");
-  Constants::gameOver = false;
 }
 
 TEST(ExpectStatic, AnUnknownFlagStopsTheScriptBeforeItRuns) {

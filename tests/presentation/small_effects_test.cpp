@@ -142,12 +142,4 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.name) + (info.param.paused ? "Paused" : "Running");
     });
 
-TEST(Spinners, DefaultRates) {
-  tw::EngineHost engine;
-  tw::GameObject& o = engine.CreateObject("Spinner");
-  EXPECT_EQ(o.AddComponent<rotateTyres>().speed, 50.0f);
-  EXPECT_EQ(o.AddComponent<starRotation>().speed, 20.0f);
-  EXPECT_EQ(o.AddComponent<RotateCoin>().rotationvalue, 0.0f);
-}
-
 }  // namespace

@@ -7,7 +7,7 @@
 #include "platform/audio/audio_clips.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/collider.h"
-#include "platform/render/animation.h"
+#include "platform/ui/animation.h"
 #include "presentation/sound_manager.h"
 #include "test_support.h"
 #include "traffic/passenger_drop_movement.h"

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/os/shared_library.h"
 
 struct Mix_Chunk;
 
@@ -24,14 +25,8 @@ namespace tw {
 struct MixerLibrary;  // SDL2_mixer's functions, looked up in its shared library
 struct SdlLibrary;    // SDL's (platform/os/backend/sdl_library.h)
 
-// The shared library the device loads SDL2_mixer from (its soname).
-#if defined(_WIN32)
-inline constexpr const char* kMixerLibrary = "SDL2_mixer.dll";
-#elif defined(__APPLE__)
-inline constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.0.dylib";
-#else
-inline constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.so.0";
-#endif
+// The shared library the device loads SDL2_mixer from.
+inline const std::string kMixerLibrary = SdlFamilyLibrary("SDL2_mixer");
 
 class AudioDevice {
  public:

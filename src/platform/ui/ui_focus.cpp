@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "platform/core/game_object.h"
-#include "platform/input/action_controls.h"
+#include "platform/ui/action_controls.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/ui.h"
 

@@ -8,7 +8,7 @@
 
 #include "platform/core/engine_host.h"
 #include "platform/core/game_object.h"
-#include "platform/input/action_controls.h"
+#include "platform/ui/action_controls.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_rect.h"

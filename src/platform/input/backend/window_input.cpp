@@ -13,6 +13,16 @@ namespace tw {
 
 namespace {
 
+// The controls overlay's lines: every binding with its keys and buttons.
+HelpLines BindingHelp() {
+  HelpLines lines;
+  for (const ActionBinding& b : ActionBindings())
+    lines.flight.push_back({b.what, KeyNames(b), ButtonNames(b)});
+  for (const FocusBinding& b : FocusBindings())
+    lines.menus.push_back({b.what, KeyNames(b), ButtonNames(b)});
+  return lines;
+}
+
 SDL_GameControllerButton ToButton(Uint8 button) {
   return static_cast<SDL_GameControllerButton>(button);
 }
@@ -25,6 +35,10 @@ bool IsMove(FocusCommand command) {
 constexpr int kStickTaken = 16000;
 
 }  // namespace
+
+WindowInput::WindowInput(Window& window, UiRenderer& ui) : window_(window), ui_(ui) {
+  ui_.SetHelp(BindingHelp());
+}
 
 void WindowInput::Poll(Engine& engine, double seconds) {
   if (device_ == Device::None) PlayingWith(engine, Device::Keyboard);  // a desktop's first guess

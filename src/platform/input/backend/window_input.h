@@ -17,7 +17,7 @@ class Window;
 
 class WindowInput {
  public:
-  WindowInput(Window& window, UiRenderer& ui) : window_(window), ui_(ui) {}
+  WindowInput(Window& window, UiRenderer& ui);
 
   // Handles every pending event, then sets the held actions and the accelerometer for the
   // next frame, `seconds` after the last call.

@@ -47,7 +47,7 @@ Loaded& Libraries() {
 }
 
 bool FindAll(void* library, SdlLibrary& sdl, std::string& error) {
-  SymbolFinder symbols(library, kSdlLibrary, error);
+  SymbolFinder symbols(library, kSdlLibrary.c_str(), error);
   symbols.Find(sdl.InitSubSystem, "SDL_InitSubSystem");
   symbols.Find(sdl.QuitSubSystem, "SDL_QuitSubSystem");
   symbols.Find(sdl.WasInit, "SDL_WasInit");
@@ -71,7 +71,7 @@ const SdlLibrary* Open(bool onlyIfLoaded, std::string& error) {
     error = state.error;
     return nullptr;
   }
-  void* library = OpenSharedLibrary(kSdlLibrary, error, onlyIfLoaded);
+  void* library = OpenSharedLibrary(kSdlLibrary.c_str(), error, onlyIfLoaded);
   if (!library) {
     if (!onlyIfLoaded) {
       state.tried = true;

@@ -10,6 +10,8 @@
 
 #include <string>
 
+#include "platform/os/shared_library.h"
+
 namespace tw {
 
 struct SdlLibrary {
@@ -28,14 +30,8 @@ struct SdlLibrary {
   decltype(&::SDL_free) free = nullptr;
 };
 
-// The shared library SDL is loaded from (its soname).
-#if defined(_WIN32)
-inline constexpr const char* kSdlLibrary = "SDL2.dll";
-#elif defined(__APPLE__)
-inline constexpr const char* kSdlLibrary = "libSDL2-2.0.0.dylib";
-#else
-inline constexpr const char* kSdlLibrary = "libSDL2-2.0.so.0";
-#endif
+// The shared library SDL is loaded from.
+inline const std::string kSdlLibrary = SdlFamilyLibrary("SDL2");
 
 // SDL, loaded now if the process has not loaded it yet; null, with the reason in `error`, when it
 // cannot be loaded.

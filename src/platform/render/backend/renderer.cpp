@@ -13,6 +13,7 @@
 #include "platform/core/log.h"
 #include "platform/render/backend/frustum.h"
 #include "platform/render/backend/gl_program.h"
+#include "platform/render/backend/lighting_glsl.h"
 #include "platform/render/primitives.h"
 #include "platform/render/terrain.h"
 
@@ -29,11 +30,6 @@ layout(location = 2) in mat4 model;  // locations 2 to 5, one per instance
 layout(location = 6) in vec4 color;
 layout(location = 7) in float surface;
 uniform mat4 viewProjection;
-uniform vec3 eye;
-uniform vec3 viewForward;
-uniform vec3 toLight;
-uniform vec3 lightColor;
-uniform float ambient;
 flat out vec4 litColor;
 flat out int surfaceKind;
 flat out vec3 faceNormal;
@@ -45,13 +41,12 @@ void main() {
   mat3 m = mat3(model);
   // For a rotation times a scale, this is the inverse transpose applied to the normal.
   vec3 n = normalize(m * (normal / vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]))));
-  float sun = max(dot(n, toLight), 0.0);
-  litColor = vec4(color.rgb * (ambient * (0.825 + 0.125 * n.y) + lightColor * sun), color.a);
+  litColor = vec4(Lit(color.rgb, n), color.a);
   surfaceKind = int(surface + 0.5);
   faceNormal = normal;
   local = position * vec3(length(m[0]), length(m[1]), length(m[2]));
   ground = world.xz;
-  viewDepth = dot(world.xyz - eye, viewForward);
+  viewDepth = ViewDepth(world.xyz);
   gl_Position = viewProjection * world;
 }
 )";
@@ -120,7 +115,8 @@ int ThicknessKey(const Mesh& mesh) {
 Renderer::Renderer(const char* glslVersion)
     : terrain_(glslVersion), forest_(glslVersion), sky_(glslVersion) {
   shadowDisc_.shape = "cylinder";
-  program_ = LinkProgram(glslVersion, kSceneVertexShader, kSceneFragmentShader);
+  program_ =
+      LinkProgram(glslVersion, WithLighting(kSceneVertexShader).c_str(), kSceneFragmentShader);
   frameUniforms_ = FrameUniformLocations::Of(program_);
   detailUniform_ = glGetUniformLocation(program_, "detail");
   shadowProgram_ = LinkProgram(glslVersion, kShadowVertexShader, kShadowFragmentShader);

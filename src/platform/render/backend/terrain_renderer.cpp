@@ -10,6 +10,7 @@
 
 #include "platform/render/backend/frustum.h"
 #include "platform/render/backend/gl_program.h"
+#include "platform/render/backend/lighting_glsl.h"
 #include "platform/render/terrain.h"
 
 namespace tw {
@@ -27,11 +28,6 @@ constexpr float kGrainReach = 260.0f;  // the grass's grain is gone by this dist
 const char* kTerrainVertexShader = R"(
 layout(location = 0) in vec2 grid;  // -1 to 1 on each axis
 uniform mat4 viewProjection;
-uniform vec3 eye;
-uniform vec3 viewForward;
-uniform vec3 toLight;
-uniform vec3 lightColor;
-uniform float ambient;
 uniform vec2 centre;
 uniform float radius;
 uniform float hillHeight;
@@ -91,8 +87,7 @@ void main() {
   color = mix(color, vec3(0.93, 0.94, 0.96),
               smoothstep(900.0, 1000.0, h + 150.0 * fields) * (1.0 - smoothstep(0.45, 0.7, steep)));
   color = mix(color, vec3(0.66, 0.62, 0.48), 1.0 - smoothstep(waterHeight + 1.0, waterHeight + 3.5, h));  // shores
-  float sun = max(dot(n, toLight), 0.0);
-  vec3 lit = color * (ambient * (0.825 + 0.125 * n.y) + lightColor * sun);
+  vec3 lit = Lit(color, n);
   float grainShare = 0.28;
   vec3 world = vec3(xz.x, h, xz.y);
   if (h < waterHeight) {
@@ -106,7 +101,7 @@ void main() {
   }
   // The haze is worked out here too: a pixel only adds its share of the grain. Cells far enough
   // for the haze to bend across them are a haze-coloured blur anyway.
-  float haze = clamp(dot(world - eye, viewForward) * fog.x + fog.y, 0.0, 1.0);
+  float haze = clamp(ViewDepth(world) * fog.x + fog.y, 0.0, 1.0);
   grainShare *= 1.0 - smoothstep(0.3 * grainReach, grainReach, distance(world, eye));
   grainless = mix(lit * (1.0 - grainShare / 2.0), skyColor, haze);
   grain = lit * (grainShare * (1.0 - haze));
@@ -277,7 +272,8 @@ uint32_t MakeDetailTexture(uint32_t* grain) {
 }
 
 TerrainRenderer::TerrainRenderer(const char* glslVersion) {
-  program_ = LinkProgram(glslVersion, kTerrainVertexShader, kTerrainFragmentShader);
+  program_ =
+      LinkProgram(glslVersion, WithLighting(kTerrainVertexShader).c_str(), kTerrainFragmentShader);
   auto at = [this](const char* name) { return glGetUniformLocation(program_, name); };
   frame_ = FrameUniformLocations::Of(program_);
   u_ = {at("grainTexture"), at("grainReach"), at("centre"),      at("radius"),

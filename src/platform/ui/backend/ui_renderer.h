@@ -31,6 +31,7 @@ class UiRenderer {
   void QueueFocus(FocusCommand command) { widgets_.QueueFocus(command); }
   // As of the last Draw.
   const UiFocus& Focus() const { return widgets_.Focus(); }
+  void SetHelp(HelpLines lines) { widgets_.SetHelp(std::move(lines)); }
 
  private:
   UiWidgets widgets_;

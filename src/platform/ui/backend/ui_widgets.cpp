@@ -13,7 +13,6 @@
 #include "platform/ads/banner_strip.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
-#include "platform/input/backend/action_bindings.h"
 #include "platform/ui/instruments.h"
 #include "platform/ui/ui.h"
 
@@ -40,8 +39,21 @@ float TurnDegrees(const GameObject* object) {
   return glm::degrees(std::atan2(x.y, x.x));
 }
 
+// What a widget's drawer knows besides its component.
+struct WidgetLook {
+  ImDrawList& draw;
+  ImFont* font;
+  const UiItem& item;
+  float dim;    // a button's shade: greyed out, pressed, focused or under the pointer
+  bool rimmed;  // held, or under the pointer
+  bool held;
+};
+
 // The image's rectangle filled from the left to `fill`, turned about its centre.
-void DrawImage(ImDrawList& draw, const UiItem& item, const Image& image, float dim) {
+void DrawImage(const Image& image, const WidgetLook& look) {
+  ImDrawList& draw = look.draw;
+  const UiItem& item = look.item;
+  const float dim = look.dim;
   const float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
   if (fill <= 0.0f || image.color.a <= 0.0f) return;
   const glm::vec2 centre = 0.5f * (item.min + item.max);
@@ -58,7 +70,10 @@ void DrawImage(ImDrawList& draw, const UiItem& item, const Image& image, float d
                      ToColor(image.color, dim));
 }
 
-void DrawText(ImDrawList& draw, ImFont* font, const UiItem& item, const Text& text) {
+void DrawText(const Text& text, const WidgetLook& look) {
+  ImDrawList& draw = look.draw;
+  ImFont* font = look.font;
+  const UiItem& item = look.item;
   if (text.text.empty()) return;
   const float size = text.size * item.scale;
   const float width = std::max(item.max.x - item.min.x, size);
@@ -74,7 +89,9 @@ const ImU32 kOutline = IM_COL32(10, 14, 20, 220);
 
 // On screen: four corner brackets round the point. At the edge: an arrow towards it. Both have a
 // dark outline, so they read against sky and ground alike.
-void DrawWorldMarker(ImDrawList& draw, const UiItem& item, const WorldMarker& marker) {
+void DrawWorldMarker(const WorldMarker& marker, const WidgetLook& look) {
+  ImDrawList& draw = look.draw;
+  const UiItem& item = look.item;
   const ImU32 color = ToColor(marker.color);
   const float k = item.scale;
   const glm::vec2 centre = 0.5f * (item.min + item.max);
@@ -104,7 +121,9 @@ void DrawWorldMarker(ImDrawList& draw, const UiItem& item, const WorldMarker& ma
 
 // The ground is the part of the dial below the horizon line: the circle cut by a half-plane,
 // which stays convex.
-void DrawHorizon(ImDrawList& draw, const UiItem& item, const Horizon& horizon) {
+void DrawHorizon(const Horizon& horizon, const WidgetLook& look) {
+  ImDrawList& draw = look.draw;
+  const UiItem& item = look.item;
   constexpr int kSegments = 48;
   const glm::vec2 centre = 0.5f * (item.min + item.max);
   const float radius = 0.5f * std::min(item.max.x - item.min.x, item.max.y - item.min.y);
@@ -145,7 +164,11 @@ void DrawHorizon(ImDrawList& draw, const UiItem& item, const Horizon& horizon) {
 
 // A held button gets a bright inner rim, big enough to see round a fingertip; one under the
 // mouse a thin one.
-void DrawTouchRim(ImDrawList& draw, const UiItem& item, bool held) {
+void DrawTouchRim(const Button& button, const WidgetLook& look) {
+  if (!button.interactable || !look.rimmed) return;
+  ImDrawList& draw = look.draw;
+  const UiItem& item = look.item;
+  const bool held = look.held;
   const float k = item.scale, width = (held ? 4.0f : 2.0f) * k;
   const glm::vec2 inset(0.5f * width);
   draw.AddRect(V(item.min + inset), V(item.max - inset),
@@ -163,7 +186,9 @@ float SliderFraction(const Slider& slider) {
   return range > 0.0f ? (slider.Value() - slider.minValue) / range : 0.0f;
 }
 
-void DrawSlider(ImDrawList& draw, const UiItem& item, const Slider& slider) {
+void DrawSlider(const Slider& slider, const WidgetLook& look) {
+  ImDrawList& draw = look.draw;
+  const UiItem& item = look.item;
   const float t = SliderFraction(slider);
   const float round = 6.0f * item.scale;
   draw.AddRectFilled(V(item.min), V(item.max), IM_COL32(20, 24, 30, 170), round);
@@ -184,14 +209,29 @@ void DrawSlider(ImDrawList& draw, const UiItem& item, const Slider& slider) {
   draw.AddRectFilled(V(knobLo), V(knobHi), IM_COL32(235, 235, 235, 255), round);
 }
 
-void HelpRow(const char* what, const std::string& keys, const std::string& buttons) {
+// Draws the object's `C` with `Draw`, if it has one.
+template <class C, void (*Draw)(const C&, const WidgetLook&)>
+void DrawIfThere(const GameObject& object, const WidgetLook& look) {
+  if (const C* component = object.GetComponent<C>()) Draw(*component, look);
+}
+
+// The widgets' drawers, in the order they paint over one another: a widget of a new kind is a
+// drawing function above and one row here.
+using WidgetDrawer = void (*)(const GameObject&, const WidgetLook&);
+constexpr WidgetDrawer kWidgetDrawers[] = {
+    DrawIfThere<Image, DrawImage>,     DrawIfThere<Button, DrawTouchRim>,
+    DrawIfThere<Horizon, DrawHorizon>, DrawIfThere<WorldMarker, DrawWorldMarker>,
+    DrawIfThere<Slider, DrawSlider>,   DrawIfThere<Text, DrawText>,
+};
+
+void HelpRow(const HelpLine& line) {
   ImGui::TableNextRow();
   ImGui::TableNextColumn();
-  ImGui::TextUnformatted(what);
+  ImGui::TextUnformatted(line.what.c_str());
   ImGui::TableNextColumn();
-  ImGui::TextUnformatted(keys.c_str());
+  ImGui::TextUnformatted(line.keys.c_str());
   ImGui::TableNextColumn();
-  ImGui::TextUnformatted(buttons.c_str());
+  ImGui::TextUnformatted(line.buttons.c_str());
 }
 
 void DragSlider(const UiItem& item, Slider& slider) {
@@ -272,13 +312,8 @@ void UiWidgets::DrawWidgets() {
                       : focused               ? 1.3f
                       : hovered               ? 1.15f
                                               : 1.0f;
-    if (const Image* image = object.GetComponent<Image>()) DrawImage(draw, item, *image, dim);
-    if (button && button->interactable && (held || hovered)) DrawTouchRim(draw, item, held);
-    if (const Horizon* horizon = object.GetComponent<Horizon>()) DrawHorizon(draw, item, *horizon);
-    if (const WorldMarker* marker = object.GetComponent<WorldMarker>())
-      DrawWorldMarker(draw, item, *marker);
-    if (const Slider* slider = object.GetComponent<Slider>()) DrawSlider(draw, item, *slider);
-    if (const Text* text = object.GetComponent<Text>()) DrawText(draw, font_, item, *text);
+    const WidgetLook look{draw, font_, item, dim, held || hovered, held};
+    for (WidgetDrawer drawer : kWidgetDrawers) drawer(object, look);
   }
   DrawFocusRing(draw);
 }
@@ -466,11 +501,11 @@ void UiWidgets::DrawHelp() {
     ImGui::TableSetupColumn("keys");
     ImGui::TableSetupColumn("gamepad");
     ImGui::TableHeadersRow();
-    for (const ActionBinding& b : ActionBindings()) HelpRow(b.what, KeyNames(b), ButtonNames(b));
+    for (const HelpLine& line : help_.flight) HelpRow(line);
     ImGui::TableNextRow();
     ImGui::TableNextColumn();
     ImGui::TextDisabled("menus and dialogs");
-    for (const FocusBinding& b : FocusBindings()) HelpRow(b.what, KeyNames(b), ButtonNames(b));
+    for (const HelpLine& line : help_.menus) HelpRow(line);
     ImGui::EndTable();
   }
   ImGui::Separator();

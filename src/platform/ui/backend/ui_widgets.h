@@ -8,6 +8,7 @@
 // under it came up presses nothing. It needs no window: tests run it on an ImGui context of
 // their own.
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,6 +22,18 @@ namespace tw {
 
 class Engine;
 
+// One line of the controls overlay (F1): what it does, its keys, its gamepad buttons.
+struct HelpLine {
+  std::string what;
+  std::string keys;
+  std::string buttons;
+};
+// The overlay's two tables, flying and the menus' keys; the window's input gives them.
+struct HelpLines {
+  std::vector<HelpLine> flight;
+  std::vector<HelpLine> menus;
+};
+
 class UiWidgets {
  public:
   explicit UiWidgets(ImFont* font) : font_(font) {}
@@ -30,6 +43,7 @@ class UiWidgets {
   bool PointerOnWidget() const { return pointerOnWidget_; }
   void QueueFocus(FocusCommand command) { focusQueue_.push_back(command); }
   const UiFocus& Focus() const { return focus_; }
+  void SetHelp(HelpLines lines) { help_ = std::move(lines); }
   // A click or a touch began at `at` seconds: it hides the focus ring.
   void PointerDown(double at) {
     pointerDownAt_ = at;
@@ -54,6 +68,7 @@ class UiWidgets {
   void DrawFullScreenAd(Engine& engine, ImDrawList& draw);
 
   ImFont* font_;
+  HelpLines help_;
   std::vector<UiItem> items_;
   UiFocus focus_;
   std::vector<FocusCommand> focusQueue_;

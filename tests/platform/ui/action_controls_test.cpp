@@ -1,4 +1,4 @@
-#include "platform/input/action_controls.h"
+#include "platform/ui/action_controls.h"
 
 #include <gtest/gtest.h>
 

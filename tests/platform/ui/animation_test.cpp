@@ -1,4 +1,4 @@
-#include "platform/render/animation.h"
+#include "platform/ui/animation.h"
 
 #include <gtest/gtest.h>
 
