@@ -22,7 +22,7 @@ import os
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 LANE = 2.5
 ROAD_WIDTH = 10.0
-BAYS = [55.0, 5.0, -55.0]  # bay centres (x) on the terminal road, served in this order
+BAYS = [40.0, -10.0, -60.0]  # bay centres (x) on the terminal road, served in this order
 BAY_Z = 89.0
 PASSENGER_Z = 95.0
 
@@ -82,7 +82,8 @@ def world():
     ground = obj("Ground", [0, 0, 0], [{"type": "Collider", "shape": "plane"},
                                        mesh("plane", [1200, 1, 1200], [0.42, 0.6, 0.32])])
     roads = obj("Roads", children=[road(*r) for r in ROADS] + [
-        obj(f"LayBy{i + 1}", [x, 0.03, BAY_Z], [mesh("box", [26, 0.04, 8], [0.3, 0.31, 0.33])])
+        # Long enough to pull in from the lane and stand straight between the markers.
+        obj(f"LayBy{i + 1}", [x + 2, 0.03, BAY_Z], [mesh("box", [36, 0.04, 8], [0.3, 0.31, 0.33])])
         for i, x in enumerate(BAYS)])
     buildings = obj("Buildings", children=[
         building("Terminal", -20, 118, 170, 16, 22, [0.78, 0.8, 0.84]),
@@ -310,10 +311,12 @@ def route():
     points += [("P", 82.5, 20), ("P", 82.5, 62)]
     points += arc(62, 62, 20.5, 0, 90, 5)  # left onto the terminal road, westbound
     for x in BAYS:
-        points += [("P", x + 20, 82.5), ("P", x + 12, 84.5), ("P", x + 6, 88.0), ("Stop", x, BAY_Z),
-                   ("P", x - 10, 87.5), ("P", x - 17, 83.5)]
+        # From the lane straight onto the bay's axis; the stop faces the way the bay is driven.
+        points += [("P", x + 30, 82.5), ("Stop", x, BAY_Z), ("P", x - 10, 87.5), ("P", x - 17, 83.5)]
     points.append(("P", -110, 82.5))
-    return obj("Route", children=[obj(f"{kind}{i}", [x, 0, z]) for i, (kind, x, z) in enumerate(points)])
+    return obj("Route", children=[
+        obj(f"{kind}{i}", [x, 0, z], **({"rotation": [0, 270, 0]} if kind == "Stop" else {}))
+        for i, (kind, x, z) in enumerate(points)])
 
 
 # ---- canvas ----

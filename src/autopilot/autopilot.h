@@ -19,6 +19,7 @@ class Engine;
 class GameObject;
 class RigidBody;
 class Slider;
+class Transform;
 class WheelCollider;
 }  // namespace tw
 class AeroplaneController;
@@ -86,6 +87,7 @@ class Autopilot : public tw::Behaviour {
   void BindBus(tw::GameObject& bus);
   void BindPanel();
   void Drive();
+  void LookAhead(const tw::Transform& bus, DriveState& s);
   bool Open(Dialog d) const;   // active, whether or not its turn has come
   bool Shown(Dialog d) const;  // on screen
   void AnswerDialogs();

@@ -31,11 +31,17 @@ void characterMovement::Update() {
   }
   tw::Transform& t = GetTransform();
   // A fixed step a frame, as the passengers have always walked.
-  t.SetPosition(MoveTowards(t.Position(), temp->GetTransform().Position(), kStepPerFrame));
+  const glm::vec3 door = temp->GetTransform().Position();
+  t.SetPosition(MoveTowards(t.Position(), door, kStepPerFrame));
+  atDoor_ = t.Position() == door;
   hit = tw::RayHit{};
   if (GetEngine().Physics().Raycast(t.Position(), t.Forward(), kReach, hit) &&
       hit.object->CompareTag("Player"))
     Board();
+}
+
+bool characterMovement::OnTheWay() const {
+  return IsRunning() && !atDoor_ && !reportedNoDoor_;
 }
 
 void characterMovement::Board() {

@@ -2,7 +2,8 @@
 // A waiting passenger, switched on by the bay's boarding: every frame it walks toward the
 // shuttle's door (the first object tagged "door") at a fixed 0.06 units a frame, keeping its own
 // facing, and boards once the shuttle is within a unit straight ahead of it: a cheer the first
-// time, the cash effect, and 500 cash written at once.
+// time, the cash effect, and 500 cash written at once. Once on its way it follows the door
+// wherever the shuttle takes it.
 
 #include "platform/core/type_registry.h"
 #include "platform/physics/physics_world.h"
@@ -24,6 +25,10 @@ class characterMovement : public tw::Behaviour {
   void Start() override;
   void Update() override;
 
+  // Set walking and not yet aboard, nor standing at the door (where a passenger whose way to the
+  // shuttle is blocked stops), nor kept from walking by a scene with no door.
+  bool OnTheWay() const;
+
  private:
   void Board();
 
@@ -32,6 +37,7 @@ class characterMovement : public tw::Behaviour {
   tw::RayHit hit;
   tw::Ref<SoundManager> sound;
   bool reportedNoDoor_ = false;
+  bool atDoor_ = false;  // the last step ended on the door
 };
 
 // One step of at most `maxStep` from `from` toward `to`, landing on it when it is that close.

@@ -109,6 +109,9 @@ tw::Routine checkparking::characterDelay(tw::Ref<GameObject> bay) {
       StartWalking(*passenger, count);
     count = 0;
     co_await tw::WaitSeconds{kReleaseSeconds};
+    // Passengers walk a fixed step a frame: at a low frame rate they are still on their way
+    // when the hold is up, and a bay that has boarded never takes the bus again.
+    while (passenger && AnyOnTheWay(*passenger)) co_await tw::NextFrame{};
   }
   parksucces = false;
   boarding_ = false;
@@ -120,6 +123,14 @@ bool checkparking::StartWalking(GameObject& group, int index) {
   if (auto* walk = figure->GetComponent<characterMovement>()) walk->SetEnabled(true);
   if (auto* animator = figure->GetComponent<tw::Animator>()) animator->SetBool("iswalk", true);
   return true;
+}
+
+bool checkparking::AnyOnTheWay(const GameObject& group) {
+  for (size_t i = 0; i < group.ChildCount() && i < static_cast<size_t>(kPassengersPerBay); ++i)
+    if (const auto* walk = group.Child(i)->GetComponent<characterMovement>();
+        walk && walk->OnTheWay())
+      return true;
+  return false;
 }
 
 bool checkparking::Served(const GameObject* bay) const {

@@ -5,8 +5,9 @@
 // drive into the vehicle's trigger volume wait there; a building hit ends in the crashed dialog.
 //
 // Each bay boards once: one boarding sequence starts passenger 0 at once and passengers 1 and 2 a
-// second later, and hands the controls back 3.5 s after that. A bay that has boarded does not
-// fill the bar again, so the vehicle can leave it.
+// second later, and hands the controls back 3.5 s after that, or once the last of them is aboard
+// or at the door if that is later. A bay that has boarded does not fill the bar again, so the
+// vehicle can leave it.
 
 #include <utility>
 #include <vector>
@@ -26,7 +27,7 @@ class checkparking : public tw::Behaviour {
 
   static constexpr float kFillPerFrame = 0.05f;
   static constexpr double kSecondWaveSeconds = 1.0;  // passengers 1 and 2 after passenger 0
-  static constexpr double kReleaseSeconds = 3.5;     // after the second wave
+  static constexpr double kReleaseSeconds = 3.5;     // after the second wave, at the earliest
   static constexpr int kPassengersPerBay = 3;
 
   tw::Ref<tw::GameObject> parkingbar;
@@ -58,6 +59,7 @@ class checkparking : public tw::Behaviour {
   void ReleaseVehicle();
   tw::Routine characterDelay(tw::Ref<tw::GameObject> bay);
   bool StartWalking(tw::GameObject& group, int index);
+  static bool AnyOnTheWay(const tw::GameObject& group);
 
   bool park1 = false, park2 = false, park3 = false, park4 = false;
   bool parkingcomplete = false;

@@ -24,17 +24,18 @@ using tw::GameObject;
 constexpr double kFrame = 1.0 / 60.0;
 
 // The bus, one bay with its markers and waiting passengers, the parking bar and the controls.
-// There is no physics: the test hands the bus its contacts, as the engine does after a step.
+// There is no physics: the test hands the bus its contacts, as the engine does after a step, and
+// the passengers never board; they walk to the door `doorAway` units off and stop there.
 struct BayStop {
-  explicit BayStop(int passengers = 3, bool group = true) {
+  explicit BayStop(int passengers = 3, bool group = true, float doorAway = 1.0f) {
     RegisterGameTypes();
     engine.SetPhysicsStep([](double) {});
     bus = &engine.CreateObject("Bus");
     bus->SetTag("Player");
     body = &bus->AddComponent<tw::RigidBody>();
     engine.CreateObject("campos", bus);
-    engine.CreateObject("Door").SetTag("door");  // far off: the passengers never reach the bus
-    engine.Find("Door")->GetTransform().SetPosition({500, 0, 0});
+    engine.CreateObject("Door").SetTag("door");
+    engine.Find("Door")->GetTransform().SetPosition({doorAway, 0, 0});
     GameObject& canvas = engine.CreateObject("Canvas");
     bar = &engine.CreateObject("Bar", &canvas).AddComponent<tw::Image>();
     bar->fillAmount = 0.0f;
@@ -130,6 +131,20 @@ TEST(checkparking, HandsTheControlsBackAbout4Point5SecondsAfterTheBarWasFullAndO
   EXPECT_EQ(s.bar->fillAmount, 0.0f);
   EXPECT_TRUE(s.controls->ActiveSelf());
   EXPECT_FALSE(s.bay->Child(0)->ActiveSelf());
+}
+
+// At 0.06 a frame a walk of 20 units takes 333 frames: the last two passengers, who start a
+// second after the bar was full, are at the door about 6.6 s after it.
+TEST(checkparking, HoldsTheBusUntilThePassengersOnTheirWayAreAtTheDoor) {
+  BayStop s(3, true, 20.0f);
+  s.Frames(21);
+  s.Seconds(6.4);
+  EXPECT_FALSE(s.controls->ActiveSelf());
+  EXPECT_TRUE(checkparking::parksucces);
+  s.Seconds(0.3);
+  EXPECT_TRUE(s.controls->ActiveSelf());
+  EXPECT_FALSE(checkparking::parksucces);
+  EXPECT_TRUE(s.Walking(2));  // still enabled, standing at the door
 }
 
 TEST(checkparking, LeavingAMarkerHalfwayEmptiesTheBarAndReenteringStartsFromNothing) {
