@@ -164,6 +164,9 @@ CAR_COLORS = [[0.95, 0.75, 0.1], [0.9, 0.92, 0.95], [0.2, 0.5, 0.85], [0.85, 0.3
               [0.3, 0.7, 0.4], [0.95, 0.55, 0.15], [0.55, 0.35, 0.75], [0.75, 0.75, 0.78]]
 
 
+CAR_HOLD = 4.6  # from a car's middle: it waits 2.5 behind the bus
+
+
 def car(name, loop, start, speed, color):
     points = block_loop(*LOOPS[loop])
     x, z = points[start]
@@ -171,14 +174,15 @@ def car(name, loop, start, speed, color):
     wheel = lambda n, px, pz: obj(n, [px, 0.4, pz], [{"type": "rotateTyres", "speed": 8}], [
         obj("Tyre", [0, 0, 0], [mesh("cylinder", [0.8, 0.3, 0.8], [0.1, 0.1, 0.1])],
             rotation=[0, 0, 90])])
-    ray = lambda n, px: obj(n, [px, 0.8, 2.3])
+    # The rays start inside the car, so a bus right at its nose is still seen.
+    ray = lambda n, px: obj(n, [px, 0.8, 0])
     return obj(name, [x, 0, z], [
         {"type": "RigidBody", "mass": 1, "isKinematic": True, "useGravity": False},
         {"type": "Collider", "size": [2, 1.4, 4.2], "center": [0, 0.85, 0]},
         {"type": "NavAgent", "speed": speed},
         {"type": "TrafficMover", "path": f"Traffic/{loop}", "next": (start + 1) % len(points)},
         {"type": "DetectPlayerAhead", "left": "./RayLeft", "right": "./RayRight",
-         "center": "./RayCenter"},
+         "center": "./RayCenter", "holdDistance": CAR_HOLD},
         {"type": "checkSignals", "eye": "./RayCenter", "holdDistance": 3},
         {"type": "TraficCarManager"},
     ], [
@@ -449,7 +453,8 @@ def gameplay():
          "parkingSignalActiveBtn": "Canvas/Panel/Hazard/Lit"},
         {"type": "GameCompleteScript", "LevelFailDialog": "Canvas/LevelFailDialog",
          "CrashedDialoge": "Canvas/CrashedDialog", "planeUiControls": "Canvas/Panel",
-         "failMessage": "Canvas/LevelFailDialog/Message", "hitBuildingMessage": "You hit a building"},
+         "failMessage": "Canvas/LevelFailDialog/Message", "hitBuildingMessage": "You hit a building",
+         "hitCarMessage": "You hit a car"},
         {"type": "CameraController"},
         {"type": "ShuttleShift", "bays": [f"Bays/Bay{i + 1}" for i in range(len(BAYS))],
          "resultDialog": "Canvas/ShiftCompleteDialog", "cashEarned": "Canvas/ShiftCompleteDialog/Earned",

@@ -45,12 +45,14 @@ void GameCompleteScript::Declare(tw::TypeBuilder<GameCompleteScript>& t) {
       .Field("failMessage", &GameCompleteScript::failMessage)
       .Field("hitBuildingMessage", &GameCompleteScript::hitBuildingMessage)
       .Field("noTakeOffMessage", &GameCompleteScript::noTakeOffMessage)
+      .Field("hitCarMessage", &GameCompleteScript::hitCarMessage)
       .Operation("RankUp", &GameCompleteScript::RankUp)
       .Operation("LevelComplete", &GameCompleteScript::LevelComplete)
       .Operation("LevelFail",
                  static_cast<void (GameCompleteScript::*)()>(&GameCompleteScript::LevelFail))
       .Operation("TimeUp", &GameCompleteScript::TimeUp)
-      .Operation("Crashed", &GameCompleteScript::Crashed)
+      .Operation("Crashed",
+                 static_cast<void (GameCompleteScript::*)()>(&GameCompleteScript::Crashed))
       .Operation("gameFail", &GameCompleteScript::gameFail);
 }
 
@@ -207,6 +209,7 @@ void GameCompleteScript::LevelFail(FailCause cause) {
   if (decided_) return;
   const std::string& named = cause == FailCause::kHitBuilding ? hitBuildingMessage
                              : cause == FailCause::kNoTakeOff ? noTakeOffMessage
+                             : cause == FailCause::kHitCar    ? hitCarMessage
                                                               : std::string();
   if (!named.empty()) SetText(failMessage, named);
   Show(LevelFailDialog);
@@ -231,7 +234,11 @@ void GameCompleteScript::TimeUp() {
 }
 
 void GameCompleteScript::Crashed() {
-  crashed_ = FailCause::kHitBuilding;  // the vehicle's only crash: a building
+  Crashed(FailCause::kHitBuilding);
+}
+
+void GameCompleteScript::Crashed(FailCause cause) {
+  crashed_ = cause;
   Show(CrashedDialoge);
   GetEngine().GetTime().timeScale = 0.0;
 }

@@ -37,9 +37,10 @@ class GameCompleteScript : public tw::Behaviour {
   std::string passedInFlightMessage;
   // What ended a failed level, as the failed dialog's message names it; a failure with no cause
   // named (or an empty text) keeps the dialog's own message.
-  enum class FailCause { kUnnamed, kHitBuilding, kNoTakeOff };
+  enum class FailCause { kUnnamed, kHitBuilding, kNoTakeOff, kHitCar };
   tw::Ref<tw::Text> failMessage;
   std::string hitBuildingMessage;
+  std::string hitCarMessage;     // the shuttle ran into a service car
   std::string noTakeOffMessage;  // rolled off the runway's end without lifting off
 
   void RankUp();
@@ -48,7 +49,8 @@ class GameCompleteScript : public tw::Behaviour {
   void LevelFail();  // for the crash the crashed dialog showed, if it showed
   void LevelFail(FailCause cause);
   void TimeUp();
-  void Crashed();
+  void Crashed();  // into a building
+  void Crashed(FailCause cause);
   void gameFail();  // fails the level 1.2 s from now
 
   // Whether the level may still end in a result: nothing has completed, failed or timed it out.

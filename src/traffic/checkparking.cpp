@@ -189,10 +189,17 @@ void checkparking::OnCollisionEnter(GameObject& other) {
     parkingcomplete = true;
   } else if (other.CompareTag("building")) {
     other.SetTag("Untagged");
-    SetActive(heliSound.get(), false);
-    if (sound) sound->CrashSound();
-    if (gamecond) gamecond->Crashed();
+    Crash(GameCompleteScript::FailCause::kHitBuilding);
+  } else if (other.CompareTag(kTraffic)) {
+    // A car keeps its tag, which its own rules go by; touching it again is a new contact.
+    Crash(GameCompleteScript::FailCause::kHitCar);
   }
+}
+
+void checkparking::Crash(GameCompleteScript::FailCause cause) {
+  SetActive(heliSound.get(), false);
+  if (sound) sound->CrashSound();
+  if (gamecond) gamecond->Crashed(cause);
 }
 
 float checkparking::BarFill() const {

@@ -2,7 +2,8 @@
 // The shuttle's bay stops. Holding all four markers of a bay (or touching a bay's "parking"
 // block) fills the parking bar; a full bar holds the vehicle (controls off, body kinematic) while
 // the bay's waiting passengers walk to the door and board, then lets it go. Traffic cars that
-// drive into the vehicle's trigger volume wait there; a building hit ends in the crashed dialog.
+// drive into the vehicle's trigger volume wait there; a building or a car hit ends in the crashed
+// dialog, which names what was hit.
 //
 // Each bay boards once: one boarding sequence starts passenger 0 at once and passengers 1 and 2 a
 // second later, and hands the controls back 3.5 s after that, or once the last of them is aboard
@@ -12,11 +13,11 @@
 #include <utility>
 #include <vector>
 
+#include "level/game_complete_script.h"
 #include "platform/core/routine.h"
 #include "platform/core/type_registry.h"
 
 class CameraController;
-class GameCompleteScript;
 class SoundManager;
 
 class checkparking : public tw::Behaviour {
@@ -57,6 +58,7 @@ class checkparking : public tw::Behaviour {
   void FillBar();
   void HoldVehicle();
   void ReleaseVehicle();
+  void Crash(GameCompleteScript::FailCause cause);
   tw::Routine characterDelay(tw::Ref<tw::GameObject> bay);
   bool StartWalking(tw::GameObject& group, int index);
   static bool AnyOnTheWay(const tw::GameObject& group);

@@ -75,6 +75,26 @@ TEST(DetectPlayerAhead, CreepsBehindThePlayerStoppingEveryOtherFrameAndLogsStart
   EXPECT_EQ(SpeedLines(r.log), 2);
 }
 
+// Rays from the car's middle, as the shuttle's cars have them: the bus a metre off the nose is
+// still seen, and the car waits there rather than creeping on into it.
+TEST(DetectPlayerAhead, WaitsWhileThePlayerIsWithinItsHoldAndCreepsOnOnceItMovesOff) {
+  Road r;
+  for (GameObject* ray :
+       {r.detector->center.get(), r.detector->left.get(), r.detector->right.get()})
+    ray->GetTransform().SetLocalPosition(ray->GetTransform().LocalPosition() * glm::vec3(1, 1, 0));
+  r.car->AddComponent<tw::Collider>().size = {2, 1.4f, 4.2f};  // never seen by its own rays
+  r.detector->holdDistance = 4.5f;
+  GameObject& bus = r.Box("Bus", "Player", 0, 3.6f);  // a metre off the nose
+  EXPECT_EQ(r.Speeds(6), "000000");
+  r.mover->SetSpeed(6.0f);  // the bus's trigger letting the car go
+  EXPECT_EQ(r.Speeds(2), "00");
+  bus.SetActive(false);  // static scenery here: placed anew where it is when switched on
+  bus.GetTransform().SetPosition({0, 0, 7.5f});
+  bus.SetActive(true);
+  EXPECT_EQ(r.Speeds(4), "c0c0");
+  EXPECT_EQ(SpeedLines(r.log), 1);
+}
+
 struct AheadCase {
   const char* name;
   const char* playerAt;  // "centre", "right", "far" or "none"
