@@ -212,7 +212,7 @@ def passenger(name, x, color):
     limb = lambda n, px, py, length, c: obj(n, [px, py, 0], None, [
         obj("Mesh", [0, -length / 2, 0], [mesh("box", [0.18, length, 0.2], c)])])
     return obj(name, [x, 0.9, 0], [
-        {"type": "characterMovement", "enabled": False, "dollar": "Canvas/Panel/Cash", "cashtext": "Canvas/Panel/Cash"},
+        {"type": "characterMovement", "enabled": False, "dollar": "Canvas/Dash/Fare", "cashtext": "Canvas/Dash/Cash"},
         {"type": "Animator", "legs": ["./LegLeft", "./LegRight", "./ArmRight", "./ArmLeft"],
          "swingDegrees": 28, "stridesPerSecond": 1.8},
     ], [
@@ -256,7 +256,27 @@ def bay(index, x):
             marker("park3", 1.0, -3.5), marker("park4", -1.0, -3.5)]),
         group,
         paint,
+        # The painted floor the bus stops on: the HUD's marker frames it.
+        obj("Floor", [0, 0.055, 0], [mesh("box", [3.6, 0.01, 12], [0.52, 0.46, 0.22])]),
     ], rotation=[0, 270, 0])
+
+
+# ---- the terminal exit ----
+
+EXIT_X = -100.0
+
+
+def terminal_exit():
+    """Where the shift ends once every bay has boarded: a gate over the terminal road's west end,
+    its westbound lane painted green."""
+    green = [0.2, 0.7, 0.35]
+    post = lambda n, z: obj(n, [0, 3, z], [mesh("cylinder", [0.4, 6, 0.4], [0.85, 0.85, 0.88])])
+    return obj("TerminalExit", [EXIT_X, 0, 80], children=[
+        obj("Floor", [0, 0.055, LANE], [mesh("box", [8, 0.01, 5], green)]),
+        post("PostSouth", -6.5), post("PostNorth", 6.5),
+        obj("Beam", [0, 6.2, 0], [mesh("box", [0.5, 0.5, 13.4], [0.85, 0.85, 0.88])]),
+        obj("Sign", [0, 7.3, 0], [mesh("box", [0.3, 1.6, 6], green)]),
+    ])
 
 
 # ---- the bus ----
@@ -281,6 +301,8 @@ def bus():
          "sound": "SoundManager", "gamecond": "Gameplay", "campos": "Gameplay",
          "heliSound": "./EngineSound", "SchoolLastParking": None},
         {"type": "checkSignalForPlayer", "distance": 20, "distance1": 6.5},
+        {"type": "SpeedoMeterWorking", "sppedText": "Canvas/Dash/Speed/Value"},
+        {"type": "GearReadout", "gearText": "Canvas/Dash/Gear/Value"},
     ], [
         obj("BodyShell", [0, 1.3, 0], [mesh("box", [2.55, 2.7, 10.4], [0.95, 0.95, 0.97])]),
         obj("Stripe", [0, 0.8, 0], [mesh("box", [2.6, 0.35, 10.45], [0.1, 0.45, 0.8])]),
@@ -296,7 +318,9 @@ def bus():
                 active=False),
         ]),
         obj("campos", [0, 0, 0], None, [obj("Pivot", [0, 3, 0]), obj("Rear", [0, 4, -14])]),
-        obj("CameraTarget", [0, 1.5, 0]),
+        # Ahead of the nose: the camera behind the bus looks down the road, the bus in the lower
+        # half of the picture, clear of the dialogs in the middle.
+        obj("CameraTarget", [0, 1.5, 7]),
         obj("EngineSound"),
     ], tag="Player", rotation=[0, 90, 0])
 
@@ -347,6 +371,47 @@ def lit(color):
             "components": [{"type": "UiRect", "size": [80, 8]}, {"type": "Image", "color": color}]}
 
 
+def readout(name, position, size, text, caption=None):
+    """A dark box on the right-hand side with a figure in it, and a caption to its right."""
+    children = [obj("Value", [0, 0, 0], [{"type": "UiRect", "size": size},
+                                         {"type": "Text", "text": text, "size": 34}])]
+    if caption:
+        children[0]["position"] = [-22, 0, 0]
+        children.append(obj("Unit", [size[0] / 2 - 30, -4, 0], [
+            {"type": "UiRect", "size": [56, 30]},
+            {"type": "Text", "text": caption, "size": 18, "color": [0.8, 0.85, 0.9, 1]}]))
+    return obj(name, position, [{"type": "UiRect", "anchor": [1, 0], "size": size},
+                                {"type": "Image", "color": [0, 0, 0, 0.5]}], children)
+
+
+def dash(panel):
+    """What the driver reads while the controls are away for a boarding: the speed, the gear,
+    the cash and the fare each passenger pays as they board."""
+    cash = copy.deepcopy(panel["Cash"])
+    cash["position"] = [130, -45, 0]
+    cash["components"].append({"type": "Animation", "duration": 0.4, "swell": 0.3})
+    fare = obj("Fare", [310, -45, 0], [
+        {"type": "UiRect", "anchor": [0, 1], "size": [150, 50]},
+        {"type": "Text", "text": "+ 500", "size": 32, "color": [1.0, 0.85, 0.3, 1]},
+        {"type": "Animation", "swell": 0.5, "hold": 0.8, "fade": 0.5}], active=False)
+    return obj("Dash", children=[
+        cash, fare,
+        readout("Speed", [-235, 150, 0], [130, 64], "0", "km/h"),
+        readout("Gear", [-135, 150, 0], [50, 64], "N"),
+    ])
+
+
+def guide():
+    """The flight HUD's goal marker, pointed at the shuttle's bays and exit: over the panels (it
+    keeps clear of those drawn before it), under the dialogs."""
+    flight = json.load(open(os.path.join(ROOT, "templates", "level_guide.json")))
+    marker = next(c for c in flight["components"] if c["type"] == "GoalMarker")
+    marker = dict(marker, goals="Gameplay")
+    marker.pop("turnBack", None)  # the fence keeps the bus in: never far from its goals
+    kept = [copy.deepcopy(c) for c in flight["children"] if c["name"] == "Marker"]
+    return obj("Guide", components=[marker], children=kept)
+
+
 def canvas():
     level = json.load(open(os.path.join(ROOT, "templates", "level_canvas.json")))
     dialogs = {o.get("name", o.get("template")): o for o in level["children"]}
@@ -360,26 +425,27 @@ def canvas():
                    [call("Bus", "BusUserControl", "AirBrake", {"bool": True})],
                    [call("Bus", "BusUserControl", "AirBrake", {"bool": False})],
                    {"components": [{"type": "ActionButton", "action": "airBrake"}]})
-    signal = lambda name, x, label, op: button(
-        name, [x, 50, 0], [0, 0], [120, 64], [0.25, 0.3, 0.35, 0.9], label,
-        [call(gc, "GameControl", op, {"object": "."})], None,
-        {"children": [lit([1, 0.65, 0.1, 1])]})
+    def signal(name, x, label, op, size=None):
+        b = button(name, [x, 50, 0], [0, 0], [120, 64], [0.25, 0.3, 0.35, 0.9], label,
+                   [call(gc, "GameControl", op, {"object": "."})], None,
+                   {"children": [lit([1, 0.65, 0.1, 1])]})
+        if size:
+            b["set"]["Label"]["Text"]["size"] = size
+        return b
     horn = button("Horn", [490, 50, 0], [0, 0], [120, 64], [0.25, 0.3, 0.35, 0.9], "Horn",
                   [call(gc, "GameControl", "HornBtnClick", {"object": "."})],
                   [call(gc, "GameControl", "HornBtnOff", {"object": "."})])
     radio = button("Radio", [630, 50, 0], [0, 0], [120, 64], [0.25, 0.3, 0.35, 0.9], "Radio",
                    [call(gc, "GameControl", "radiobtn")])
-    cash = copy.deepcopy(panel["Cash"])
-    cash["position"] = [130, -45, 0]
-    cash["components"].append({"type": "Animation", "duration": 0.4, "swell": 0.3})
     camera = copy.deepcopy(panel["CameraSwitch"])
     controls = obj("Panel", children=[
-        cash, throttle, brake, copy.deepcopy(panel["PauseButton"]), camera,
-        signal("LeftSignal", 70, "<", "leftSignal"), signal("Hazard", 210, "/\\", "ParkingSignal"),
+        throttle, brake, copy.deepcopy(panel["PauseButton"]), camera,
+        signal("LeftSignal", 70, "<", "leftSignal"),
+        signal("Hazard", 210, "\u25b3", "ParkingSignal", 36),
         signal("RightSignal", 350, ">", "rightSignal"), horn, radio,
     ])
     objective = obj("Objective", [0, -40, 0], [
-        {"type": "UiRect", "anchor": [0.5, 1], "size": [720, 40]},
+        {"type": "UiRect", "anchor": [0.5, 1], "size": [740, 40]},
         {"type": "Text", "text": "", "size": 22, "color": [1, 1, 1, 1]},
         {"type": "TextTyping", "text": ".", "textSpeed": 0.04}])
     bar = obj("ParkingBar", [0, 120, 0], [
@@ -403,39 +469,53 @@ def canvas():
                              "its markers: the passengers walk to the door and board.")
     objective_dialog["active"] = True
     control = texts("ControlDialog", "Steering",
-                    "Tilt the device left and right to steer. The lever drives, below its mark "
-                    "it reverses; Brake stops.")
-    # The bus has no yaw buttons: both choices steer by the tilt.
-    control["children"][1]["set"]["Label"]["Text"]["text"] = "Tilt (keys)"
+                    "Tilt the device, or hold the left and right arrow keys, to steer. The Drive "
+                    "lever (R) drives, below its mark (F) it reverses; Brake (Space) stops.")
+    # The bus has no yaw buttons: both choices steer by the tilt, which on a desktop the arrow
+    # keys give. They say so, on buttons wide enough for it.
+    for choice, label, x in zip(control["children"], ["Steer with the device", "Steer with the keys"],
+                                [-165, 165]):
+        choice["set"]["Label"]["Text"]["text"] = label
+        choice["set"]["."]["UiRect"]["size"] = [310, 64]
+        choice["position"][0] = x
     calibration = texts("CalibrationDialog", "Calibrate",
                         "Hold the device the way you will drive, then confirm.")
     crashed = texts("CrashedDialog", "Crashed", "Watch a short video to drive on from here?")
     failed = texts("LevelFailDialog", "Shift over", "The shuttle is out of service. Try again?")
     pause = texts("PauseDialog", "Paused", "The shuttle is on hold.")
-    star = lambda i: obj(f"Star{i}", [-90 + 90 * i, 40, 0], [
-        {"type": "UiRect", "size": [44, 44]}, {"type": "Image", "color": [1, 0.85, 0.2, 1]},
+    star = lambda i: obj(f"Star{i}", [-60 + 60 * i, 100, 0], [
+        {"type": "UiRect", "size": [34, 34]}, {"type": "Image", "color": [1, 0.85, 0.2, 1]},
         {"type": "starRotation", "speed": 90}])
+
+    def row(name, y, caption, value, gold=False):
+        return [obj(name + "Caption", [-110, y, 0], [{"type": "UiRect", "size": [300, 34]},
+                                                     {"type": "Text", "text": caption, "size": 24}]),
+                obj(name, [150, y, 0], [{"type": "UiRect", "size": [200, 34]},
+                                        {"type": "Text", "text": value, "size": 28,
+                                         "color": [1, 0.85, 0.3, 1] if gold else [1, 1, 1, 1]}])]
+
     done = {"template": "message_box", "name": "ShiftCompleteDialog", "active": False,
             "set": {".": {"Dialog": {"defaultButton": "./RestartButton"}},
                     "Title": {"Text": {"text": "Shift complete"}},
-                    "Message": {"Text": {"text": "Every passenger is aboard."}}},
+                    "Message": {"Text": {"text": ""}}},
             "children": [
                 star(0), star(1), star(2),
-                obj("EarnedCaption", [-90, -30, 0], [{"type": "UiRect", "size": [220, 40]},
-                                                      {"type": "Text", "text": "Cash earned",
-                                                       "size": 26}]),
-                obj("Earned", [110, -30, 0], [{"type": "UiRect", "size": [200, 40]},
-                                              {"type": "Text", "text": "0", "size": 30,
-                                               "color": [1, 0.85, 0.3, 1]}]),
-                button("RestartButton", [-110, -135, 0], [0.5, 0.5], [200, 64],
+                *row("Passengers", 55, "Passengers carried", "0"),
+                *row("Time", 20, "Time taken", "0:00"),
+                *row("RedLights", -15, "Red lights run", "0"),
+                *row("Earned", -50, "Cash earned", "0", gold=True),
+                obj("Best", [0, -90, 0], [{"type": "UiRect", "size": [640, 34]},
+                                          {"type": "Text", "text": "", "size": 22,
+                                           "color": [0.6, 0.9, 1.0, 1]}]),
+                button("RestartButton", [-110, -150, 0], [0.5, 0.5], [200, 64],
                        [0.18, 0.45, 0.85], "Restart",
                        [call(gc, "GameControl", "RestartButtonClicked", {"object": "."})]),
-                button("MainMenuButton", [110, -135, 0], [0.5, 0.5], [200, 64],
+                button("MainMenuButton", [110, -150, 0], [0.5, 0.5], [200, 64],
                        [0.18, 0.45, 0.85], "Main menu",
                        [call(gc, "GameControl", "MainMenuClicked", {"object": "."})]),
             ]}
-    children = [controls, objective, bar, objective_dialog, control, calibration, failed, crashed,
-                done, pause]
+    children = [controls, dash(panel), objective, bar, guide(), objective_dialog, control,
+                calibration, failed, crashed, done, pause]
     # The pause dialog's settings screen, as the flying levels have it.
     if "settings_dialog" in dialogs:
         children.append(copy.deepcopy(dialogs["settings_dialog"]))
@@ -457,9 +537,15 @@ def gameplay():
          "hitCarMessage": "You hit a car"},
         {"type": "CameraController"},
         {"type": "ShuttleShift", "bays": [f"Bays/Bay{i + 1}" for i in range(len(BAYS))],
-         "resultDialog": "Canvas/ShiftCompleteDialog", "cashEarned": "Canvas/ShiftCompleteDialog/Earned",
-         "cashtext": "Canvas/Panel/Cash", "controls": "Canvas/Panel", "objective": "Canvas/Objective",
-         "objectiveText": "Pick up the passengers waiting at the three terminal bays."},
+         "exit": "TerminalExit/Floor", "bus": "Bus", "signals": "Bus",
+         "resultDialog": "Canvas/ShiftCompleteDialog",
+         "cashEarned": "Canvas/ShiftCompleteDialog/Earned",
+         "passengersText": "Canvas/ShiftCompleteDialog/Passengers",
+         "timeText": "Canvas/ShiftCompleteDialog/Time",
+         "redLightsText": "Canvas/ShiftCompleteDialog/RedLights",
+         "bestText": "Canvas/ShiftCompleteDialog/Best",
+         "cashtext": "Canvas/Dash/Cash", "controls": "Canvas/Panel", "objective": "Canvas/Objective",
+         "objectiveText": "Pick up the passengers at the three bays, then leave by the exit."},
     ])
 
 
@@ -467,17 +553,18 @@ def scene():
     return {"objects": [
         obj("Constants", None, [{"type": "Constants"}]),
         {"template": "sound_board"},
-        obj("Main Camera", [-60, 6, -20], [
+        obj("Main Camera", [BUS_START[0] - 16, 8, BUS_START[2]], [
             {"type": "Camera", "fieldOfView": 60, "nearClip": 0.3, "farClip": 1500,
              "skyColor": [0.58, 0.76, 0.93], "fogStart": 250, "fogEnd": 900},
-            {"type": "FollowCamera", "target": "Bus/CameraTarget", "distance": 17, "height": 6,
-             "views": [[17, 6], [30, 12], [9, 3.5]]}]),
+            {"type": "FollowCamera", "target": "Bus/CameraTarget", "distance": 23, "height": 6.5,
+             "views": [[23, 6.5], [36, 12], [14, 3.5]]}]),
         obj("Sun", None, [{"type": "DirectionalLight", "color": [1, 0.96, 0.88], "intensity": 0.8,
                            "ambient": 0.45}], rotation=[50, 35, 0]),
         *world(),
         junctions(),
         traffic(),
         obj("Bays", children=[bay(i, x) for i, x in enumerate(BAYS)]),
+        terminal_exit(),
         bus(),
         route(),
         gameplay(),

@@ -9,6 +9,7 @@
 #include "controls/aeroplane_user_control_4axis.h"
 #include "controls/bus_user_control.h"
 #include "controls/game_control.h"
+#include "controls/gear_readout.h"
 #include "controls/throttle_readout.h"
 #include "level/aeroplane_controller.h"
 #include "level/air_craft_working.h"
@@ -88,6 +89,7 @@ void RegisterGameTypes() {
   r.Register<VehicleManager>("VehicleManager");
   r.Register<LevelSetForMode>("LevelSetForMode");
   r.Register<BusUserControl>("BusUserControl");
+  r.Register<GearReadout>("GearReadout");
   r.Register<checkparking>("checkparking");
   r.Register<characterMovement>("characterMovement");
   r.Register<PassengerDropMovement>("PassengerDropMovement");

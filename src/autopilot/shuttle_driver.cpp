@@ -39,7 +39,9 @@ DriveCommand ShuttleDriver::Step(const DriveState& s) {
     ++next_;
     return Step(s);
   }
-  if (p.stop && ToGo(s, p) < kStopReach) {
+  // In the bay, or taken by it already on the way in (the bar fills a step a frame, quickly at a
+  // high frame rate).
+  if (p.stop && (ToGo(s, p) < kStopReach || !s.controlsShown)) {
     waiting_ = true;
     waited_ = 0.0;
     sawBoarding_ = false;
