@@ -401,6 +401,17 @@ def dash(panel):
     ])
 
 
+def minimap():
+    """The map in the bottom left corner, over the indicators, where the ground close to the bus
+    shows and goals seldom do: drawn from the roads, bays, junctions and the bus themselves."""
+    return obj("Map", [120, 215, 0], [
+        {"type": "UiRect", "anchor": [0, 0], "size": [200, 200]},
+        {"type": "Image", "color": [0.12, 0.2, 0.12, 0.8]},
+        {"type": "MiniMap", "centre": [0, 15], "span": 290, "vehicleColor": [1, 1, 1, 1]},
+        {"type": "ShuttleMap", "map": ".", "roads": "Roads", "junctions": "Junctions",
+         "shift": "Gameplay", "bus": "Bus"}])
+
+
 def guide():
     """The flight HUD's goal marker, pointed at the shuttle's bays and exit: over the panels (it
     keeps clear of those drawn before it), under the dialogs."""
@@ -514,8 +525,8 @@ def canvas():
                        [0.18, 0.45, 0.85], "Main menu",
                        [call(gc, "GameControl", "MainMenuClicked", {"object": "."})]),
             ]}
-    children = [controls, dash(panel), objective, bar, guide(), objective_dialog, control,
-                calibration, failed, crashed, done, pause]
+    children = [controls, dash(panel), minimap(), objective, bar, guide(), objective_dialog,
+                control, calibration, failed, crashed, done, pause]
     # The pause dialog's settings screen, as the flying levels have it.
     if "settings_dialog" in dialogs:
         children.append(copy.deepcopy(dialogs["settings_dialog"]))

@@ -52,6 +52,7 @@
 #include "traffic/detect_player_ahead.h"
 #include "traffic/parking_anim_script.h"
 #include "traffic/passenger_drop_movement.h"
+#include "traffic/shuttle_map.h"
 #include "traffic/shuttle_shift.h"
 #include "traffic/trafic_car_manager.h"
 
@@ -100,6 +101,7 @@ void RegisterGameTypes() {
   r.Register<DetectPlayerAhead>("DetectPlayerAhead");
   r.Register<TraficCarManager>("TraficCarManager");
   r.Register<ShuttleShift>("ShuttleShift");
+  r.Register<ShuttleMap>("ShuttleMap");
   r.Register<TextTyping>("TextTyping");
   r.Register<RotateCoin>("RotateCoin");
   r.Register<rotateTyres>("rotateTyres");
