@@ -78,9 +78,40 @@ def building(name, x, z, w, h, d, color):
             "set": {"Body": {"Mesh": {"color": color}}}}
 
 
+# The drivable area: a fence with a kerb all round it, well clear of the roads and buildings.
+FENCE = (-150.0, -110.0, 150.0, 145.0)  # x0, z0, x1, z1
+# Beyond it the flying levels' terrain: flat under the airfield, hills past it. The ground's
+# samples lie 96 apart and the hills' collider cells as far: a margin of two of them keeps every
+# slope between a flat sample and a raised one outside the fence.
+TERRAIN = {"type": "Terrain", "seed": 11, "hillHeight": 140, "hillSize": 1200, "margin": 220,
+           "ramp": 600, "trees": 4000, "colliderCell": 96, "colliderExtent": 1500}
+
+
+def fence_side(name, x0, z0, x1, z1):
+    """A kerb the bus stops against (a solid box, not a building: no crash), with posts and a
+    rail on it."""
+    length = math.hypot(x1 - x0, z1 - z0)
+    posts = int(length // 12)
+    return obj(name, [(x0 + x1) / 2, 0, (z0 + z1) / 2], [
+        {"type": "Collider", "size": [length, 3.0, 0.6], "center": [0, 1.5, 0]},
+    ], [
+        obj("Kerb", [0, 0.15, 0], [mesh("box", [length, 0.3, 0.6], [0.7, 0.7, 0.68])]),
+        obj("Rail", [0, 1.15, 0], [mesh("box", [length, 0.1, 0.1], [0.92, 0.92, 0.9])]),
+    ] + [obj(f"Post{i}", [-length / 2 + length * i / posts, 0.7, 0],
+             [mesh("cylinder", [0.15, 1.2, 0.15], [0.5, 0.5, 0.52])]) for i in range(posts + 1)],
+        rotation=[0, yaw_of(x1 - x0, z1 - z0) - 90, 0])
+
+
+def fence():
+    x0, z0, x1, z1 = FENCE
+    return obj("Fence", children=[
+        fence_side("South", x0, z0, x1, z0), fence_side("North", x0, z1, x1, z1),
+        fence_side("West", x0, z0, x0, z1), fence_side("East", x1, z0, x1, z1)])
+
+
 def world():
-    ground = obj("Ground", [0, 0, 0], [{"type": "Collider", "shape": "plane"},
-                                       mesh("plane", [1200, 1, 1200], [0.42, 0.6, 0.32])])
+    ground = obj("Ground", [0, 0, 0], [{"type": "Collider", "shape": "plane"}])
+    terrain = obj("Terrain", [0, 0, 0], [TERRAIN])
     roads = obj("Roads", children=[road(*r) for r in ROADS] + [
         # Long enough to pull in from the lane and stand straight between the markers.
         obj(f"LayBy{i + 1}", [x + 2, 0.03, BAY_Z], [mesh("box", [36, 0.04, 8], [0.3, 0.31, 0.33])])
@@ -93,7 +124,7 @@ def world():
         building("FuelDepot", 40, 40, 30, 6, 24, [0.8, 0.78, 0.7]),
         building("Tower", 100, 40, 10, 26, 10, [0.85, 0.85, 0.88]),
     ])
-    return [ground, roads, buildings]
+    return [ground, terrain, roads, buildings, fence()]
 
 
 # ---- junctions ----
@@ -565,8 +596,8 @@ def scene():
         obj("Constants", None, [{"type": "Constants"}]),
         {"template": "sound_board"},
         obj("Main Camera", [BUS_START[0] - 16, 8, BUS_START[2]], [
-            {"type": "Camera", "fieldOfView": 60, "nearClip": 0.3, "farClip": 1500,
-             "skyColor": [0.58, 0.76, 0.93], "fogStart": 250, "fogEnd": 900},
+            {"type": "Camera", "fieldOfView": 60, "nearClip": 0.3, "farClip": 2500,
+             "skyColor": [0.58, 0.76, 0.93], "fogStart": 300, "fogEnd": 1800},
             {"type": "FollowCamera", "target": "Bus/CameraTarget", "distance": 23, "height": 6.5,
              "views": [[23, 6.5], [36, 12], [14, 3.5]]}]),
         obj("Sun", None, [{"type": "DirectionalLight", "color": [1, 0.96, 0.88], "intensity": 0.8,
