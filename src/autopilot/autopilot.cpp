@@ -79,6 +79,7 @@ void Autopilot::Bind() {
   panel_ = Panel{};
   director_ = FlightDirector{};
   if (novice_) novice_->Reset();
+  if (noviceDriver_) noviceDriver_->Reset();
   goalObject_ = nullptr;
   goal_ = FlightGoal{};
   outcome_ = LevelOutcome::None;
@@ -122,6 +123,7 @@ void Autopilot::BindBus(tw::GameObject& bus) {
       route.push_back(point);
     }
   driver_ = ShuttleDriver(std::move(route));
+  if (noviceDriver_) driver_.cruise = NoviceDriver::kCruise;
   BindPanel();
 }
 
@@ -259,12 +261,27 @@ void Autopilot::Drive() {
   s.speed = panel_.busInput ? panel_.busInput->ForwardSpeed() : 0.0f;
   s.controlsShown = panel_.throttle && panel_.throttle->Object().ActiveInHierarchy();
   LookAhead(t, s);
-  const DriveCommand c = driver_.Step(s);
-  const float steerTilt = panel_.busInput ? panel_.busInput->steerTilt : 0.4f;
-  const float x = std::clamp(c.steer * steerTilt, -0.7f, 0.7f);
-  GetEngine().Input().HoldAcceleration({x, 0.0f, -std::sqrt(1.0f - x * x)});
-  if (panel_.throttle) panel_.throttle->SetValue(c.lever);
-  Hold(panel_.airBrake, airBrakeHeld_, c.brake);
+  if (!noviceDriver_) {
+    const DriveCommand c = driver_.Step(s);
+    const float steerTilt = panel_.busInput ? panel_.busInput->steerTilt : 0.4f;
+    const float x = std::clamp(c.steer * steerTilt, -0.7f, 0.7f);
+    ApplyDriving({x, 0.0f, -std::sqrt(1.0f - x * x)}, c.lever, c.brake);
+    return;
+  }
+  s.stopsByMarker = true;
+  if (panel_.busInput)
+    noviceDriver_->fullSteerRoll =
+        glm::degrees(std::asin(std::clamp(panel_.busInput->steerTilt, 0.0f, 1.0f)));
+  if (const RoutePoint* next = driver_.Next(); next && next->stop)
+    s.markedStop = noviceDriver_->MarkedStop(GetEngine(), *next, driver_.Tries());
+  const NoviceKeys keys = noviceDriver_->Hands(driver_.Step(s), tw::Time::kFixedDelta);
+  ApplyDriving(keys.tilt, keys.lever, keys.brake);
+}
+
+void Autopilot::ApplyDriving(const glm::vec3& tilt, float lever, bool brake) {
+  GetEngine().Input().HoldAcceleration(tilt);
+  if (panel_.throttle) panel_.throttle->SetValue(lever);
+  Hold(panel_.airBrake, airBrakeHeld_, brake);
 }
 
 // What a driver sees through the windscreen, straight ahead of the nose: the nearest thing in the

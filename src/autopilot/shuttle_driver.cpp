@@ -29,7 +29,11 @@ float StoppingSpeed(float room) {
 DriveCommand ShuttleDriver::Step(const DriveState& s) {
   if (Finished()) return DriveCommand{.brake = true};
   if (waiting_) return AtStop(s);
-  const RoutePoint& p = route_[next_];
+  RoutePoint p = route_[next_];
+  if (p.stop && s.stopsByMarker) {
+    p.stop = s.markedStop.has_value();  // not the marked bay: a point to pass
+    if (s.markedStop) p.position = *s.markedStop;
+  }
   const glm::vec2 to = p.position - s.position;
   const float distance = glm::length(to);
   const glm::vec2 forward(std::sin(s.heading / kDegrees), std::cos(s.heading / kDegrees));
@@ -37,8 +41,10 @@ DriveCommand ShuttleDriver::Step(const DriveState& s) {
   const bool behind = glm::dot(forward, to) < 0.0f;
   if (!p.stop && (distance < kPassRadius || (behind && distance < 2.0f * kPassRadius))) {
     ++next_;
+    tries_ = 0;
     return Step(s);
   }
+  if (reversing_ > 0.0) return Toward(s, p);  // backing off for another go at a bay
   // In the bay, or taken by it already on the way in (the bar fills a step a frame, quickly at a
   // high frame rate).
   if (p.stop && (ToGo(s, p) < kStopReach || !s.controlsShown)) {
@@ -66,12 +72,12 @@ glm::vec2 ShuttleDriver::AimFor(const DriveState& s, const RoutePoint& p) {
 
 float ShuttleDriver::WantedSpeed(const DriveState& s, const RoutePoint& p, float error) const {
   // Slow for a turn: the one being steered now, and the one at the point ahead.
-  float wanted = std::min(kCruise, std::max(2.5f, kCruise * (1.0f - std::abs(error) / 60.0f)));
+  float wanted = std::min(cruise, std::max(2.5f, cruise * (1.0f - std::abs(error) / 60.0f)));
   const float distance = glm::length(p.position - s.position);
   if (next_ + 1 < route_.size()) {
     const float bearing = BearingOf(p.position - s.position);
     const float turn = std::abs(Wrap(BearingOf(route_[next_ + 1].position - p.position) - bearing));
-    wanted = std::min(wanted, std::max(3.0f, kCruise * (1.0f - turn / 90.0f)) + 0.3f * distance);
+    wanted = std::min(wanted, std::max(3.0f, cruise * (1.0f - turn / 90.0f)) + 0.3f * distance);
   }
   // Gently into a bay, and to a stop on its centre.
   if (p.stop || (next_ + 1 < route_.size() && route_[next_ + 1].stop))
@@ -116,13 +122,23 @@ float ShuttleDriver::Lever(float speed, float wanted) {
 }
 
 // Braked to a stop, it waits for the bay to take the controls and hand them back, however long
-// the boarding takes; a bay that never takes them (the bus short of a marker) it leaves in time.
+// the boarding takes. A bay that does not take them (the bus short of a marker, or askew) it backs
+// off from and drives into again; after a few tries it gives the bay up.
 DriveCommand ShuttleDriver::AtStop(const DriveState& s) {
   waited_ += kStep;
   if (!s.controlsShown) sawBoarding_ = true;
-  if ((sawBoarding_ && s.controlsShown) || (!sawBoarding_ && waited_ > kBoardingWait)) {
+  if (sawBoarding_ && s.controlsShown) {
     waiting_ = false;
     ++next_;
+    tries_ = 0;
+  } else if (!sawBoarding_ && waited_ > kBoardingWait) {
+    waiting_ = false;
+    if (++tries_ < kTries) {
+      reversing_ = kBackOffSeconds;
+    } else {
+      ++next_;
+      tries_ = 0;
+    }
   }
   return DriveCommand{.brake = true};
 }

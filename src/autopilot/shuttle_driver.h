@@ -7,6 +7,7 @@
 // the brake button.
 
 #include <glm/vec2.hpp>
+#include <optional>
 #include <vector>
 
 struct DriveState {
@@ -16,6 +17,10 @@ struct DriveState {
   float clearAhead = 1e9f;     // distance to the nearest thing in front of its nose
   float stopLineAhead = 1e9f;  // distance to a stop line ahead whose light says stop
   bool controlsShown = true;   // false while the bus is held for boarding
+  // A driver who goes by the HUD's marker stops only at the bay it brackets, where it judges
+  // the bay's centre to be; the route's other stops it drives past.
+  bool stopsByMarker = false;
+  std::optional<glm::vec2> markedStop;
 };
 
 struct DriveCommand {
@@ -34,14 +39,17 @@ struct RoutePoint {
 
 class ShuttleDriver {
  public:
-  static constexpr float kCruise = 9.0f;
-  static constexpr float kPassRadius = 4.0f;     // a road point counts as passed this close
-  static constexpr float kStopReach = 0.3f;      // this short of a bay's centre the bus stops
-  static constexpr float kBayLookAhead = 8.0f;   // how far along a bay's axis it steers for
-  static constexpr float kGap = 7.0f;            // kept to whatever is ahead of the nose
-  static constexpr float kStopLineGap = 2.5f;    // kept to a stop line at red
-  static constexpr double kStep = 0.02;          // seconds per call
-  static constexpr double kBoardingWait = 15.0;  // gives up on a bay that does not board
+  static constexpr float kPassRadius = 4.0f;      // a road point counts as passed this close
+  static constexpr float kStopReach = 0.3f;       // this short of a bay's centre the bus stops
+  static constexpr float kBayLookAhead = 8.0f;    // how far along a bay's axis it steers for
+  static constexpr float kGap = 7.0f;             // kept to whatever is ahead of the nose
+  static constexpr float kStopLineGap = 2.5f;     // kept to a stop line at red
+  static constexpr double kStep = 0.02;           // seconds per call
+  static constexpr double kBoardingWait = 3.0;    // stopped this long, the bay has not taken it
+  static constexpr double kBackOffSeconds = 2.5;  // then it backs off for another go
+  static constexpr int kTries = 3;                // and after that many gives the bay up
+
+  float cruise = 9.0f;  // units a second on a straight road
 
   ShuttleDriver() = default;
   explicit ShuttleDriver(std::vector<RoutePoint> route) : route_(std::move(route)) {}
@@ -50,6 +58,8 @@ class ShuttleDriver {
   bool Finished() const { return next_ >= route_.size(); }
   size_t NextPoint() const { return next_; }
   bool Waiting() const { return waiting_; }
+  int Tries() const { return tries_; }  // goes at the stop being driven to that it backed off from
+  const RoutePoint* Next() const { return Finished() ? nullptr : &route_[next_]; }
 
  private:
   DriveCommand Toward(const DriveState& s, const RoutePoint& p);
@@ -65,6 +75,7 @@ class ShuttleDriver {
   bool waiting_ = false;      // stopped in a bay
   bool sawBoarding_ = false;  // the controls went away while waiting
   double waited_ = 0.0;
+  int tries_ = 0;           // at the stop being driven to
   double blocked_ = 0.0;    // stopped behind something
   double reversing_ = 0.0;  // backing off a car that waits in front
 };
