@@ -12,7 +12,8 @@
 //
 // A dialog that comes to the front brings the focus to its default button (its Dialog's
 // defaultButton, else its first button), so one press answers it; one that leaves the choice
-// open (the ads' consent) brings none, and the first key only shows the focus. After a click or a
+// open (the ads' consent) brings none, and the first key only shows the focus. A screen of loose
+// buttons starts on the one marked `focusFirst` (a menu's main button), if any. After a click or a
 // touch the focus is not drawn until a key is used: the first move key shows it, a press key
 // presses it. A press key answers a dialog only once it has been at the front for its key delay,
 // and a pointer press only when it began after the dialog came up: what was pressed while a scene
@@ -52,9 +53,10 @@ class UiFocus {
   // front dialog when the dialog came up after the press began.
   bool TakesPointerPress(const GameObject& button, double pressedAt) const;
 
-  // The button the keys act on; drawn only while Shown().
+  // The button the keys act on; drawn only while Shown(): not over the HUD while a flight is
+  // under way, where the keys fly and a ring on a HUD button would only distract.
   GameObject* Focused() const { return focused_.get(); }
-  bool Shown() const { return shown_ && focused_; }
+  bool Shown() const { return shown_ && focused_ && (front_ || !flying_); }
   // Held down by a key: drawn pressed, as under the mouse.
   bool HeldDown(const GameObject& object) const { return pressed_ == &object; }
   // The buttons the keys move among, in draw order.
@@ -67,8 +69,9 @@ class UiFocus {
   void Press();
   void Release();
   int FocusedIndex() const;
-  const Dialog* FrontDialog() const;   // the Dialog the front layer's buttons answer, if any
-  GameObject* DefaultButton() const;   // of the front dialog; null on the screen's layer
+  const Dialog* FrontDialog() const;  // the Dialog the front layer's buttons answer, if any
+  // Of the front dialog; on the screen's layer, the loose button marked to be focused first.
+  GameObject* DefaultButton() const;
   GameObject* FocusOnArrival() const;  // the default, or none for a dialog leaving the choice open
 
   std::vector<UiItem> reachable_;

@@ -163,10 +163,10 @@ TEST(UiFocus, ArrowsGoToTheNearestButtonThatWay) {
       {"Garage", Up, "Play"},   {"Play", Up, "Play"},      // nothing above: it stays
       {"Easy", Right, "Hard"},  // not Garage: it overlaps Easy's column, so it is above
       {"Hard", Left, "Easy"},   {"Easy", Left, "Easy"},
-      {"Hard", Right, "Hard"},  // Back is further below than to the right
+      {"Hard", Right, "Back"},  // further below than to the right, but the only one that side
       {"Hard", Down, "Back"},   {"Back", Up, "Hard"},
       {"Back", Left, "Easy"},   {"Hard", Up, "Garage"},
-      {"Play", Right, "Play"},
+      {"Play", Right, "Back"},  // as from a menu's big button to a row it does not line up with
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
@@ -180,6 +180,25 @@ TEST(UiFocus, ArrowsGoToTheNearestButtonThatWay) {
     while (s.Focused() != c.from) s.Apply(Next);
     s.Apply(c.move);
     EXPECT_EQ(s.Focused(), c.to);
+  }
+}
+
+// A menu starts on its main button: one press of Return takes the player on, also after the
+// pointer was used. Without a marked button nothing is focused until a key is used.
+TEST(UiFocus, AScreenStartsOnTheButtonMarkedToBeFocusedFirst) {
+  for (const bool marked : {true, false}) {
+    SCOPED_TRACE(marked ? "marked" : "none marked");
+    Screen s;
+    AddButton(s.engine, "MoreGames", {225, 56}, &s.canvas);
+    tw::Button& play = AddButton(s.engine, "Play", {640, 185}, &s.canvas);
+    PressCounter& counter = AddCounter(s.canvas);
+    play.press = {Bind(s.canvas, "Down")};
+    play.focusFirst = marked;
+    s.Update();
+    EXPECT_EQ(s.Focused(), marked ? "Play" : "(none)");
+    s.focus.Clear();  // a click elsewhere
+    s.Apply(FocusCommand::Press);
+    EXPECT_EQ(counter.downs, marked ? 1 : 0);
   }
 }
 
@@ -259,20 +278,22 @@ TEST(UiFocus, FocusDropsWhenItsButtonCannotBeReached) {
 
 // The flight's keys (arrows, Space, the D-pad, A) work the buttons in menus and in dialogs that
 // freeze the game, and stay with the flight while it is under way, however the HUD is laid out.
+// In flight no focus ring is drawn over the HUD's loose buttons either.
 TEST(UiFocus, TakesTheFlightKeysUnlessAFlightIsUnderWay) {
   struct Case {
     const char* name;
     bool hudShown, leverWorkedByKeys, hudPanelShown, pauseShown;
     double timeScale;
-    bool takesFlightKeys;
+    bool takesFlightKeys, ringShown;
   };
   const Case cases[] = {
-      {"a menu: buttons, no flight controls", true, false, false, false, 1.0, true},
-      {"flying: the throttle lever is worked by keys", true, true, false, false, 1.0, false},
-      {"flying, with a panel of HUD buttons over the lever", true, true, true, false, 1.0, false},
-      {"paused: the dialog freezes the game", true, true, false, true, 0.0, true},
-      {"a result dialog before the game freezes", true, true, false, true, 1.0, false},
-      {"no buttons at all", false, false, false, false, 0.0, false},
+      {"a menu: buttons, no flight controls", true, false, false, false, 1.0, true, true},
+      {"flying: the throttle lever is worked by keys", true, true, false, false, 1.0, false, false},
+      {"flying, with a panel of HUD buttons over the lever", true, true, true, false, 1.0, false,
+       true},
+      {"paused: the dialog freezes the game", true, true, false, true, 0.0, true, true},
+      {"a result dialog before the game freezes", true, true, false, true, 1.0, false, true},
+      {"no buttons at all", false, false, false, false, 0.0, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -293,6 +314,8 @@ TEST(UiFocus, TakesTheFlightKeysUnlessAFlightIsUnderWay) {
     pause.SetActive(c.pauseShown);
     s.Update();
     EXPECT_EQ(s.focus.TakesFlightKeys(), c.takesFlightKeys);
+    s.Apply(FocusCommand::Next);  // a key shows the focus where one may be drawn
+    EXPECT_EQ(s.focus.Shown(), c.ringShown);
   }
 }
 
