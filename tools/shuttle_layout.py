@@ -496,10 +496,14 @@ def canvas():
         obj("Fill", [0, 0, 0], [{"type": "UiRect", "size": [410, 18]},
                                 {"type": "Image", "color": [0.2, 0.85, 0.35, 1], "fill": 0}])])
 
-    def texts(dialog, title, message):
+    def texts(dialog, title, message, with_keys=None):
+        """A flying level's dialog with the shuttle's words; `with_keys` says them with the
+        player's own keys and buttons ({tilt}, {airBrake}, ...) while they play with those."""
         d = copy.deepcopy(dialogs[dialog])
         own = d.get("set", {}).get(".", {})
         d["set"] = {"Title": {"Text": {"text": title}}, "Message": {"Text": {"text": message}}}
+        if with_keys:
+            d["set"]["Message"]["ControlWords"] = {"withKeys": with_keys}
         # A dialog's own settings carry over: opening over the others (pause, calibration), the
         # button it opens focused on, how long keys wait.
         if "Dialog" in own:
@@ -511,8 +515,10 @@ def canvas():
                              "its markers: the passengers walk to the door and board.")
     objective_dialog["active"] = True
     control = texts("ControlDialog", "Steering",
-                    "Tilt the device, or hold the left and right arrow keys, to steer. The Drive "
-                    "lever (R) drives, below its mark (F) it reverses; Brake (Space) stops.")
+                    "Tilt the device left and right to steer. The Drive lever drives, below its "
+                    "mark it reverses; Brake stops.",
+                    "Steer with {tilt}: a tap nudges the bus. {throttleUp} drives, {throttleDown} "
+                    "reverses, {airBrake} brakes.")
     # The bus has no yaw buttons: both choices steer by the tilt, which on a desktop the arrow
     # keys give. They say so, on buttons wide enough for it.
     for choice, label, x in zip(control["children"], ["Steer with the device", "Steer with the keys"],
@@ -521,7 +527,8 @@ def canvas():
         choice["set"]["."]["UiRect"]["size"] = [310, 64]
         choice["position"][0] = x
     calibration = texts("CalibrationDialog", "Calibrate",
-                        "Hold the device the way you will drive, then confirm.")
+                        "Hold the device the way you will drive, then confirm.",
+                        "Let go of {tilt} so the bus goes straight, then confirm.")
     crashed = texts("CrashedDialog", "Crashed", "Watch a short video to drive on from here?")
     failed = texts("LevelFailDialog", "Shift over", "The shuttle is out of service. Try again?")
     pause = texts("PauseDialog", "Paused", "The shuttle is on hold.")
