@@ -371,7 +371,9 @@ def route():
     points += arc(62, 62, 20.5, 0, 90, 5)  # left onto the terminal road, westbound
     for x in BAYS:
         # From the lane straight onto the bay's axis; the stop faces the way the bay is driven.
-        points += [("P", x + 30, 82.5), ("Stop", x, BAY_Z), ("P", x - 10, 88.5), ("P", x - 22, 85.0)]
+        if x + 30 < points[-1][1]:  # a point on the lane to come in from, if it lies ahead
+            points.append(("P", x + 30, 82.5))
+        points += [("Stop", x, BAY_Z), ("P", x - 10, 88.5), ("P", x - 22, 85.0)]
     points.append(("P", -110, 82.5))
     return obj("Route", children=[
         obj(f"{kind}{i}", [x, 0, z], **({"rotation": [0, 270, 0]} if kind == "Stop" else {}))
