@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/render/mesh.h"
 
 namespace {
@@ -19,6 +20,14 @@ constexpr float kAheadAgain = 90.0f;
 constexpr float kStraightBehind = 20.0f;
 // Closer than this across the ground, a goal is below the aircraft, not behind it.
 constexpr float kOverhead = 30.0f;
+
+// The vehicle the camera follows: the body its target rides on (the shuttle's target sits ahead
+// of the bus), or the target itself.
+const tw::GameObject* VehicleOf(const tw::GameObject* target) {
+  for (const tw::GameObject* o = target; o; o = o->Parent())
+    if (o->GetComponent<tw::RigidBody>()) return o;
+  return target;
+}
 
 }  // namespace
 
@@ -45,7 +54,7 @@ GoalSource* GoalMarker::Source() {
 }
 
 void GoalMarker::Update() {
-  const tw::GameObject* vehicle = cam ? cam->Target() : nullptr;
+  const tw::GameObject* vehicle = VehicleOf(cam ? cam->Target() : nullptr);
   GoalSource* source = Source();
   if (!vehicle || !source) {
     Show(nullptr, nullptr, false);
