@@ -24,7 +24,7 @@ float Key(float wanted, float threshold) {
 }  // namespace
 
 void NoviceDriver::Reset() {
-  reactions_.clear();
+  reactions_.Clear();
   keys_ = tw::VirtualAccelerometer{};
   lever_ = 0.0f;
   roll_ = 0.0f;
@@ -62,10 +62,7 @@ float NoviceDriver::SteeringKey(float steer) const {
 }
 
 NoviceKeys NoviceDriver::Hands(const DriveCommand& wanted, double dt) {
-  reactions_.push_back(wanted);
-  const size_t late = static_cast<size_t>(std::lround(kReactionSeconds / tw::Time::kFixedDelta));
-  const DriveCommand now = reactions_.size() > late ? reactions_.front() : DriveCommand{};
-  if (reactions_.size() > late) reactions_.pop_front();
+  const DriveCommand now = reactions_.Next(wanted);
 
   tw::TiltSources sources;
   sources.keyRoll = SteeringKey(now.steer);

@@ -12,12 +12,12 @@
 //     down by its keys or let go (it springs back to its mark), the brake held or not.
 // The same seed drives the same way.
 
-#include <deque>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <optional>
 #include <random>
 
+#include "autopilot/reaction.h"
 #include "autopilot/shuttle_driver.h"
 #include "platform/input/virtual_accelerometer.h"
 
@@ -59,7 +59,7 @@ class NoviceDriver {
   glm::vec2 judgedBay_{1e9f};  // the bay the errors below were drawn for
   int judgedTry_ = 0;          // and the try
   float stopError_ = 0.0f, sideError_ = 0.0f;
-  std::deque<DriveCommand> reactions_;  // what was decided, oldest first, not yet done
+  Reaction<DriveCommand> reactions_{kReactionSeconds};
   tw::VirtualAccelerometer keys_;
   float lever_ = 0.0f;
   float roll_ = 0.0f;  // degrees the keys have the device tilted to, as the bus shows it
