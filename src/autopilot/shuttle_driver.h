@@ -57,8 +57,7 @@ class ShuttleDriver {
   DriveCommand Step(const DriveState& s);
   bool Finished() const { return next_ >= route_.size(); }
   size_t NextPoint() const { return next_; }
-  bool Waiting() const { return waiting_; }
-  int Tries() const { return tries_; }  // goes at the stop being driven to that it backed off from
+  int Tries() const { return tries_; }  // times it has backed off from the bay it drives to
   const RoutePoint* Next() const { return Finished() ? nullptr : &route_[next_]; }
 
  private:
