@@ -80,11 +80,12 @@ def building(name, x, z, w, h, d, color):
 
 # The drivable area: a fence with a kerb all round it, well clear of the roads and buildings.
 FENCE = (-150.0, -110.0, 150.0, 145.0)  # x0, z0, x1, z1
-# Beyond it the flying levels' terrain: flat under the airfield, hills past it. The ground's
-# samples lie 96 apart and the hills' collider cells as far: a margin of two of them keeps every
-# slope between a flat sample and a raised one outside the fence.
+# Beyond it the flying levels' terrain: flat under the airfield, hills past it, mountains
+# further out. The ground's samples (and the hills' collider, which follows them) lie 96 apart: a
+# margin of two of them keeps every slope between a flat sample and a raised one outside the
+# fence, where the bus never goes.
 TERRAIN = {"type": "Terrain", "seed": 11, "hillHeight": 140, "hillSize": 1200, "margin": 220,
-           "ramp": 600, "trees": 4000, "colliderCell": 96, "colliderExtent": 1500}
+           "ramp": 600, "colliderExtent": 1500}
 
 
 def fence_side(name, x0, z0, x1, z1):
