@@ -559,15 +559,19 @@ def canvas():
                 obj("Best", [0, -90, 0], [{"type": "UiRect", "size": [640, 34]},
                                           {"type": "Text", "text": "", "size": 22,
                                            "color": [0.6, 0.9, 1.0, 1]}]),
-                button("RestartButton", [-110, -150, 0], [0.5, 0.5], [200, 64],
+                button("RestartButton", [-230, -150, 0], [0.5, 0.5], [200, 64],
                        [0.18, 0.45, 0.85], "Restart",
                        [call(gc, "GameControl", "RestartButtonClicked", {"object": "."})]),
-                button("MainMenuButton", [110, -150, 0], [0.5, 0.5], [200, 64],
+                button("WatchReplayButton", [0, -150, 0], [0.5, 0.5], [200, 64],
+                       [0.18, 0.45, 0.85], "Watch replay",
+                       [call(gc, "RunRecorder", "WatchReplay")]),
+                button("MainMenuButton", [230, -150, 0], [0.5, 0.5], [200, 64],
                        [0.18, 0.45, 0.85], "Main menu",
                        [call(gc, "GameControl", "MainMenuClicked", {"object": "."})]),
             ]}
+    # While a shift is watched again, the replay panel stands in front of the dialogs.
     children = [controls, dash(panel), minimap(), objective, bar, guide(), objective_dialog,
-                control, calibration, failed, crashed, done, pause]
+                control, calibration, failed, crashed, done, pause, {"template": "replay_panel"}]
     # The pause dialog's settings screen, as the flying levels have it.
     if "settings_dialog" in dialogs:
         children.append(copy.deepcopy(dialogs["settings_dialog"]))
@@ -588,6 +592,7 @@ def gameplay():
          "failMessage": "Canvas/LevelFailDialog/Message", "hitBuildingMessage": "You hit a building",
          "hitCarMessage": "You hit a car"},
         {"type": "CameraController"},
+        {"type": "RunRecorder", "levels": False},
         {"type": "ShuttleShift", "bays": [f"Bays/Bay{i + 1}" for i in range(len(BAYS))],
          "exit": "TerminalExit/Floor", "bus": "Bus", "signals": "Bus",
          "resultDialog": "Canvas/ShiftCompleteDialog",
@@ -609,7 +614,11 @@ def scene():
             {"type": "Camera", "fieldOfView": 60, "nearClip": 0.3, "farClip": 2500,
              "skyColor": [0.58, 0.76, 0.93], "fogStart": 300, "fogEnd": 1800},
             {"type": "FollowCamera", "target": "Bus/CameraTarget", "distance": 23, "height": 6.5,
-             "views": [[23, 6.5], [36, 12], [14, 3.5]]}]),
+             "views": [[23, 6.5], [36, 12], [14, 3.5]]},
+            # A replay's cameras: the tower stands high over the bus's start, the driver sits at
+            # the front.
+            {"type": "ReplayCamera", "follow": ".", "view": ".", "towerOffset": [40, 28, 20],
+             "pilotEye": [-0.6, 2.4, 4.4]}]),
         obj("Sun", None, [{"type": "DirectionalLight", "color": [1, 0.96, 0.88], "intensity": 0.8,
                            "ambient": 0.45}], rotation=[50, 35, 0]),
         *world(),

@@ -6,7 +6,9 @@
 #include "controls/aeroplane_user_control_4axis.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
+#include "platform/core/transform.h"
 #include "platform/physics/rigid_body.h"
+#include "state/replay_session.h"
 
 void BusUserControl::Declare(tw::TypeBuilder<BusUserControl>& t) {
   t.Field("throtleInput", &BusUserControl::throtleInput)
@@ -47,15 +49,25 @@ char BusUserControl::Gear() const {
 }
 
 void BusUserControl::FixedUpdate() {
+  // The driver's hands this step, recorded; in a replay, what they were then.
+  ControlInputs live;
+  live.tiltX = ControlInputs::Tilt(SteerInput());
+  live.lever = ControlInputs::Lever(throtleInput ? throtleInput->Value() : 0.0f);
+  live.brake = m_AirBrakes;
+  const tw::Transform& pose = GetTransform();
+  const ControlInputs hands =
+      ReplaySession::Current().Controls(GetTime().steps, live, pose.Position(), pose.Rotation());
   const float speed = ForwardSpeed();
-  const float lever = throtleInput ? throtleInput->Value() : 0.0f;
+  const float lever = ControlInputs::Lever(hands.lever);
+  // A replay's lever stands where the driver's hand held it.
+  if (throtleInput && ReplaySession::Current().Playing()) throtleInput->SetValue(lever);
   const float fade = 1.0f + std::abs(speed) / std::max(steerFadeSpeed, 0.1f);
-  const float wanted = SteerInput() * maxSteerAngle / fade;
+  const float wanted = ControlInputs::Tilt(hands.tiltX) * maxSteerAngle / fade;
   const float turn = steerRate * static_cast<float>(tw::Time::kFixedDelta) / fade;
   steerAngle_ = std::clamp(wanted, steerAngle_ - turn, steerAngle_ + turn);
   float torque = 0.0f;
   float brake = 0.0f;
-  if (m_AirBrakes) {
+  if (hands.brake) {
     brake = brakeTorque;
   } else if (lever > deadZone) {
     // Forward: brake out of a backward roll first, and no push past the top speed.

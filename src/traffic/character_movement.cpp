@@ -22,7 +22,7 @@ void characterMovement::Start() {
   sound = board ? board->GetComponent<SoundManager>() : nullptr;
 }
 
-void characterMovement::Update() {
+void characterMovement::FixedUpdate() {
   temp = GetEngine().FindWithTag("door");
   if (!temp) {
     tw::LogErrorOnce(reportedNoDoor_, "data error: no object tagged \"door\" for " +
@@ -30,9 +30,8 @@ void characterMovement::Update() {
     return;
   }
   tw::Transform& t = GetTransform();
-  // A fixed step a frame, as the passengers have always walked.
   const glm::vec3 door = temp->GetTransform().Position();
-  t.SetPosition(MoveTowards(t.Position(), door, kStepPerFrame));
+  t.SetPosition(MoveTowards(t.Position(), door, kStepPerStep));
   atDoor_ = t.Position() == door;
   hit = tw::RayHit{};
   if (GetEngine().Physics().Raycast(t.Position(), t.Forward(), kReach, hit) &&

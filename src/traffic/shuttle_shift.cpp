@@ -5,10 +5,12 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/time.h"
 #include "platform/render/mesh.h"
 #include "presentation/text_typing.h"
 #include "state/constants.h"
 #include "state/progress_keys.h"
+#include "state/replay_session.h"
 #include "traffic/check_signal_for_player.h"
 #include "traffic/checkparking.h"
 
@@ -61,7 +63,7 @@ void ShuttleShift::Start() {
   // The shift starts frozen behind its objective, as a level does; the calibration starts it, and
   // frozen time does not count, so its clock starts now.
   GetEngine().GetTime().timeScale = 0.0;
-  startedAt_ = GetTime().time;
+  stepsAtStart_ = GetTime().steps;
   cashAtStart_ = GetEngine().GetPrefs().GetInt(keys::kCash);
   if (cashtext) cashtext->text = std::to_string(cashAtStart_);
   if (bays.empty()) tw::LogError("data error: " + Object().Path() + ": ShuttleShift has no bays");
@@ -121,8 +123,11 @@ int ShuttleShift::PassengersCarried() const {
 void ShuttleShift::Finish() {
   complete_ = true;
   Constants::gameOver = true;
+  ReplaySession::Current().NoteOutcome(RunOutcome::kCompleted, GetTime().steps);
   if (controls) controls->SetActive(false);
-  const int seconds = static_cast<int>(std::lround(GetTime().time - startedAt_));
+  // Counted in physics steps, the same at any frame rate and in the shift's replay.
+  const int seconds = static_cast<int>(
+      std::lround(static_cast<double>(GetTime().steps - stepsAtStart_) * tw::Time::kFixedDelta));
   const int redLights = signals ? signals->RedLightsRun() : 0;
   SetText(cashEarned, std::to_string(GetEngine().GetPrefs().GetInt(keys::kCash) - cashAtStart_));
   SetText(passengersText, std::to_string(PassengersCarried()));

@@ -54,7 +54,7 @@ class ShuttleShift : public tw::Behaviour, public GoalSource {
   void ShowBest(int seconds, int redLights);
 
   int cashAtStart_ = 0;
-  double startedAt_ = 0.0;  // game time when the shift began
+  long stepsAtStart_ = 0;  // the physics steps run when the shift began
   bool complete_ = false;
 };
 

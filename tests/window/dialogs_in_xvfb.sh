@@ -13,29 +13,13 @@ exec xvfb-run -a -s "-screen 0 1280x800x24" sh -c '
   start_game "$1" --prefs :memory: --set Mode=1 --set levelno=1 --set rateuscount=1 \
     --scene Level --script "$2/dialogs_in_window.play"
   trap "rm -f \"\$log\" \"\$out\"" EXIT
-  # Waits (up to 120 s) for the script to print the title TEXT.
-  shown() {
-    for i in $(seq 1 1200); do
-      grep -q "<Text \"$1\">" "$out" && return 0
-      if ! kill -0 $pid 2>/dev/null; then cat "$out"; echo "the game ended before \"$1\""; exit 1; fi
-      sleep 0.1
-    done
-    echo "\"$1\" never showed"; kill $pid; exit 1
-  }
-  # As a hand does it: onto the button, a moment still, down, up.
-  click() {
-    xdotool mousemove --window "$window" $1 $2
-    sleep 0.2
-    xdotool mousedown 1
-    sleep 0.2
-    xdotool mouseup 1
-  }
   # Positions in the 1280 x 720 window: the dialogs sit at its centre.
   shown "Objective"; click 640 495
   shown "Steering"; click 510 495
   shown "Calibrate"; click 640 495
   # Where the waiting prompt'"'"'s "Not now" lies, inside the level-complete panel: nothing happens.
-  shown "Level complete"; click 800 480; click 640 530
+  # Then "Next level", second of the panel'"'"'s four buttons.
+  shown "Level complete"; click 800 480; click 552 530
   shown "Enjoying the flights?"; click 750 495
   wait $pid
   status=$?

@@ -123,10 +123,8 @@ void Terrain::WaitUntilBuilt() const {
   if (building_.valid()) building_.get();
 }
 
-void Terrain::Update() {
+void Terrain::FixedUpdate() {
   if (collidersAdded_) return;
-  if (building_.valid() && building_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-    return;
   WaitUntilBuilt();
   AddColliders();
   collidersAdded_ = true;

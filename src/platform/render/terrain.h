@@ -91,7 +91,9 @@ class Terrain : public Behaviour {
   // Bumped when the height map changes, so a renderer knows to upload it again.
   uint32_t Version() const;
 
-  void Update() override;  // adds the hills' collider once it is worked out
+  // The hills' colliders join the world before the first physics step, waiting for them if
+  // need be: a flight meets the same world at every step whatever the machine's load.
+  void FixedUpdate() override;
 
  private:
   struct ColliderTile {
@@ -100,10 +102,13 @@ class Terrain : public Behaviour {
   };
   // The hills' collider shapes are worked out on a thread of their own from the scene's first
   // frame on (Start: a scene replaced before it ran one, as in a benchmark of loads, never pays),
-  // with the height samples under them; the first look at the heights waits for that. The colliders
-  // join the scene in the first Update after that: the hills lie far from anything the player
-  // starts near. The rest of the height map is worked out when it is first needed (HeightMap, for
-  // drawing), so a headless run never pays for it; HeightAt works out only the samples it reads.
+  // with the height samples under them; the first look at the heights waits for that. The
+  // colliders join the world at the scene's first physics step, never at a step that depends on
+  // how fast that thread ran: which colliders the world holds decides where rays and bodies meet
+  // ground, and a replay must meet it where the flight did. A level starts frozen behind its
+  // dialogs, so the thread has long finished when a player gets there. The rest of the height map
+  // is worked out when it is first needed (HeightMap, for drawing), so a headless run never pays
+  // for it; HeightAt works out only the samples it reads.
   void OnCreate() override;
   void Start() override;
   void WaitUntilBuilt() const;

@@ -142,6 +142,25 @@ TEST_F(TerrainScene, DenseWoodsStopARayAtTheirCanopy) {
   EXPECT_NEAR(hit.point.y, ground + tw::Terrain::kCanopy, 6.0f) << "flown through a forest";
 }
 
+// However soon or late the thread works the hills out, their colliders join the world at the
+// scene's first physics step, never while the game stands frozen before it: a flight meets the
+// same ground at every step on a loaded machine too, and its replay meets it where it did.
+TEST(Terrain, HillsJoinTheWorldAtTheFirstPhysicsStep) {
+  tw::RegisterPlatformTypes();
+  tw::EngineHost engine;
+  ASSERT_TRUE(
+      tw::StageScene(engine, nlohmann::json::parse(kScene), "terrain.json", TILTWING_TEST_DATA).ok);
+  engine.CommitStaged();
+  tw::GameObject& hills = *engine.Find("Terrain");
+  engine.GetTime().timeScale = 0.0;
+  for (int i = 0; i < 10; ++i) engine.Frame(tw::Time::kFixedDelta);
+  EXPECT_EQ(hills.ChildCount(), 0u);
+  engine.GetTime().timeScale = 1.0;
+  engine.Frame(tw::Time::kFixedDelta);
+  EXPECT_EQ(engine.GetTime().steps, 1);
+  EXPECT_GT(hills.ChildCount(), 0u);
+}
+
 }  // namespace
 
 namespace {

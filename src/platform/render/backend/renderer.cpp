@@ -250,9 +250,11 @@ void Renderer::DrawScene(int width, int height) {
   SetUniforms(frame);
 
   for (auto& [key, list] : batches_) list.clear();
+  for (auto& [key, list] : seeThrough_) list.clear();
   for (const MeshInstance& instance : view_.meshes) {
     if (!frustum.SeesSphere(glm::vec3(instance.model[3]), BoundingRadius(instance.model))) continue;
-    Batch(batches_, *instance.mesh, instance.model, instance.mesh->color);
+    const glm::vec4& color = instance.mesh->color;
+    Batch(color.a < 1.0f ? seeThrough_ : batches_, *instance.mesh, instance.model, color);
   }
   // Near ones first: what they hide is then rejected before it is shaded.
   const glm::vec3 eye = frame.eye;
@@ -263,6 +265,10 @@ void Renderer::DrawScene(int width, int height) {
   for (auto& [key, list] : batches_)
     std::sort(list.begin(), list.end(), [&](const InstanceData& a, const InstanceData& b) {
       return distance(a) < distance(b);
+    });
+  for (auto& [key, list] : seeThrough_)
+    std::sort(list.begin(), list.end(), [&](const InstanceData& a, const InstanceData& b) {
+      return distance(a) > distance(b);  // far ones first, so near ones blend over them
     });
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, terrain_.DetailTexture());
@@ -292,7 +298,28 @@ void Renderer::DrawScene(int width, int height) {
     sky_.Draw(frame, terrain_.DetailTexture());
     ++drawCalls_;
   }
+  DrawSeeThrough(frame);
   glUseProgram(0);
+}
+
+// Over everything else, hidden by what stands in front of it, showing what lies behind.
+void Renderer::DrawSeeThrough(const FrameUniforms& frame) {
+  if (std::all_of(seeThrough_.begin(), seeThrough_.end(),
+                  [](const auto& entry) { return entry.second.empty(); }))
+    return;
+  glUseProgram(program_);
+  SetUniforms(frame);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, terrain_.DetailTexture());
+  glUniform1i(detailUniform_, 1);
+  glActiveTexture(GL_TEXTURE0);
+  DrawInstances(seeThrough_);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
 }
 
 void Renderer::Batch(Batches& into, const Mesh& mesh, const glm::mat4& model,

@@ -58,6 +58,7 @@ class Renderer {
   void Batch(Batches& into, const Mesh& mesh, const glm::mat4& model, const glm::vec4& color);
   void BatchShadows();
   void DrawInstances(const Batches& batches);
+  void DrawSeeThrough(const FrameUniforms& frame);
   void DrawScene(int width, int height);
   bool ResizeTarget(int width, int height);  // false when there is no target to draw into
 
@@ -72,6 +73,7 @@ class Renderer {
   size_t instanceCapacity_ = 0;
   std::map<MeshKey, GpuMesh> meshes_;
   Batches batches_, shadows_;
+  Batches seeThrough_;  // meshes whose colour's alpha is below 1 (a ghost): drawn last, blended
   SceneView view_;
   TerrainRenderer terrain_;
   ForestRenderer forest_;
