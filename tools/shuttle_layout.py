@@ -463,7 +463,10 @@ def canvas():
     panel = {o["name"]: o for o in dialogs["Panel"]["children"]}
     gc = "Gameplay"
     throttle = copy.deepcopy(panel["Throttle"])
-    throttle["children"][1]["components"][1]["text"] = "Drive"
+    caption = throttle["children"][1]["components"]
+    caption[1]["text"] = "Drive"
+    # Narrower than the flight lever's "Throttle", so the lever's caption stays on screen.
+    caption[0]["size"] = [90, caption[0]["size"][1]]
     # The drive lever is the accelerator itself: no throttle setting to show beside it.
     throttle["children"] = [c for c in throttle["children"] if c["name"] != "Value"]
     brake = button("AirBrake", [-200, 60, 0], [1, 0], [170, 70], [0.7, 0.3, 0.2, 0.9], "Brake",
