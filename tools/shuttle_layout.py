@@ -422,9 +422,12 @@ def dash(panel):
     """What the driver reads while the controls are away for a boarding: the speed, the gear,
     the cash and the fare each passenger pays as they board."""
     cash = copy.deepcopy(panel["Cash"])
-    cash["position"] = [130, -45, 0]
+    # Wider than the flight's, so that a shift's four or five figures keep clear of the caption.
+    cash["position"] = [145, -45, 0]
+    cash["components"][0]["size"] = [190, 40]
     cash["components"].append({"type": "Animation", "duration": 0.4, "swell": 0.3})
-    fare = obj("Fare", [310, -45, 0], [
+    # Under the cash it adds to, clear of the objective along the top.
+    fare = obj("Fare", [145, -100, 0], [
         {"type": "UiRect", "anchor": [0, 1], "size": [150, 50]},
         {"type": "Text", "text": "+ 500", "size": 32, "color": [1.0, 0.85, 0.3, 1]},
         {"type": "Animation", "swell": 0.5, "hold": 0.8, "fade": 0.5}], active=False)
