@@ -19,7 +19,7 @@ void DetectPlayerAhead::Start() {
   prevspeed = agent ? agent->speed : 0.0f;
 }
 
-void DetectPlayerAhead::Update() {
+void DetectPlayerAhead::FixedUpdate() {
   const bool wasStopped = playerdetected;
   if (!playerdetected && (Cast(center) || Cast(left))) {
     React();
@@ -27,11 +27,11 @@ void DetectPlayerAhead::Update() {
     React();
   } else if (playerdetected) {
     if (PlayerWithinHold())
-      SetMoverSpeed(0.0f);  // what else set it this frame (the shuttle's trigger) is overruled
+      SetMoverSpeed(0.0f);  // what else set it this step (the shuttle's trigger) is overruled
     else
       Resume();
   }
-  // Free again: a frame that neither stops the car nor resumes it after a stop.
+  // Free again: a step that neither stops the car nor resumes it after a stop.
   if (following_ && !wasStopped && !playerdetected) {
     following_ = false;
     LogSpeed();

@@ -42,10 +42,11 @@ struct Road {
     c.center = {0, 1, 0};
     return o;
   }
-  std::string Speeds(int frames) {
+  // The mover's speed after each of `steps` physics steps, a frame each.
+  std::string Speeds(int steps) {
     std::string seen;
-    for (int i = 0; i < frames; ++i) {
-      engine.Frame(1.0 / 60.0);
+    for (int i = 0; i < steps; ++i) {
+      engine.Frame(tw::Time::kFixedDelta);
       seen += mover->Speed() == 0.0f ? '0' : 'c';
     }
     return seen;
@@ -63,7 +64,7 @@ int SpeedLines(const LogCapture& log) {
   return n;
 }
 
-TEST(DetectPlayerAhead, CreepsBehindThePlayerStoppingEveryOtherFrameAndLogsStartAndEnd) {
+TEST(DetectPlayerAhead, CreepsBehindThePlayerStoppingEveryOtherStepAndLogsStartAndEnd) {
   Road r;
   GameObject& bus = r.Box("Bus", "Player", 0, 7.8f);  // 5 ahead of the nose
   EXPECT_EQ(r.Speeds(6), "0c0c0c");
