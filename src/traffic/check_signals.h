@@ -2,8 +2,8 @@
 // A traffic car's eye on the junction lights. A short ray from `eye` (the car itself when unset),
 // cast every physics step, finds a stop line ahead; while that line's head shows red the car holds
 // there, on its own mover's hold, so the speed other rules give it is kept for when it goes on.
-// `CheckSig(head)` sets the shared `StopAtSignal` while the head shows red and watches it every 0.5
-// s until red has gone.
+// `CheckSig(head)` sets the shared `StopAtSignal` while the head shows red and watches it every
+// half second until red has gone.
 
 #include "platform/core/routine.h"
 #include "platform/core/type_registry.h"
