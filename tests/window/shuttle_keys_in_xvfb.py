@@ -20,7 +20,9 @@ import time
 GAME = sys.argv[1]
 DRIVE_SECONDS = 75  # of game time the script prints the bus for
 BAY = (40.0, 89.0)  # bay 1's centre; the bus comes in eastbound along z = 89
-WAY = [(-28.0, -2.5), (-25.0, 10.0), (-25.0, 66.0), (-20.0, 85.5), (16.0, 85.5), (26.0, 89.0)]
+# The turn east is aimed short of the lay-bys: the wheels turn at a rate, so the bus swings wide,
+# and a swing onto bay 2's axis at a walking pace would stop it there.
+WAY = [(-28.0, -2.5), (-25.0, 10.0), (-25.0, 66.0), (-21.0, 83.0), (16.0, 85.5), (26.0, 89.0)]
 # Lanes the way crosses, where service cars come: (the lane's z, the way's x there, the cars'
 # direction of travel along x).
 CROSSINGS = [(2.5, -25.0, -1.0), (77.5, -25.0, 1.0)]
