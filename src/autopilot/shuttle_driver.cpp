@@ -45,8 +45,8 @@ DriveCommand ShuttleDriver::Step(const DriveState& s) {
     return Step(s);
   }
   if (reversing_ > 0.0) return Toward(s, p);  // backing off for another go at a bay
-  // In the bay, or taken by it already on the way in (the bar fills a step a frame, quickly at a
-  // high frame rate).
+  // In the bay, or taken by it already on the way in (the bar fills in 20 physics steps, 0.4 s
+  // of a slow approach).
   if (p.stop && (ToGo(s, p) < kStopReach || !s.controlsShown)) {
     waiting_ = true;
     waited_ = 0.0;
