@@ -13,6 +13,7 @@
 #include "controls/throttle_readout.h"
 #include "level/aeroplane_controller.h"
 #include "level/air_craft_working.h"
+#include "level/approach_cue.h"
 #include "level/brake_cue.h"
 #include "level/game_complete_script.h"
 #include "level/ghost_flight.h"
@@ -112,6 +113,7 @@ void RegisterGameTypes() {
   r.Register<starRotation>("starRotation");
   r.Register<GoalMarker>("GoalMarker");
   r.Register<BrakeCue>("BrakeCue");
+  r.Register<ApproachCue>("ApproachCue");
   r.Register<SettingsScreen>("SettingsScreen");
   r.Register<SoundVolumes>("SoundVolumes");
   r.Register<AttitudeIndicator>("AttitudeIndicator");

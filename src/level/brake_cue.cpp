@@ -3,32 +3,15 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
-#include "level/level_goal.h"
+#include "level/landing_frame.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
-#include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
-#include "platform/render/mesh.h"
-#include "state/constants.h"
 
 namespace {
 
 // Below this the landing rules count the aircraft as stopped.
 constexpr float kStopped = 1.0f;
-
-const tw::GameObject* BodyOf(const tw::GameObject* object) {
-  while (object && !object->GetComponent<tw::RigidBody>()) object = object->Parent();
-  return object;
-}
-
-bool WheelDown(const tw::GameObject& object) {
-  for (const auto& c : object.Components())
-    if (auto* wheel = dynamic_cast<const tw::WheelCollider*>(c.get()); wheel && wheel->IsGrounded())
-      return true;
-  for (size_t i = 0; i < object.ChildCount(); ++i)
-    if (WheelDown(*object.Child(i))) return true;
-  return false;
-}
 
 }  // namespace
 
@@ -48,28 +31,19 @@ void BrakeCue::Update() {
 }
 
 bool BrakeCue::Wanted() const {
-  const tw::GameObject* aircraft = BodyOf(cam ? cam->Target() : nullptr);
-  const tw::GameObject* level = FindActiveLevel(GetEngine());
-  if (!aircraft || !level || Constants::gameOver) return false;
-  const LevelGoal goal = FindNextGoal(*level);
-  const tw::Mesh* area = goal.land ? goal.object->GetComponent<tw::Mesh>() : nullptr;
-  if (!area || !WheelDown(*aircraft)) return false;
+  const tw::GameObject* aircraft = FollowedAircraft(cam.get());
+  const std::optional<LandingFrame> area = NextLandingFrame(GetEngine());
+  if (!aircraft || !area || !WheelDown(*aircraft)) return false;
   const glm::vec3 velocity = aircraft->GetComponent<tw::RigidBody>()->Velocity();
   const float speed = glm::length(velocity);
   if (speed < kStopped) return false;
-  glm::vec3 centre;
-  glm::mat3 half;
-  area->WorldBox(centre, half);
-  const glm::vec3 from = aircraft->GetTransform().Position() - centre;
-  const float width = glm::length(half[0]), length = glm::length(half[2]);
-  if (width <= 0.0f || length <= 0.0f) return false;
-  const glm::vec3 across = half[0] / width, along = half[2] / length;
-  const float side = glm::dot(from, across), ahead = glm::dot(from, along);
-  if (std::abs(side) > width) return false;
-  if (std::abs(ahead) <= length) return true;
+  const glm::vec3 at = aircraft->GetTransform().Position();
+  const float side = area->Side(at), ahead = area->Ahead(at);
+  if (std::abs(side) > area->halfWidth) return false;
+  if (std::abs(ahead) <= area->halfLength) return true;
   // Short of an end and rolling towards it: the cue comes while there is time to brake.
-  const bool towards = glm::dot(velocity, along) * ahead < 0.0f;
-  return towards && std::abs(ahead) - length <= speed * lead;
+  const bool towards = glm::dot(velocity, area->along) * ahead < 0.0f;
+  return towards && std::abs(ahead) - area->halfLength <= speed * lead;
 }
 
 std::string BrakeCue::Words() const {

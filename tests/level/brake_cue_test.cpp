@@ -2,65 +2,26 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/engine_host.h"
-#include "platform/core/game_object.h"
-#include "platform/core/time.h"
-#include "platform/physics/collider.h"
-#include "platform/physics/physics_world.h"
-#include "platform/physics/rigid_body.h"
-#include "platform/render/mesh.h"
-#include "test_support.h"
+#include "landing_fixture.h"
+#include "platform/ui/ui.h"
 
 namespace {
 
-using tw::GameObject;
-
-// A lesson with a green area 26 wide and 60 long round the origin, lying along z, on flat
-// ground; an aircraft on one wheel that each case puts somewhere with some velocity.
-class BrakeCueTest : public ::testing::Test {
+class BrakeCueTest : public ::testing::Test, protected LandingFixture {
  protected:
   void SetUp() override {
-    FlatGround(engine, 5000);
-    GameObject& levels = engine.CreateObject("Levels");
-    GameObject& lesson = engine.CreateObject("Lesson2", &engine.CreateObject("Training", &levels));
-    engine.CreateObject("CheckPoints", &lesson);
-    area = &engine.CreateObject("RunwayPark", &lesson);
-    area->SetTag("runwaypark");
-    area->GetTransform().SetLocalScale({26, 0.2f, 60});
-    area->AddComponent<tw::Mesh>();
-    aircraft = &engine.CreateObject("Aircraft");
-    auto& airframe = aircraft->AddComponent<tw::Collider>();
-    airframe.size = {8, 1.5f, 10};
-    airframe.center = {0, 1.8f, 0};
-    body = &aircraft->AddComponent<tw::RigidBody>();
-    GameObject& wheel = engine.CreateObject("Wheel", aircraft);
-    wheel.GetTransform().SetLocalPosition({0, 0.4f, 0});
-    auto& w = wheel.AddComponent<tw::WheelCollider>();
-    w.suspensionDistance = 0.8f;
-    auto& rig = engine.CreateObject("Camera").AddComponent<tw::FollowCamera>();
-    rig.SetTarget(&engine.CreateObject("CameraTarget", aircraft));
-    GameObject& guide = engine.CreateObject("Guide");
+    tw::GameObject& guide = engine.CreateObject("Guide");
     label = &engine.CreateObject("AirBrakeLabel").AddComponent<tw::Text>();
     label->text = "Air brake";
     cue = &engine.CreateObject("BrakeNow", &guide).AddComponent<tw::Text>();
     auto& brake = guide.AddComponent<BrakeCue>();
-    brake.cam = &rig;
+    brake.cam = camera;
     brake.cue = cue;
     brake.airBrakeLabel = label;
   }
-  // Puts the aircraft at `at` moving at `velocity` for a fifth of a second (the wheels settle on
-  // the ground), then says whether the cue shows.
   bool ShowsAt(glm::vec3 at, glm::vec3 velocity) {
-    body->SetPosition(at);
-    for (int i = 0; i < 10; ++i) {
-      body->SetVelocity(velocity);
-      engine.Frame(tw::Time::kFixedDelta);
-    }
-    return cue->Object().ActiveSelf();
+    return LandingFixture::ShowsAt(*cue, at, velocity);
   }
-  tw::EngineHost engine;
-  GameObject *area = nullptr, *aircraft = nullptr;
-  tw::RigidBody* body = nullptr;
   tw::Text *cue = nullptr, *label = nullptr;
 };
 
