@@ -1,14 +1,18 @@
 #!/bin/sh
 # How a beginner fares: the autopilot's novice (a keyboard player who steers by the HUD's goal
 # marker, reacts 0.3 s late and misjudges angles by about 20 %) flies each Training lesson and
-# Classic level, RUNS times each with its own seeds, with up to TRIES tries a run. Prints, per
+# Classic level, and drives a shift of the airport shuttle (the same beginner at the wheel: keys
+# only, 0.3 s late, stopping where the marker brackets a bay and misjudging it a little), RUNS
+# times each with its own seeds, with up to TRIES tries a run. Prints, per
 # level, how many runs completed within three tries and at all, and the retries they took; then,
 # per level, why the failed tries failed, as the autopilot tells it (what it hit, the goal it was
 # on when the level failed or 15 minutes of game time ran out, the rings it flew past).
 # With --unaided the HUD's marker and the approach lights are taken out of a copy of the game
-# data first: the novice then goes only by a goal it can see on screen, as before they existed.
+# data first: the novice then goes only by a goal it can see on screen, as before they existed
+# (at the wheel of the shuttle it then stops at no bay).
 # --levels picks some of them: MODE.LEVEL words, a range of levels as MODE.FIRST-LAST
-# (1 Training, 2 Classic), e.g. --levels "1.2 2.1-5". JOBS runs that many tries side by side
+# (1 Training, 2 Classic), "shuttle" for the shift, e.g. --levels "1.2 2.1-5". JOBS runs that
+# many tries side by side
 # (default 4; the machine is shared). --log DIR keeps every try's own line there; --assets DIR
 # flies another copy of the game data.
 # usage: bench/novice_bench.sh [TILTWING] [--unaided] [--levels LIST] [--log DIR] [--assets DIR]
@@ -16,7 +20,7 @@
 here=$(dirname "$0")
 game=$here/../build/release/tiltwing
 assets=$here/../assets
-levels="1.1-6 2.1-15"
+levels="1.1-6 2.1-15 shuttle"
 unaided=
 keep=
 runs=
@@ -50,10 +54,16 @@ for name in ("finish", "runway_park"):
     area = json.load(open(root + name + ".json"))
     area["children"] = [c for c in area.get("children", []) if c.get("name") != "ApproachLights"]
     json.dump(area, open(root + name + ".json", "w"))
+shuttle = json.load(open(sys.argv[1] + "/scenes/shuttle.json"))
+for o in shuttle["objects"]:
+    if o.get("name") == "Canvas":
+        o["children"] = [c for c in o["children"] if c.get("name") != "Guide"]
+json.dump(shuttle, open(sys.argv[1] + "/scenes/shuttle.json", "w"))
 PY
 fi
 # The words as single levels, in order: "2.1-3" is 2.1 2.2 2.3.
 order=$(for word in $levels; do
+  if [ "$word" = shuttle ]; then echo shuttle; continue; fi
   mode=${word%%.*} span=${word#*.}
   first=${span%-*} last=${span#*-}
   seq "$first" "$last" | sed "s/^/$mode./"
@@ -65,11 +75,12 @@ for level in $order; do
   for run in $(seq "$runs"); do echo "$level $run"; done
 done | xargs -P "$jobs" -n 2 sh -c '
   mode=${0%.*} level=${0#*.} run=$1
+  if [ "$0" = shuttle ]; then scene="--scene Shuttle"
+  else scene="--scene Level --set Mode=$mode --set levelno=$level --set Mode1unlocklevelno=6"; fi
   for try in $(seq "$tries"); do
     seed=$((run * 100 + try))
-    if "$game" --headless --prefs :memory: --assets "$assets" --scene Level --set "Mode=$mode" \
-      --set "levelno=$level" --set Mode1unlocklevelno=6 --autopilot novice --seed $seed \
-      >"$work/tries/$0.$seed" 2>/dev/null; then
+    if "$game" --headless --prefs :memory: --assets "$assets" $scene --autopilot novice \
+      --seed $seed >"$work/tries/$0.$seed" 2>/dev/null; then
       echo "$0 $run $try"; exit 0
     fi
   done
@@ -83,7 +94,7 @@ sort -n "$work/results" | awk -v runs="$runs" -v order="$order" '
   END {
     n = split(order, list, "\n")
     for (i = 1; i <= n; i++) { k = list[i]
-      name = (substr(k, 1, 1) == "1" ? "Lesson " : "Classic ") substr(k, 3)
+      name = k == "shuttle" ? "Shuttle" : (substr(k, 1, 1) == "1" ? "Lesson " : "Classic ") substr(k, 3)
       w += within[k]; c += done[k]
       printf "%-12s %5d / %-8d %5d / %-4d %d\n", name, within[k], runs, done[k], runs, retries[k] }
     printf "%-12s %5d / %-8d %5d / %-4d\n", "all", w, n * runs, c, n * runs }'
@@ -114,7 +125,7 @@ for level in $order; do
         item = substr(s, RSTART, RLENGTH); s = substr(s, RSTART + RLENGTH)
         split(item, q, " x"); miss[q[1]] += q[2] } }
     END {
-      name = (substr(level, 1, 1) == "1" ? "Lesson " : "Classic ") substr(level, 3)
+      name = level == "shuttle" ? "Shuttle" : (substr(level, 1, 1) == "1" ? "Lesson " : "Classic ") substr(level, 3)
       printf "%-11s %d failed%s\n", name, failed, failed ? ": " ranked(reasons, "; ") : ""
       if (length(miss)) printf "%-11s flown past: %s\n", "", ranked(miss, ", ") }'
 done

@@ -22,7 +22,7 @@ import os
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 LANE = 2.5
 ROAD_WIDTH = 10.0
-BAYS = [55.0, 5.0, -55.0]  # bay centres (x) on the terminal road, served in this order
+BAYS = [40.0, -10.0, -60.0]  # bay centres (x) on the terminal road, served in this order
 BAY_Z = 89.0
 PASSENGER_Z = 95.0
 
@@ -78,11 +78,44 @@ def building(name, x, z, w, h, d, color):
             "set": {"Body": {"Mesh": {"color": color}}}}
 
 
+# The drivable area: a fence with a kerb all round it, well clear of the roads and buildings.
+FENCE = (-150.0, -110.0, 150.0, 145.0)  # x0, z0, x1, z1
+# Beyond it the flying levels' terrain: flat under the airfield, hills past it, mountains
+# further out. The ground's samples (and the hills' collider, which follows them) lie 96 apart: a
+# margin of two of them keeps every slope between a flat sample and a raised one outside the
+# fence, where the bus never goes.
+TERRAIN = {"type": "Terrain", "seed": 11, "hillHeight": 140, "hillSize": 1200, "margin": 220,
+           "ramp": 600, "colliderExtent": 1500}
+
+
+def fence_side(name, x0, z0, x1, z1):
+    """A kerb the bus stops against (a solid box, not a building: no crash), with posts and a
+    rail on it."""
+    length = math.hypot(x1 - x0, z1 - z0)
+    posts = int(length // 12)
+    return obj(name, [(x0 + x1) / 2, 0, (z0 + z1) / 2], [
+        {"type": "Collider", "size": [length, 3.0, 0.6], "center": [0, 1.5, 0]},
+    ], [
+        obj("Kerb", [0, 0.15, 0], [mesh("box", [length, 0.3, 0.6], [0.7, 0.7, 0.68])]),
+        obj("Rail", [0, 1.15, 0], [mesh("box", [length, 0.1, 0.1], [0.92, 0.92, 0.9])]),
+    ] + [obj(f"Post{i}", [-length / 2 + length * i / posts, 0.7, 0],
+             [mesh("cylinder", [0.15, 1.2, 0.15], [0.5, 0.5, 0.52])]) for i in range(posts + 1)],
+        rotation=[0, yaw_of(x1 - x0, z1 - z0) - 90, 0])
+
+
+def fence():
+    x0, z0, x1, z1 = FENCE
+    return obj("Fence", children=[
+        fence_side("South", x0, z0, x1, z0), fence_side("North", x0, z1, x1, z1),
+        fence_side("West", x0, z0, x0, z1), fence_side("East", x1, z0, x1, z1)])
+
+
 def world():
-    ground = obj("Ground", [0, 0, 0], [{"type": "Collider", "shape": "plane"},
-                                       mesh("plane", [1200, 1, 1200], [0.42, 0.6, 0.32])])
+    ground = obj("Ground", [0, 0, 0], [{"type": "Collider", "shape": "plane"}])
+    terrain = obj("Terrain", [0, 0, 0], [TERRAIN])
     roads = obj("Roads", children=[road(*r) for r in ROADS] + [
-        obj(f"LayBy{i + 1}", [x, 0.03, BAY_Z], [mesh("box", [26, 0.04, 8], [0.3, 0.31, 0.33])])
+        # Long enough to pull in from the lane and stand straight between the markers.
+        obj(f"LayBy{i + 1}", [x + 2, 0.03, BAY_Z], [mesh("box", [36, 0.04, 8], [0.3, 0.31, 0.33])])
         for i, x in enumerate(BAYS)])
     buildings = obj("Buildings", children=[
         building("Terminal", -20, 118, 170, 16, 22, [0.78, 0.8, 0.84]),
@@ -92,7 +125,7 @@ def world():
         building("FuelDepot", 40, 40, 30, 6, 24, [0.8, 0.78, 0.7]),
         building("Tower", 100, 40, 10, 26, 10, [0.85, 0.85, 0.88]),
     ])
-    return [ground, roads, buildings]
+    return [ground, terrain, roads, buildings, fence()]
 
 
 # ---- junctions ----
@@ -163,6 +196,9 @@ CAR_COLORS = [[0.95, 0.75, 0.1], [0.9, 0.92, 0.95], [0.2, 0.5, 0.85], [0.85, 0.3
               [0.3, 0.7, 0.4], [0.95, 0.55, 0.15], [0.55, 0.35, 0.75], [0.75, 0.75, 0.78]]
 
 
+CAR_HOLD = 4.6  # from a car's middle: it waits 2.5 behind the bus
+
+
 def car(name, loop, start, speed, color):
     points = block_loop(*LOOPS[loop])
     x, z = points[start]
@@ -170,14 +206,15 @@ def car(name, loop, start, speed, color):
     wheel = lambda n, px, pz: obj(n, [px, 0.4, pz], [{"type": "rotateTyres", "speed": 8}], [
         obj("Tyre", [0, 0, 0], [mesh("cylinder", [0.8, 0.3, 0.8], [0.1, 0.1, 0.1])],
             rotation=[0, 0, 90])])
-    ray = lambda n, px: obj(n, [px, 0.8, 2.3])
+    # The rays start inside the car, so a bus right at its nose is still seen.
+    ray = lambda n, px: obj(n, [px, 0.8, 0])
     return obj(name, [x, 0, z], [
         {"type": "RigidBody", "mass": 1, "isKinematic": True, "useGravity": False},
         {"type": "Collider", "size": [2, 1.4, 4.2], "center": [0, 0.85, 0]},
         {"type": "NavAgent", "speed": speed},
         {"type": "TrafficMover", "path": f"Traffic/{loop}", "next": (start + 1) % len(points)},
         {"type": "DetectPlayerAhead", "left": "./RayLeft", "right": "./RayRight",
-         "center": "./RayCenter"},
+         "center": "./RayCenter", "holdDistance": CAR_HOLD},
         {"type": "checkSignals", "eye": "./RayCenter", "holdDistance": 3},
         {"type": "TraficCarManager"},
     ], [
@@ -207,7 +244,7 @@ def passenger(name, x, color):
     limb = lambda n, px, py, length, c: obj(n, [px, py, 0], None, [
         obj("Mesh", [0, -length / 2, 0], [mesh("box", [0.18, length, 0.2], c)])])
     return obj(name, [x, 0.9, 0], [
-        {"type": "characterMovement", "enabled": False, "dollar": "Canvas/Panel/Cash", "cashtext": "Canvas/Panel/Cash"},
+        {"type": "characterMovement", "enabled": False, "dollar": "Canvas/Dash/Fare", "cashtext": "Canvas/Dash/Cash"},
         {"type": "Animator", "legs": ["./LegLeft", "./LegRight", "./ArmRight", "./ArmLeft"],
          "swingDegrees": 28, "stridesPerSecond": 1.8},
     ], [
@@ -251,7 +288,27 @@ def bay(index, x):
             marker("park3", 1.0, -3.5), marker("park4", -1.0, -3.5)]),
         group,
         paint,
+        # The painted floor the bus stops on: the HUD's marker frames it.
+        obj("Floor", [0, 0.055, 0], [mesh("box", [3.6, 0.01, 12], [0.52, 0.46, 0.22])]),
     ], rotation=[0, 270, 0])
+
+
+# ---- the terminal exit ----
+
+EXIT_X = -100.0
+
+
+def terminal_exit():
+    """Where the shift ends once every bay has boarded: a gate over the terminal road's west end,
+    its westbound lane painted green."""
+    green = [0.2, 0.7, 0.35]
+    post = lambda n, z: obj(n, [0, 3, z], [mesh("cylinder", [0.4, 6, 0.4], [0.85, 0.85, 0.88])])
+    return obj("TerminalExit", [EXIT_X, 0, 80], children=[
+        obj("Floor", [0, 0.055, LANE], [mesh("box", [8, 0.01, 5], green)]),
+        post("PostSouth", -6.5), post("PostNorth", 6.5),
+        obj("Beam", [0, 6.2, 0], [mesh("box", [0.5, 0.5, 13.4], [0.85, 0.85, 0.88])]),
+        obj("Sign", [0, 7.3, 0], [mesh("box", [0.3, 1.6, 6], green)]),
+    ])
 
 
 # ---- the bus ----
@@ -276,6 +333,8 @@ def bus():
          "sound": "SoundManager", "gamecond": "Gameplay", "campos": "Gameplay",
          "heliSound": "./EngineSound", "SchoolLastParking": None},
         {"type": "checkSignalForPlayer", "distance": 20, "distance1": 6.5},
+        {"type": "SpeedoMeterWorking", "sppedText": "Canvas/Dash/Speed/Value"},
+        {"type": "GearReadout", "gearText": "Canvas/Dash/Gear/Value"},
     ], [
         obj("BodyShell", [0, 1.3, 0], [mesh("box", [2.55, 2.7, 10.4], [0.95, 0.95, 0.97])]),
         obj("Stripe", [0, 0.8, 0], [mesh("box", [2.6, 0.35, 10.45], [0.1, 0.45, 0.8])]),
@@ -291,7 +350,9 @@ def bus():
                 active=False),
         ]),
         obj("campos", [0, 0, 0], None, [obj("Pivot", [0, 3, 0]), obj("Rear", [0, 4, -14])]),
-        obj("CameraTarget", [0, 1.5, 0]),
+        # Ahead of the nose: the camera behind the bus looks down the road, the bus in the lower
+        # half of the picture, clear of the dialogs in the middle.
+        obj("CameraTarget", [0, 1.5, 7]),
         obj("EngineSound"),
     ], tag="Player", rotation=[0, 90, 0])
 
@@ -310,10 +371,14 @@ def route():
     points += [("P", 82.5, 20), ("P", 82.5, 62)]
     points += arc(62, 62, 20.5, 0, 90, 5)  # left onto the terminal road, westbound
     for x in BAYS:
-        points += [("P", x + 20, 82.5), ("P", x + 12, 84.5), ("P", x + 6, 88.0), ("Stop", x, BAY_Z),
-                   ("P", x - 10, 87.5), ("P", x - 17, 83.5)]
+        # From the lane straight onto the bay's axis; the stop faces the way the bay is driven.
+        if x + 30 < points[-1][1]:  # a point on the lane to come in from, if it lies ahead
+            points.append(("P", x + 30, 82.5))
+        points += [("Stop", x, BAY_Z), ("P", x - 10, 88.5), ("P", x - 22, 85.0)]
     points.append(("P", -110, 82.5))
-    return obj("Route", children=[obj(f"{kind}{i}", [x, 0, z]) for i, (kind, x, z) in enumerate(points)])
+    return obj("Route", children=[
+        obj(f"{kind}{i}", [x, 0, z], **({"rotation": [0, 270, 0]} if kind == "Stop" else {}))
+        for i, (kind, x, z) in enumerate(points)])
 
 
 # ---- canvas ----
@@ -340,39 +405,98 @@ def lit(color):
             "components": [{"type": "UiRect", "size": [80, 8]}, {"type": "Image", "color": color}]}
 
 
+def readout(name, position, size, text, caption=None):
+    """A dark box on the right-hand side with a figure in it, and a caption to its right."""
+    children = [obj("Value", [0, 0, 0], [{"type": "UiRect", "size": size},
+                                         {"type": "Text", "text": text, "size": 34}])]
+    if caption:
+        children[0]["position"] = [-22, 0, 0]
+        children.append(obj("Unit", [size[0] / 2 - 30, -4, 0], [
+            {"type": "UiRect", "size": [56, 30]},
+            {"type": "Text", "text": caption, "size": 18, "color": [0.8, 0.85, 0.9, 1]}]))
+    return obj(name, position, [{"type": "UiRect", "anchor": [1, 0], "size": size},
+                                {"type": "Image", "color": [0, 0, 0, 0.5]}], children)
+
+
+def dash(panel):
+    """What the driver reads while the controls are away for a boarding: the speed, the gear,
+    the cash and the fare each passenger pays as they board."""
+    cash = copy.deepcopy(panel["Cash"])
+    # Wider than the flight's, so that a shift's four or five figures keep clear of the caption.
+    cash["position"] = [145, -45, 0]
+    cash["components"][0]["size"] = [190, 40]
+    cash["components"].append({"type": "Animation", "duration": 0.4, "swell": 0.3})
+    # Under the cash it adds to, clear of the objective along the top.
+    fare = obj("Fare", [145, -100, 0], [
+        {"type": "UiRect", "anchor": [0, 1], "size": [150, 50]},
+        {"type": "Text", "text": "+ 500", "size": 32, "color": [1.0, 0.85, 0.3, 1]},
+        {"type": "Animation", "swell": 0.5, "hold": 0.8, "fade": 0.5}], active=False)
+    return obj("Dash", children=[
+        cash, fare,
+        readout("Speed", [-235, 150, 0], [130, 64], "0", "km/h"),
+        readout("Gear", [-135, 150, 0], [50, 64], "N"),
+    ])
+
+
+def minimap():
+    """The map in the bottom left corner, over the indicators, where the ground close to the bus
+    shows and goals seldom do: drawn from the roads, bays, junctions and the bus themselves."""
+    return obj("Map", [120, 215, 0], [
+        {"type": "UiRect", "anchor": [0, 0], "size": [200, 200]},
+        {"type": "Image", "color": [0.12, 0.2, 0.12, 0.8]},
+        {"type": "MiniMap", "centre": [0, 15], "span": 290, "vehicleColor": [1, 1, 1, 1]},
+        {"type": "ShuttleMap", "map": ".", "roads": "Roads", "junctions": "Junctions",
+         "shift": "Gameplay", "bus": "Bus"}])
+
+
+def guide():
+    """The flight HUD's goal marker, pointed at the shuttle's bays and exit: over the panels (it
+    keeps clear of those drawn before it), under the dialogs."""
+    flight = json.load(open(os.path.join(ROOT, "templates", "level_guide.json")))
+    marker = next(c for c in flight["components"] if c["type"] == "GoalMarker")
+    marker = dict(marker, goals="Gameplay")
+    marker.pop("turnBack", None)  # the fence keeps the bus in: never far from its goals
+    kept = [copy.deepcopy(c) for c in flight["children"] if c["name"] == "Marker"]
+    return obj("Guide", components=[marker], children=kept)
+
+
 def canvas():
     level = json.load(open(os.path.join(ROOT, "templates", "level_canvas.json")))
     dialogs = {o.get("name", o.get("template")): o for o in level["children"]}
     panel = {o["name"]: o for o in dialogs["Panel"]["children"]}
     gc = "Gameplay"
     throttle = copy.deepcopy(panel["Throttle"])
-    throttle["children"][1]["components"][1]["text"] = "Drive"
+    caption = throttle["children"][1]["components"]
+    caption[1]["text"] = "Drive"
+    # Narrower than the flight lever's "Throttle", so the lever's caption stays on screen.
+    caption[0]["size"] = [90, caption[0]["size"][1]]
     # The drive lever is the accelerator itself: no throttle setting to show beside it.
     throttle["children"] = [c for c in throttle["children"] if c["name"] != "Value"]
     brake = button("AirBrake", [-200, 60, 0], [1, 0], [170, 70], [0.7, 0.3, 0.2, 0.9], "Brake",
                    [call("Bus", "BusUserControl", "AirBrake", {"bool": True})],
                    [call("Bus", "BusUserControl", "AirBrake", {"bool": False})],
                    {"components": [{"type": "ActionButton", "action": "airBrake"}]})
-    signal = lambda name, x, label, op: button(
-        name, [x, 50, 0], [0, 0], [120, 64], [0.25, 0.3, 0.35, 0.9], label,
-        [call(gc, "GameControl", op, {"object": "."})], None,
-        {"children": [lit([1, 0.65, 0.1, 1])]})
+    def signal(name, x, label, op, size=None):
+        b = button(name, [x, 50, 0], [0, 0], [120, 64], [0.25, 0.3, 0.35, 0.9], label,
+                   [call(gc, "GameControl", op, {"object": "."})], None,
+                   {"children": [lit([1, 0.65, 0.1, 1])]})
+        if size:
+            b["set"]["Label"]["Text"]["size"] = size
+        return b
     horn = button("Horn", [490, 50, 0], [0, 0], [120, 64], [0.25, 0.3, 0.35, 0.9], "Horn",
                   [call(gc, "GameControl", "HornBtnClick", {"object": "."})],
                   [call(gc, "GameControl", "HornBtnOff", {"object": "."})])
     radio = button("Radio", [630, 50, 0], [0, 0], [120, 64], [0.25, 0.3, 0.35, 0.9], "Radio",
                    [call(gc, "GameControl", "radiobtn")])
-    cash = copy.deepcopy(panel["Cash"])
-    cash["position"] = [130, -45, 0]
-    cash["components"].append({"type": "Animation", "duration": 0.4, "swell": 0.3})
     camera = copy.deepcopy(panel["CameraSwitch"])
     controls = obj("Panel", children=[
-        cash, throttle, brake, copy.deepcopy(panel["PauseButton"]), camera,
-        signal("LeftSignal", 70, "<", "leftSignal"), signal("Hazard", 210, "/\\", "ParkingSignal"),
+        throttle, brake, copy.deepcopy(panel["PauseButton"]), camera,
+        signal("LeftSignal", 70, "<", "leftSignal"),
+        signal("Hazard", 210, "\u25b3", "ParkingSignal", 36),
         signal("RightSignal", 350, ">", "rightSignal"), horn, radio,
     ])
     objective = obj("Objective", [0, -40, 0], [
-        {"type": "UiRect", "anchor": [0.5, 1], "size": [720, 40]},
+        {"type": "UiRect", "anchor": [0.5, 1], "size": [740, 40]},
         {"type": "Text", "text": "", "size": 22, "color": [1, 1, 1, 1]},
         {"type": "TextTyping", "text": ".", "textSpeed": 0.04}])
     bar = obj("ParkingBar", [0, 120, 0], [
@@ -381,10 +505,14 @@ def canvas():
         obj("Fill", [0, 0, 0], [{"type": "UiRect", "size": [410, 18]},
                                 {"type": "Image", "color": [0.2, 0.85, 0.35, 1], "fill": 0}])])
 
-    def texts(dialog, title, message):
+    def texts(dialog, title, message, with_keys=None):
+        """A flying level's dialog with the shuttle's words; `with_keys` says them with the
+        player's own keys and buttons ({tilt}, {airBrake}, ...) while they play with those."""
         d = copy.deepcopy(dialogs[dialog])
         own = d.get("set", {}).get(".", {})
         d["set"] = {"Title": {"Text": {"text": title}}, "Message": {"Text": {"text": message}}}
+        if with_keys:
+            d["set"]["Message"]["ControlWords"] = {"withKeys": with_keys}
         # A dialog's own settings carry over: opening over the others (pause, calibration), the
         # button it opens focused on, how long keys wait.
         if "Dialog" in own:
@@ -396,43 +524,60 @@ def canvas():
                              "its markers: the passengers walk to the door and board.")
     objective_dialog["active"] = True
     control = texts("ControlDialog", "Steering",
-                    "Tilt the device left and right to steer. The lever drives, below its mark "
-                    "it reverses; Brake stops.")
-    # The bus has no yaw buttons: both choices steer by the tilt.
-    control["children"][1]["set"]["Label"]["Text"]["text"] = "Tilt (keys)"
+                    "Tilt the device left and right to steer. The Drive lever drives, below its "
+                    "mark it reverses; Brake stops.",
+                    "Steer with {tilt}: a tap nudges the bus. {throttleUp} drives, {throttleDown} "
+                    "reverses, {airBrake} brakes.")
+    # The bus has no yaw buttons: both choices steer by the tilt, which on a desktop the arrow
+    # keys give. They say so, on buttons wide enough for it.
+    for choice, label, x in zip(control["children"], ["Steer with the device", "Steer with the keys"],
+                                [-165, 165]):
+        choice["set"]["Label"]["Text"]["text"] = label
+        choice["set"]["."]["UiRect"]["size"] = [310, 64]
+        choice["position"][0] = x
     calibration = texts("CalibrationDialog", "Calibrate",
-                        "Hold the device the way you will drive, then confirm.")
+                        "Hold the device the way you will drive, then confirm.",
+                        "Let go of {tilt} so the bus goes straight, then confirm.")
     crashed = texts("CrashedDialog", "Crashed", "Watch a short video to drive on from here?")
     failed = texts("LevelFailDialog", "Shift over", "The shuttle is out of service. Try again?")
     pause = texts("PauseDialog", "Paused", "The shuttle is on hold.")
-    star = lambda i: obj(f"Star{i}", [-90 + 90 * i, 40, 0], [
-        {"type": "UiRect", "size": [44, 44]}, {"type": "Image", "color": [1, 0.85, 0.2, 1]},
+    star = lambda i: obj(f"Star{i}", [-60 + 60 * i, 100, 0], [
+        {"type": "UiRect", "size": [34, 34]}, {"type": "Image", "color": [1, 0.85, 0.2, 1]},
         {"type": "starRotation", "speed": 90}])
+
+    def row(name, y, caption, value, gold=False):
+        return [obj(name + "Caption", [-110, y, 0], [{"type": "UiRect", "size": [300, 34]},
+                                                     {"type": "Text", "text": caption, "size": 24}]),
+                obj(name, [150, y, 0], [{"type": "UiRect", "size": [200, 34]},
+                                        {"type": "Text", "text": value, "size": 28,
+                                         "color": [1, 0.85, 0.3, 1] if gold else [1, 1, 1, 1]}])]
+
     done = {"template": "message_box", "name": "ShiftCompleteDialog", "active": False,
             "set": {".": {"Dialog": {"defaultButton": "./RestartButton"}},
                     "Title": {"Text": {"text": "Shift complete"}},
-                    "Message": {"Text": {"text": "Every passenger is aboard."}}},
+                    "Message": {"Text": {"text": ""}}},
             "children": [
                 star(0), star(1), star(2),
-                obj("EarnedCaption", [-90, -30, 0], [{"type": "UiRect", "size": [220, 40]},
-                                                      {"type": "Text", "text": "Cash earned",
-                                                       "size": 26}]),
-                obj("Earned", [110, -30, 0], [{"type": "UiRect", "size": [200, 40]},
-                                              {"type": "Text", "text": "0", "size": 30,
-                                               "color": [1, 0.85, 0.3, 1]}]),
-                button("RestartButton", [-230, -135, 0], [0.5, 0.5], [200, 64],
+                *row("Passengers", 55, "Passengers carried", "0"),
+                *row("Time", 20, "Time taken", "0:00"),
+                *row("RedLights", -15, "Red lights run", "0"),
+                *row("Earned", -50, "Cash earned", "0", gold=True),
+                obj("Best", [0, -90, 0], [{"type": "UiRect", "size": [640, 34]},
+                                          {"type": "Text", "text": "", "size": 22,
+                                           "color": [0.6, 0.9, 1.0, 1]}]),
+                button("RestartButton", [-230, -150, 0], [0.5, 0.5], [200, 64],
                        [0.18, 0.45, 0.85], "Restart",
                        [call(gc, "GameControl", "RestartButtonClicked", {"object": "."})]),
-                button("WatchReplayButton", [0, -135, 0], [0.5, 0.5], [200, 64],
+                button("WatchReplayButton", [0, -150, 0], [0.5, 0.5], [200, 64],
                        [0.18, 0.45, 0.85], "Watch replay",
                        [call(gc, "RunRecorder", "WatchReplay")]),
-                button("MainMenuButton", [230, -135, 0], [0.5, 0.5], [200, 64],
+                button("MainMenuButton", [230, -150, 0], [0.5, 0.5], [200, 64],
                        [0.18, 0.45, 0.85], "Main menu",
                        [call(gc, "GameControl", "MainMenuClicked", {"object": "."})]),
             ]}
     # While a shift is watched again, the replay panel stands in front of the dialogs.
-    children = [controls, objective, bar, objective_dialog, control, calibration, failed, crashed,
-                done, pause, {"template": "replay_panel"}]
+    children = [controls, dash(panel), minimap(), objective, bar, guide(), objective_dialog,
+                control, calibration, failed, crashed, done, pause, {"template": "replay_panel"}]
     # The pause dialog's settings screen, as the flying levels have it.
     if "settings_dialog" in dialogs:
         children.append(copy.deepcopy(dialogs["settings_dialog"]))
@@ -455,9 +600,15 @@ def gameplay():
         {"type": "CameraController"},
         {"type": "RunRecorder", "levels": False},
         {"type": "ShuttleShift", "bays": [f"Bays/Bay{i + 1}" for i in range(len(BAYS))],
-         "resultDialog": "Canvas/ShiftCompleteDialog", "cashEarned": "Canvas/ShiftCompleteDialog/Earned",
-         "cashtext": "Canvas/Panel/Cash", "controls": "Canvas/Panel", "objective": "Canvas/Objective",
-         "objectiveText": "Pick up the passengers waiting at the three terminal bays."},
+         "exit": "TerminalExit/Floor", "bus": "Bus", "signals": "Bus",
+         "resultDialog": "Canvas/ShiftCompleteDialog",
+         "cashEarned": "Canvas/ShiftCompleteDialog/Earned",
+         "passengersText": "Canvas/ShiftCompleteDialog/Passengers",
+         "timeText": "Canvas/ShiftCompleteDialog/Time",
+         "redLightsText": "Canvas/ShiftCompleteDialog/RedLights",
+         "bestText": "Canvas/ShiftCompleteDialog/Best",
+         "cashtext": "Canvas/Dash/Cash", "controls": "Canvas/Panel", "objective": "Canvas/Objective",
+         "objectiveText": "Pick up the passengers at the three bays, then leave by the exit."},
     ])
 
 
@@ -465,11 +616,11 @@ def scene():
     return {"objects": [
         obj("Constants", None, [{"type": "Constants"}]),
         {"template": "sound_board"},
-        obj("Main Camera", [-60, 6, -20], [
-            {"type": "Camera", "fieldOfView": 60, "nearClip": 0.3, "farClip": 1500,
-             "skyColor": [0.58, 0.76, 0.93], "fogStart": 250, "fogEnd": 900},
-            {"type": "FollowCamera", "target": "Bus/CameraTarget", "distance": 17, "height": 6,
-             "views": [[17, 6], [30, 12], [9, 3.5]]},
+        obj("Main Camera", [BUS_START[0] - 16, 8, BUS_START[2]], [
+            {"type": "Camera", "fieldOfView": 60, "nearClip": 0.3, "farClip": 2500,
+             "skyColor": [0.58, 0.76, 0.93], "fogStart": 300, "fogEnd": 1800},
+            {"type": "FollowCamera", "target": "Bus/CameraTarget", "distance": 23, "height": 6.5,
+             "views": [[23, 6.5], [36, 12], [14, 3.5]]},
             # A replay's cameras: the tower stands high over the bus's start, the driver sits at
             # the front.
             {"type": "ReplayCamera", "follow": ".", "view": ".", "towerOffset": [40, 28, 20],
@@ -480,6 +631,7 @@ def scene():
         junctions(),
         traffic(),
         obj("Bays", children=[bay(i, x) for i, x in enumerate(BAYS)]),
+        terminal_exit(),
         bus(),
         route(),
         gameplay(),

@@ -9,6 +9,7 @@
 #include "controls/aeroplane_user_control_4axis.h"
 #include "controls/bus_user_control.h"
 #include "controls/game_control.h"
+#include "controls/gear_readout.h"
 #include "controls/throttle_readout.h"
 #include "level/aeroplane_controller.h"
 #include "level/air_craft_working.h"
@@ -56,6 +57,7 @@
 #include "traffic/detect_player_ahead.h"
 #include "traffic/parking_anim_script.h"
 #include "traffic/passenger_drop_movement.h"
+#include "traffic/shuttle_map.h"
 #include "traffic/shuttle_shift.h"
 #include "traffic/trafic_car_manager.h"
 
@@ -93,6 +95,7 @@ void RegisterGameTypes() {
   r.Register<VehicleManager>("VehicleManager");
   r.Register<LevelSetForMode>("LevelSetForMode");
   r.Register<BusUserControl>("BusUserControl");
+  r.Register<GearReadout>("GearReadout");
   r.Register<checkparking>("checkparking");
   r.Register<characterMovement>("characterMovement");
   r.Register<PassengerDropMovement>("PassengerDropMovement");
@@ -103,6 +106,7 @@ void RegisterGameTypes() {
   r.Register<DetectPlayerAhead>("DetectPlayerAhead");
   r.Register<TraficCarManager>("TraficCarManager");
   r.Register<ShuttleShift>("ShuttleShift");
+  r.Register<ShuttleMap>("ShuttleMap");
   r.Register<TextTyping>("TextTyping");
   r.Register<RotateCoin>("RotateCoin");
   r.Register<rotateTyres>("rotateTyres");

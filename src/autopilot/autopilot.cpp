@@ -79,6 +79,7 @@ void Autopilot::Bind() {
   panel_ = Panel{};
   director_ = FlightDirector{};
   if (novice_) novice_->Reset();
+  if (noviceDriver_) noviceDriver_->Reset();
   goalObject_ = nullptr;
   goal_ = FlightGoal{};
   outcome_ = LevelOutcome::None;
@@ -115,10 +116,14 @@ void Autopilot::BindBus(tw::GameObject& bus) {
   std::vector<RoutePoint> route;
   if (tw::GameObject* r = GetEngine().Find("Route"))
     for (size_t i = 0; i < r->ChildCount(); ++i) {
-      const glm::vec3 p = r->Child(i)->GetTransform().Position();
-      route.push_back({{p.x, p.z}, r->Child(i)->Name().starts_with("Stop")});
+      const tw::Transform& t = r->Child(i)->GetTransform();
+      RoutePoint point{{t.Position().x, t.Position().z}, r->Child(i)->Name().starts_with("Stop")};
+      // A bay's stop is turned the way the bay is driven into.
+      if (point.stop) point.along = glm::normalize(glm::vec2(t.Forward().x, t.Forward().z));
+      route.push_back(point);
     }
   driver_ = ShuttleDriver(std::move(route));
+  if (noviceDriver_) driver_.cruise = NoviceDriver::kCruise;
   BindPanel();
 }
 
@@ -255,19 +260,53 @@ void Autopilot::Drive() {
   s.heading = tw::HeadingDegrees(t.Rotation());
   s.speed = panel_.busInput ? panel_.busInput->ForwardSpeed() : 0.0f;
   s.controlsShown = panel_.throttle && panel_.throttle->Object().ActiveInHierarchy();
-  // What a driver sees through the windscreen: the nearest thing straight ahead of the nose.
-  constexpr float kNose = 5.4f;
+  LookAhead(t, s);
+  if (!noviceDriver_) {
+    const DriveCommand c = driver_.Step(s);
+    const float steerTilt = panel_.busInput ? panel_.busInput->steerTilt : 0.4f;
+    const float x = std::clamp(c.steer * steerTilt, -0.7f, 0.7f);
+    ApplyDriving({x, 0.0f, -std::sqrt(1.0f - x * x)}, c.lever, c.brake);
+    return;
+  }
+  s.stopsByMarker = true;
+  if (panel_.busInput)
+    noviceDriver_->fullSteerRoll =
+        glm::degrees(std::asin(std::clamp(panel_.busInput->steerTilt, 0.0f, 1.0f)));
+  if (const RoutePoint* next = driver_.Next(); next && next->stop)
+    s.markedStop = noviceDriver_->MarkedStop(GetEngine(), *next, driver_.Tries());
+  const NoviceKeys keys = noviceDriver_->Hands(driver_.Step(s), tw::Time::kFixedDelta);
+  ApplyDriving(keys.tilt, keys.lever, keys.brake);
+}
+
+void Autopilot::ApplyDriving(const glm::vec3& tilt, float lever, bool brake) {
+  GetEngine().Input().HoldAcceleration(tilt);
+  if (panel_.throttle) panel_.throttle->SetValue(lever);
+  Hold(panel_.airBrake, airBrakeHeld_, brake);
+}
+
+// What a driver sees through the windscreen, straight ahead of the nose: the nearest thing in the
+// way, and a stop line of its own lane whose light shows red or yellow.
+void Autopilot::LookAhead(const tw::Transform& bus, DriveState& s) {
+  constexpr float kNose = 5.4f, kSight = 30.0f;
+  const glm::vec3 ahead = bus.Forward();
+  glm::vec3 eye = bus.Position() + ahead * kNose + glm::vec3(0, 0.6f, 0);
+  float seen = 0.0f;
   tw::RayHit hit;
-  const glm::vec3 eye = t.Position() + t.Forward() * kNose + glm::vec3(0, 0.6f, 0);
-  if (GetEngine().Physics().Raycast(eye, t.Forward(), 30.0f, hit) &&
-      !hit.object->CompareTag("sigstop"))
-    s.clearAhead = hit.distance;
-  const DriveCommand c = driver_.Step(s);
-  const float steerTilt = panel_.busInput ? panel_.busInput->steerTilt : 0.4f;
-  const float x = std::clamp(c.steer * steerTilt, -0.7f, 0.7f);
-  GetEngine().Input().HoldAcceleration({x, 0.0f, -std::sqrt(1.0f - x * x)});
-  if (panel_.throttle) panel_.throttle->SetValue(c.lever);
-  Hold(panel_.airBrake, airBrakeHeld_, c.brake);
+  while (seen < kSight && GetEngine().Physics().Raycast(eye, ahead, kSight - seen, hit)) {
+    if (!hit.object->CompareTag("sigstop")) {
+      s.clearAhead = seen + hit.distance;
+      return;
+    }
+    const tw::GameObject* head = hit.object->Parent();
+    const bool facing = head && glm::dot(head->GetTransform().Forward(), ahead) < -0.7f;
+    auto lit = [head](size_t lamp) { return head->Child(lamp) && head->Child(lamp)->ActiveSelf(); };
+    if (facing && s.stopLineAhead > 1e8f && (lit(0) || lit(1)))
+      s.stopLineAhead = seen + hit.distance;
+    // On through the line, which hides nothing.
+    constexpr float kPast = 0.5f;
+    seen += hit.distance + kPast;
+    eye = hit.point + ahead * kPast;
+  }
 }
 
 // Presses and releases only on a change, as a thumb rests on a button while it is needed.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "autopilot/flight_director.h"
+#include "autopilot/novice_driver.h"
 #include "autopilot/novice_pilot.h"
 #include "autopilot/shuttle_driver.h"
 #include "platform/core/component.h"
@@ -19,6 +20,7 @@ class Engine;
 class GameObject;
 class RigidBody;
 class Slider;
+class Transform;
 class WheelCollider;
 }  // namespace tw
 class AeroplaneController;
@@ -37,7 +39,11 @@ class Autopilot : public tw::Behaviour {
   bool demo = false;
   // From now on it flies like a beginner at the keyboard (novice_pilot.h), the same way for the
   // same seed.
-  void FlyAsNovice(unsigned seed) { novice_ = std::make_unique<NovicePilot>(seed); }
+  // The shuttle the same way (novice_driver.h).
+  void FlyAsNovice(unsigned seed) {
+    novice_ = std::make_unique<NovicePilot>(seed);
+    noviceDriver_ = std::make_unique<NoviceDriver>(seed);
+  }
 
   // The result dialog showing in the current scene, if any.
   LevelOutcome Outcome() const { return outcome_; }
@@ -86,6 +92,8 @@ class Autopilot : public tw::Behaviour {
   void BindBus(tw::GameObject& bus);
   void BindPanel();
   void Drive();
+  void LookAhead(const tw::Transform& bus, DriveState& s);
+  void ApplyDriving(const glm::vec3& tilt, float lever, bool brake);
   bool Open(Dialog d) const;   // active, whether or not its turn has come
   bool Shown(Dialog d) const;  // on screen
   void AnswerDialogs();
@@ -101,6 +109,7 @@ class Autopilot : public tw::Behaviour {
   FlightDirector director_;
   ShuttleDriver driver_;
   std::unique_ptr<NovicePilot> novice_;
+  std::unique_ptr<NoviceDriver> noviceDriver_;
   tw::Ref<const tw::GameObject> goalObject_;  // what goal_ was worked out for
   FlightGoal goal_;
   tw::Ref<tw::Button> pressed_;  // released on the next frame, as a finger lifts

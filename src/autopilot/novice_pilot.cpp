@@ -57,7 +57,7 @@ bool OnScreen(const tw::Engine& engine, const glm::vec3& point) {
 
 void NovicePilot::Reset() {
   remembered_.reset();
-  reactions_.clear();
+  reactions_.Clear();
   keys_ = tw::VirtualAccelerometer{};
   judgedPoint_ = glm::vec3(0.0f);
 }
@@ -110,10 +110,7 @@ FlightGoal NovicePilot::Perceive(const tw::Engine& engine, const tw::GameObject&
 }
 
 NoviceHands NovicePilot::Hands(const StickCommand& wanted, double dt) {
-  reactions_.push_back(wanted);
-  const size_t late = static_cast<size_t>(std::lround(kReactionSeconds / tw::Time::kFixedDelta));
-  const StickCommand now = reactions_.size() > late ? reactions_.front() : StickCommand{};
-  if (reactions_.size() > late) reactions_.pop_front();
+  const StickCommand now = reactions_.Next(wanted);
 
   tw::TiltSources sources;
   sources.keyRoll = Key(now.bank, kBankKey);

@@ -10,12 +10,12 @@
 //     the way up, down or left alone, the yaw and brake buttons pressed or not.
 // The same seed flies the same way.
 
-#include <deque>
 #include <glm/vec3.hpp>
 #include <optional>
 #include <random>
 
 #include "autopilot/flight_director.h"
+#include "autopilot/reaction.h"
 #include "platform/input/virtual_accelerometer.h"
 
 namespace tw {
@@ -48,6 +48,6 @@ class NovicePilot {
   std::optional<FlightGoal> remembered_;
   glm::vec3 judgedPoint_{0.0f};  // the goal the errors below were drawn for
   float bearingError_ = 0.0f, elevationError_ = 0.0f;
-  std::deque<StickCommand> reactions_;  // what was decided, oldest first, not yet done
+  Reaction<StickCommand> reactions_{kReactionSeconds};
   tw::VirtualAccelerometer keys_;
 };

@@ -5,6 +5,7 @@
 
 #include "controls/aeroplane_user_control_4axis.h"
 #include "platform/core/engine.h"
+#include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/physics/rigid_body.h"
 #include "state/replay_session.h"
@@ -14,6 +15,7 @@ void BusUserControl::Declare(tw::TypeBuilder<BusUserControl>& t) {
       .Field("steerTilt", &BusUserControl::steerTilt)
       .Field("maxSteerAngle", &BusUserControl::maxSteerAngle)
       .Field("steerFadeSpeed", &BusUserControl::steerFadeSpeed)
+      .Field("steerRate", &BusUserControl::steerRate, {0.0f, 1e4f})
       .Field("motorTorque", &BusUserControl::motorTorque)
       .Field("brakeTorque", &BusUserControl::brakeTorque)
       .Field("coastBrakeTorque", &BusUserControl::coastBrakeTorque)
@@ -41,6 +43,11 @@ float BusUserControl::SteerInput() const {
   return steerTilt > 0.0f ? std::clamp(tilt.x / steerTilt, -1.0f, 1.0f) : 0.0f;
 }
 
+char BusUserControl::Gear() const {
+  const float lever = throtleInput ? throtleInput->Value() : 0.0f;
+  return lever > deadZone ? 'D' : lever < -deadZone ? 'R' : 'N';
+}
+
 void BusUserControl::FixedUpdate() {
   // The driver's hands this step, recorded; in a replay, what they were then.
   ControlInputs live;
@@ -54,8 +61,10 @@ void BusUserControl::FixedUpdate() {
   const float lever = ControlInputs::Lever(hands.lever);
   // A replay's lever stands where the driver's hand held it.
   if (throtleInput && ReplaySession::Current().Playing()) throtleInput->SetValue(lever);
-  const float steer = ControlInputs::Tilt(hands.tiltX) * maxSteerAngle /
-                      (1.0f + std::abs(speed) / std::max(steerFadeSpeed, 0.1f));
+  const float fade = 1.0f + std::abs(speed) / std::max(steerFadeSpeed, 0.1f);
+  const float wanted = ControlInputs::Tilt(hands.tiltX) * maxSteerAngle / fade;
+  const float turn = steerRate * static_cast<float>(tw::Time::kFixedDelta) / fade;
+  steerAngle_ = std::clamp(wanted, steerAngle_ - turn, steerAngle_ + turn);
   float torque = 0.0f;
   float brake = 0.0f;
   if (hands.brake) {
@@ -72,9 +81,10 @@ void BusUserControl::FixedUpdate() {
     else if (-speed < reverseSpeed)
       torque = lever * motorTorque;
   } else {
-    brake = coastBrakeTorque;
+    // Stopped, it stays stopped: the brakes hold it rather than a coast that lets it creep.
+    brake = std::abs(speed) < kStoppedSpeed ? brakeTorque : coastBrakeTorque;
   }
-  Drive(torque, brake, steer);
+  Drive(torque, brake, steerAngle_);
 }
 
 void BusUserControl::Drive(float torque, float brake, float steer) {

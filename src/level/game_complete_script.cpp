@@ -53,7 +53,8 @@ void GameCompleteScript::Declare(tw::TypeBuilder<GameCompleteScript>& t) {
       .Operation("LevelFail",
                  static_cast<void (GameCompleteScript::*)()>(&GameCompleteScript::LevelFail))
       .Operation("TimeUp", &GameCompleteScript::TimeUp)
-      .Operation("Crashed", &GameCompleteScript::Crashed)
+      .Operation("Crashed",
+                 static_cast<void (GameCompleteScript::*)()>(&GameCompleteScript::Crashed))
       .Operation("gameFail", &GameCompleteScript::gameFail);
 }
 

@@ -1,12 +1,12 @@
 #pragma once
-// The way to the next goal: every frame the HUD's marker is pinned to the level's next ring, pole
-// or take-off marker, then to its landing area, framing the goal's own shape, with the distance
-// to it. A goal well behind the aircraft shows "Turn around" and the side to turn to. Far outside
-// the level (more than `leaveMargin` beyond everything in it) "Turn back" shows; the marker stays
-// on the next goal, or with nothing left to do points home, to the landing area, or the start
-// when the level has none.
+// The way to the next goal: every frame the HUD's marker is pinned to the next goal its goal
+// source names, framing the goal's own shape, with the distance to it. A goal well behind the
+// vehicle shows "Turn around" and the side to turn to; far outside where the goals are, "Turn
+// back" shows. The source is the flight level's (level_goals.h) unless `goals` names an object
+// that carries another one (the shuttle's bays).
 
-#include "level/level_goal.h"
+#include "level/goal_source.h"
+#include "level/level_goals.h"
 #include "platform/core/type_registry.h"
 #include "platform/render/follow_camera.h"
 #include "platform/ui/instruments.h"
@@ -17,7 +17,8 @@ class GoalMarker : public tw::Behaviour {
  public:
   static void Declare(tw::TypeBuilder<GoalMarker>& t);
 
-  tw::Ref<tw::FollowCamera> cam;  // its target is the aircraft
+  tw::Ref<tw::FollowCamera> cam;  // its target is the vehicle, or a child of it
+  tw::Ref<tw::GameObject> goals;  // carries the goal source; none: the flight level's
   tw::Ref<tw::WorldMarker> marker;
   tw::Ref<tw::Text> distanceText;
   tw::Ref<tw::GameObject> turnBack;
@@ -27,22 +28,12 @@ class GoalMarker : public tw::Behaviour {
   void Update() override;
 
  private:
-  struct Area {
-    glm::vec2 min{0.0f}, max{0.0f};  // x and z
-    glm::vec3 home{0.0f};
-  };
-  // Where the marker points, and the goal whose shape it frames (none: a point).
-  struct Mark {
-    glm::vec3 point{0.0f};
-    const tw::GameObject* shape = nullptr;
-  };
-  void Measure(const tw::GameObject& level);
-  bool FarOutside(const glm::vec3& position) const;
-  void Show(const Mark* mark, const tw::Transform* aircraft, bool far);
-  int TurnFor(const tw::Transform& aircraft, const glm::vec3& point);
+  GoalSource* Source();
+  void Show(const GoalSighting* sighting, const tw::Transform* vehicle, bool far);
+  int TurnFor(const tw::Transform& vehicle, const glm::vec3& point);
 
-  const tw::GameObject* measured_ = nullptr;  // the level `area_` belongs to
-  Area area_;
+  LevelGoals level_;
+  bool reportedSource_ = false;
   int turn_ = 0;               // the side last shown for a goal behind
   tw::NumberReadout readout_;  // the distance
 };

@@ -39,6 +39,7 @@ void RegisterPlatformTypes() {
   r.Register<BelowBanner>("BelowBanner");
   r.Register<WorldMarker>("WorldMarker");
   r.Register<Horizon>("Horizon");
+  r.Register<MiniMap>("MiniMap");
   r.Register<ActionButton>("ActionButton");
   r.Register<ActionSlider>("ActionSlider");
   r.Register<Camera>("Camera");

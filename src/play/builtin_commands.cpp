@@ -7,6 +7,7 @@
 #include "platform/core/game_object.h"
 #include "platform/os/browser.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/instruments.h"
 #include "platform/ui/ui.h"
 #include "play/command_result.h"
 #include "play/play_script.h"
@@ -73,9 +74,8 @@ Result LoadScene(ScriptRunner& r, const std::string& scene) {
   return kPassed;
 }
 
-Result ExpectWithin(ScriptRunner& r, const tw::GameObject& object, const glm::vec3& want,
+Result ExpectWithin(ScriptRunner& r, const glm::vec3& seen, const glm::vec3& want,
                     double tolerance) {
-  const glm::vec3 seen = object.GetTransform().Position();
   const double off = glm::length(seen - want);
   return off <= tolerance
              ? kPassed
@@ -305,7 +305,7 @@ std::vector<Command> BuiltInCommands() {
              tw::GameObject* object = FindObject(r, a[0], false, failed);
              if (!object) return failed;
              const glm::vec3 want(NumberArg(a[1]), NumberArg(a[2]), NumberArg(a[3]));
-             return ExpectWithin(r, *object, want, NumberArg(a[4]));
+             return ExpectWithin(r, object->GetTransform().Position(), want, NumberArg(a[4]));
            }},
       {.name = "expect scale",
        .usage = "expect scale PATH X Y Z",
@@ -368,7 +368,24 @@ std::vector<Command> BuiltInCommands() {
              // level's layout puts the start.
              const tw::GameObject* other = r.Engine().Find(a[1]);
              if (!other) return r.Fail("no object at " + Quote(a[1]));
-             return ExpectWithin(r, *object, other->GetTransform().Position(), NumberArg(a[2]));
+             return ExpectWithin(r, object->GetTransform().Position(),
+                                 other->GetTransform().Position(), NumberArg(a[2]));
+           }},
+      {.name = "expect marker",
+       .usage = "expect marker PATH OTHER TOLERANCE",
+       .parse = [](ScriptArgs a) { return CheckNumber("the tolerance", a[2], 0, kMaxDistance); },
+       .run =
+           [](ScriptRunner& r, ScriptArgs a) {
+             Result failed = kPassed;
+             tw::GameObject* object = FindObject(r, a[0], false, failed);
+             if (!object) return failed;
+             const auto* marker = object->GetComponent<tw::WorldMarker>();
+             if (!marker) return r.Fail("no WorldMarker at " + Quote(a[0]));
+             if (!object->ActiveInHierarchy()) return r.Fail("the marker is not shown");
+             const tw::GameObject* other = r.Engine().Find(a[1]);
+             if (!other) return r.Fail("no object at " + Quote(a[1]));
+             return ExpectWithin(r, marker->point, other->GetTransform().Position(),
+                                 NumberArg(a[2]));
            }},
       {.name = "print prefs",
        .usage = "print prefs",

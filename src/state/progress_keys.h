@@ -15,6 +15,11 @@ inline constexpr const char* kUnlockChallenge = "unlockChallenge";
 inline constexpr const char* kVehicle = "vehicle";  // 0-based aircraft last shown in the garage
 inline constexpr const char* kGdprPolicy = "GDPRPolicy";  // -1 unanswered, 0 declined, 1 accepted
 
+// The airport shuttle's best shift: the fewest red lights run, and of those the quickest, in
+// whole seconds of play. Missing before the first shift is completed.
+inline constexpr const char* kShuttleBestSeconds = "shuttle.best.seconds";
+inline constexpr const char* kShuttleBestRedLights = "shuttle.best.redlights";
+
 inline constexpr int kNoRank = -1;  // "rank" before any lesson is passed: no title
 inline constexpr int kTraining = 1;
 inline constexpr int kClassic = 2;

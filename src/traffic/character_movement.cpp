@@ -30,11 +30,17 @@ void characterMovement::FixedUpdate() {
     return;
   }
   tw::Transform& t = GetTransform();
-  t.SetPosition(MoveTowards(t.Position(), temp->GetTransform().Position(), kStepPerStep));
+  const glm::vec3 door = temp->GetTransform().Position();
+  t.SetPosition(MoveTowards(t.Position(), door, kStepPerStep));
+  atDoor_ = t.Position() == door;
   hit = tw::RayHit{};
   if (GetEngine().Physics().Raycast(t.Position(), t.Forward(), kReach, hit) &&
       hit.object->CompareTag("Player"))
     Board();
+}
+
+bool characterMovement::OnTheWay() const {
+  return IsRunning() && !atDoor_ && !reportedNoDoor_;
 }
 
 void characterMovement::Board() {

@@ -3,7 +3,8 @@
 // shuttle's door (the first object tagged "door") at 0.072 units a step (3.6 a second), keeping
 // its own facing, and boards once the shuttle is within a unit straight ahead of it: a cheer the
 // first time, the cash effect, and 500 cash written at once. Counted in steps, it boards at the
-// same moment at any frame rate, and stands still while the game is paused.
+// same moment at any frame rate, and stands still while the game is paused. Once on its way it
+// follows the door wherever the shuttle takes it.
 
 #include "platform/core/type_registry.h"
 #include "platform/physics/physics_world.h"
@@ -25,6 +26,10 @@ class characterMovement : public tw::Behaviour {
   void Start() override;
   void FixedUpdate() override;
 
+  // Set walking and not yet aboard, nor standing at the door (where a passenger whose way to the
+  // shuttle is blocked stops), nor kept from walking by a scene with no door.
+  bool OnTheWay() const;
+
  private:
   void Board();
 
@@ -33,6 +38,7 @@ class characterMovement : public tw::Behaviour {
   tw::RayHit hit;
   tw::Ref<SoundManager> sound;
   bool reportedNoDoor_ = false;
+  bool atDoor_ = false;  // the last step ended on the door
 };
 
 // One step of at most `maxStep` from `from` toward `to`, landing on it when it is that close.

@@ -56,5 +56,7 @@ void checkSignalForPlayer::StopLine() {
   }
   if (!hit.object->CompareTag(kStopLine) || detctSignal1) return;
   detctSignal1 = true;
-  tw::Log(HeadShows(*hit.object, 0) ? "gameover" : "gameover not");
+  const bool red = HeadShows(*hit.object, 0);
+  if (red) ++redLightsRun_;
+  tw::Log(red ? "gameover" : "gameover not");
 }

@@ -2,7 +2,8 @@
 // The shuttle's signal monitor: two rays ahead of the vehicle report in the debug log what the
 // junction ahead shows ("stop now" and then "ruk jao", "ready to go" or "gooooooooo") and whether
 // the vehicle crossed a stop line on red ("gameover" or "gameover not"), once per approach. It
-// changes nothing in the game. "chalta reh" marks the moment the way ahead is clear again.
+// changes nothing in the game but the count of red lights run, which the shift's result shows.
+// "chalta reh" marks the moment the way ahead is clear again.
 
 #include "platform/core/type_registry.h"
 #include "platform/physics/physics_world.h"
@@ -16,6 +17,8 @@ class checkSignalForPlayer : public tw::Behaviour {
 
   void Update() override;
 
+  int RedLightsRun() const { return redLightsRun_; }  // stop lines crossed on red ("gameover")
+
  private:
   bool Cast(float length);
   void LookAhead();
@@ -25,6 +28,7 @@ class checkSignalForPlayer : public tw::Behaviour {
   bool detctSignal = false;
   bool detctSignal1 = false;
   bool wayClear_ = false;  // "chalta reh" has been written since something was last ahead
+  int redLightsRun_ = 0;
 };
 
 // Whether the light `index` (0 red, 1 yellow, 2 green) of the stop line's signal head shows.

@@ -33,7 +33,7 @@ tw::Routine checkSignals::CheckSignalPosition(tw::Ref<tw::GameObject> obj) {
   StopAtSignal = false;
 }
 
-void checkSignals::Update() {
+void checkSignals::FixedUpdate() {
   tw::GameObject* stopLine = RedStopLineAhead();
   if (stopLine == held_.get()) return;
   Hold(stopLine);

@@ -1,9 +1,9 @@
 #pragma once
-// A traffic car's eye on the junction lights. A short ray from `eye` (the car itself when unset)
-// finds a stop line ahead; while that line's head shows red the car holds there, on its own
-// mover's hold, so the speed other rules give it is kept for when it goes on. `CheckSig(head)`
-// sets the shared `StopAtSignal` while the head shows red and watches it every 0.5 s until red
-// has gone.
+// A traffic car's eye on the junction lights. A short ray from `eye` (the car itself when unset),
+// cast every physics step, finds a stop line ahead; while that line's head shows red the car holds
+// there, on its own mover's hold, so the speed other rules give it is kept for when it goes on.
+// `CheckSig(head)` sets the shared `StopAtSignal` while the head shows red and watches it every
+// half second until red has gone.
 
 #include "platform/core/routine.h"
 #include "platform/core/type_registry.h"
@@ -26,7 +26,7 @@ class checkSignals : public tw::Behaviour {
   void CheckSig(tw::GameObject* obj);
 
   void Start() override;
-  void Update() override;
+  void FixedUpdate() override;
 
   bool Holding() const { return held_ != nullptr; }
 

@@ -109,9 +109,10 @@ void checkparking::characterDelay() {
   ++boardingSteps_;
   if (boardingSteps_ == kSecondWaveSteps && passenger)
     for (count = 1; count < kPassengersPerBay; ++count) StartWalking(*passenger, count);
-  // With nobody to board the vehicle is let go at once.
+  // With nobody to board the vehicle is let go at once. A bay that has boarded never takes the
+  // vehicle again, so it waits for anyone still on the way to it as well as for the hold.
   const int release = passenger ? kSecondWaveSteps + kReleaseSteps : 1;
-  if (boardingSteps_ < release) return;
+  if (boardingSteps_ < release || (passenger && AnyOnTheWay(*passenger))) return;
   count = 0;
   parksucces = false;
   boarding_ = false;
@@ -123,6 +124,14 @@ bool checkparking::StartWalking(GameObject& group, int index) {
   if (auto* walk = figure->GetComponent<characterMovement>()) walk->SetEnabled(true);
   if (auto* animator = figure->GetComponent<tw::Animator>()) animator->SetBool("iswalk", true);
   return true;
+}
+
+bool checkparking::AnyOnTheWay(const GameObject& group) {
+  for (size_t i = 0; i < group.ChildCount() && i < static_cast<size_t>(kPassengersPerBay); ++i)
+    if (const auto* walk = group.Child(i)->GetComponent<characterMovement>();
+        walk && walk->OnTheWay())
+      return true;
+  return false;
 }
 
 bool checkparking::Served(const GameObject* bay) const {
@@ -181,10 +190,17 @@ void checkparking::OnCollisionEnter(GameObject& other) {
     parkingcomplete = true;
   } else if (other.CompareTag("building")) {
     other.SetTag("Untagged");
-    SetActive(heliSound.get(), false);
-    if (sound) sound->CrashSound();
-    if (gamecond) gamecond->Crashed();
+    Crash(GameCompleteScript::FailCause::kHitBuilding);
+  } else if (other.CompareTag(kTraffic)) {
+    // A car keeps its tag, which its own rules go by; touching it again is a new contact.
+    Crash(GameCompleteScript::FailCause::kHitCar);
   }
+}
+
+void checkparking::Crash(GameCompleteScript::FailCause cause) {
+  SetActive(heliSound.get(), false);
+  if (sound) sound->CrashSound();
+  if (gamecond) gamecond->CrashedInto(cause);
 }
 
 float checkparking::BarFill() const {

@@ -2,11 +2,13 @@
 // The shuttle's bay stops. Holding all four markers of a bay (or touching a bay's "parking"
 // block) fills the parking bar; a full bar holds the vehicle (controls off, body kinematic) while
 // the bay's waiting passengers walk to the door and board, then lets it go. Traffic cars that
-// drive into the vehicle's trigger volume wait there; a building hit ends in the crashed dialog.
+// drive into the vehicle's trigger volume wait there; a building or a car hit ends in the crashed
+// dialog, which names what was hit.
 //
 // Each bay boards once: one boarding sequence starts passenger 0 at once and passengers 1 and 2 a
-// second later, and hands the controls back 3.5 s after that. A bay that has boarded does not
-// fill the bar again, so the vehicle can leave it.
+// second later, and hands the controls back 3.5 s after that, or once the last of them is aboard
+// or at the door if that is later. A bay that has boarded does not fill the bar again, so the
+// vehicle can leave it.
 //
 // All of it counts physics steps (the bar fills 0.05 a step), not frames: the vehicle is held
 // and let go at the same step at any frame rate, so a replayed shift boards where it did.
@@ -14,10 +16,10 @@
 #include <utility>
 #include <vector>
 
+#include "level/game_complete_script.h"
 #include "platform/core/type_registry.h"
 
 class CameraController;
-class GameCompleteScript;
 class SoundManager;
 
 class checkparking : public tw::Behaviour {
@@ -28,7 +30,7 @@ class checkparking : public tw::Behaviour {
 
   static constexpr float kFillPerStep = 0.05f;
   static constexpr int kSecondWaveSteps = 50;  // 1 s: passengers 1 and 2 after passenger 0
-  static constexpr int kReleaseSteps = 175;    // 3.5 s after the second wave
+  static constexpr int kReleaseSteps = 175;    // 3.5 s after the second wave, at the earliest
   static constexpr int kPassengersPerBay = 3;
 
   tw::Ref<tw::GameObject> parkingbar;
@@ -58,9 +60,11 @@ class checkparking : public tw::Behaviour {
   void FillBar();
   void HoldVehicle();
   void ReleaseVehicle();
+  void Crash(GameCompleteScript::FailCause cause);
   void StartBoarding();
   void characterDelay();  // one step of the boarding: the passengers' waves, then the release
   bool StartWalking(tw::GameObject& group, int index);
+  static bool AnyOnTheWay(const tw::GameObject& group);
 
   bool park1 = false, park2 = false, park3 = false, park4 = false;
   bool parkingcomplete = false;

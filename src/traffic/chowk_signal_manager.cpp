@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/time.h"
 
 namespace {
 
@@ -22,6 +23,14 @@ constexpr Step kFourWay[] = {
     {"RRGR", 'g'}, {"RRYY", 'y'}, {"RRRG", 'r'}, {"YRRY", 'y'},
 };
 
+const Step* Steps(bool threeWay) {
+  return threeWay ? kThreeWay : kFourWay;
+}
+
+size_t StepCount(bool threeWay) {
+  return threeWay ? std::size(kThreeWay) : std::size(kFourWay);
+}
+
 }  // namespace
 
 void ChowkSignalManager::Declare(tw::TypeBuilder<ChowkSignalManager>& t) {
@@ -32,26 +41,30 @@ void ChowkSignalManager::Declare(tw::TypeBuilder<ChowkSignalManager>& t) {
 }
 
 void ChowkSignalManager::Start() {
-  StartRoutine(StartSignal());
+  threeWay_ = signalChowkType == 3;
+  ShowStep();
+  due_ = Delay(Steps(threeWay_)[0].wait);
 }
 
-tw::Routine ChowkSignalManager::StartSignal() {
-  // Each step is timed from the end of the one before, so a cycle lasts exactly the sum of its
-  // delays however the frames fall.
-  double due = GetTime().time;
-  for (;;) {
-    const bool threeWay = signalChowkType == 3;
-    const Step* steps = threeWay ? kThreeWay : kFourWay;
-    const size_t count = threeWay ? std::size(kThreeWay) : std::size(kFourWay);
-    for (size_t s = 0; s < count; ++s) {
-      for (int head = 0; head < 4; ++head)
-        if (steps[s].lights[head] != '-') Show(head, steps[s].lights[head]);
-      due += Delay(steps[s].wait);
-      co_await tw::WaitSeconds{due - GetTime().time};
-      // Delays of 0 make a step last one frame; never let the plan run ahead of the clock.
-      if (due < GetTime().time) due = GetTime().time;
-    }
+void ChowkSignalManager::FixedUpdate() {
+  ++stepsRun_;
+  // Each step is timed from the cycle's start, so a cycle lasts exactly the sum of its delays.
+  const double now = static_cast<double>(stepsRun_) * tw::Time::kFixedDelta;
+  if (now + 1e-9 < due_) return;
+  if (++step_ == StepCount(threeWay_)) {
+    step_ = 0;
+    threeWay_ = signalChowkType == 3;
   }
+  ShowStep();
+  due_ += Delay(Steps(threeWay_)[step_].wait);
+  // Delays of 0 make a step last one physics step; never let the plan run behind the clock.
+  if (due_ < now) due_ = now;
+}
+
+void ChowkSignalManager::ShowStep() {
+  const Step& step = Steps(threeWay_)[step_];
+  for (int head = 0; head < 4; ++head)
+    if (step.lights[head] != '-') Show(head, step.lights[head]);
 }
 
 double ChowkSignalManager::Delay(char wait) const {

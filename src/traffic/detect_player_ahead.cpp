@@ -10,7 +10,8 @@
 void DetectPlayerAhead::Declare(tw::TypeBuilder<DetectPlayerAhead>& t) {
   t.Field("left", &DetectPlayerAhead::left)
       .Field("right", &DetectPlayerAhead::right)
-      .Field("center", &DetectPlayerAhead::center);
+      .Field("center", &DetectPlayerAhead::center)
+      .Field("holdDistance", &DetectPlayerAhead::holdDistance, {0.0f, kRayLength});
 }
 
 void DetectPlayerAhead::Start() {
@@ -18,16 +19,19 @@ void DetectPlayerAhead::Start() {
   prevspeed = agent ? agent->speed : 0.0f;
 }
 
-void DetectPlayerAhead::Update() {
+void DetectPlayerAhead::FixedUpdate() {
   const bool wasStopped = playerdetected;
   if (!playerdetected && (Cast(center) || Cast(left))) {
     React();
   } else if (!playerdetected && Cast(right)) {
     React();
   } else if (playerdetected) {
-    Resume();
+    if (PlayerWithinHold())
+      SetMoverSpeed(0.0f);  // what else set it this step (the shuttle's trigger) is overruled
+    else
+      Resume();
   }
-  // Free again: a frame that neither stops the car nor resumes it after a stop.
+  // Free again: a step that neither stops the car nor resumes it after a stop.
   if (following_ && !wasStopped && !playerdetected) {
     following_ = false;
     LogSpeed();
@@ -39,6 +43,14 @@ bool DetectPlayerAhead::Cast(const tw::Ref<tw::GameObject>& origin) {
   hit = tw::RayHit{};
   const tw::Transform& t = origin->GetTransform();
   return GetEngine().Physics().Raycast(t.Position(), t.Forward(), kRayLength, hit, &Object());
+}
+
+bool DetectPlayerAhead::PlayerWithinHold() {
+  if (holdDistance <= 0.0f) return false;
+  for (const tw::Ref<tw::GameObject>* origin : {&center, &left, &right})
+    if (Cast(*origin) && hit.distance <= holdDistance && hit.object->CompareTag("Player"))
+      return true;
+  return false;
 }
 
 void DetectPlayerAhead::React() {

@@ -1,10 +1,12 @@
 #!/bin/sh
 # Recorded flights fly again the same: for a Classic level, a Challenge level, a lesson and a
-# Shuttle shift, each flown once (by the autopilot, the novice or a script, at one frame rate) and
-# kept in a progress store, the flight is exported as a replay script and flown again headless at
-# the frame rate it was flown at and at two others. Each replay checks (`expect replay`) that the
-# vehicle's pose is the same to the last bit every 250 physics steps, and the outcome and the
-# cash are the recorded ones; the table of what each replay came to is printed.
+# Shuttle shift, and a shift that ends backing into the service car creeping up behind the bus,
+# each flown once (by the autopilot, the novice or a script, at one frame rate) and kept in a
+# progress store, the flight is exported as a replay script and flown again headless at the frame
+# rate it was flown at and at two others. Each replay checks (`expect replay`) that the vehicle's
+# pose is the same to the last bit every 250 physics steps, and the outcome and the cash are the
+# recorded ones, and the table checks that it ended at its recorded step; the table of what each
+# replay came to is printed.
 # usage: determinism_table.sh TILTWING
 set -u
 game=$1
@@ -14,6 +16,16 @@ cat > "$dir/fly.play" <<'PLAY'
 frames 1
 autopilot on
 wait active Canvas/LevelCompleteDialog true 400
+PLAY
+cat > "$dir/car.play" <<'PLAY'
+frames 1
+click Canvas/ObjectiveDialog/OkButton
+click Canvas/ControlDialog/TiltButton
+click Canvas/CalibrationDialog/OkButton
+seconds 17
+slider Canvas/Panel/Throttle -1
+wait active Canvas/CrashedDialog true 5
+click Canvas/CrashedDialog/CancelButton
 PLAY
 status=0
 # NAME LEVEL FLOWN_AT REPLAYED_AT... -- how it is flown
@@ -30,7 +42,8 @@ row() {
   "$game" --headless --prefs "$store" --export-replay "$level" last "$dir/$name.play" >/dev/null ||
     { echo "$name: no flight to export"; status=1; return; }
   for fps in $flown $again; do
-    if out=$("$game" --headless --prefs :memory: --fps "$fps" --script "$dir/$name.play" 2>&1); then
+    if out=$("$game" --headless --prefs :memory: --fps "$fps" --script "$dir/$name.play" 2>&1) &&
+      echo "$out" | grep -Eq '^replay: .* ([0-9]+) steps \(recorded: \1\)$'; then
       echo "$name, flown at $flown fps, replayed at $fps fps: $(echo "$out" | grep '^replay:')"
     else
       echo "$out"
@@ -44,4 +57,5 @@ row challenge1 challenge1 60 "50 30" -- --scene ChallengeLevel --set Mode=3 --se
   --fps 60 --script "$dir/fly.play"
 row lesson3 lesson3 50 "60 144" -- --scene Level --set Mode=1 --set levelno=3 --autopilot novice
 row shuttle shuttle 50 "60 30" -- --scene Shuttle --autopilot
+row shuttle_car shuttle 60 "50 30" -- --scene Shuttle --fps 60 --script "$dir/car.play"
 exit $status

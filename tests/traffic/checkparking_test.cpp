@@ -28,17 +28,20 @@ using tw::GameObject;
 constexpr double kStep = tw::Time::kFixedDelta;
 
 // The bus, one bay with its markers and waiting passengers, the parking bar and the controls.
-// There is no physics: the test hands the bus its contacts, as the engine does after a step.
+// There is no physics: the test hands the bus its contacts, as the engine does after a step, and
+// the passengers never board; they walk to the door `doorAway` units off and stop there.
 struct BayStop {
-  explicit BayStop(int passengers = 3, bool group = true, double frame = kStep) : frame(frame) {
+  explicit BayStop(int passengers = 3, bool group = true, float doorAway = 1.0f,
+                   double frame = kStep)
+      : frame(frame) {
     RegisterGameTypes();
     engine.SetPhysicsStep([](double) {});
     bus = &engine.CreateObject("Bus");
     bus->SetTag("Player");
     body = &bus->AddComponent<tw::RigidBody>();
     engine.CreateObject("campos", bus);
-    engine.CreateObject("Door").SetTag("door");  // far off: the passengers never reach the bus
-    engine.Find("Door")->GetTransform().SetPosition({500, 0, 0});
+    engine.CreateObject("Door").SetTag("door");
+    engine.Find("Door")->GetTransform().SetPosition({doorAway, 0, 0});
     GameObject& canvas = engine.CreateObject("Canvas");
     bar = &engine.CreateObject("Bar", &canvas).AddComponent<tw::Image>();
     bar->fillAmount = 0.0f;
@@ -139,6 +142,20 @@ TEST(checkparking, HandsTheControlsBackAbout4Point5SecondsAfterTheBarWasFullAndO
   EXPECT_FALSE(s.bay->Child(0)->ActiveSelf());
 }
 
+// At 0.072 a step a walk of 20 units takes 278 steps: the last two passengers, who start a
+// second after the bar was full, are at the door about 6.56 s after it.
+TEST(checkparking, HoldsTheBusUntilThePassengersOnTheirWayAreAtTheDoor) {
+  BayStop s(3, true, 20.0f);
+  s.Steps(21);
+  s.Seconds(6.4);
+  EXPECT_FALSE(s.controls->ActiveSelf());
+  EXPECT_TRUE(checkparking::parksucces);
+  s.Seconds(0.3);
+  EXPECT_TRUE(s.controls->ActiveSelf());
+  EXPECT_FALSE(checkparking::parksucces);
+  EXPECT_TRUE(s.Walking(2));  // still enabled, standing at the door
+}
+
 TEST(checkparking, LeavingAMarkerHalfwayEmptiesTheBarAndReenteringStartsFromNothing) {
   BayStop s;
   s.Steps(10);
@@ -158,7 +175,7 @@ TEST(checkparking, LeavingAMarkerHalfwayEmptiesTheBarAndReenteringStartsFromNoth
 // (Frames of at most one step each, so that the step it happens in is seen.)
 TEST(checkparking, HoldsAndLetsTheBusGoAtTheSameStepsAtAnyFrameRate) {
   auto stepsOfBoarding = [](double frame) {
-    BayStop s(3, true, frame);
+    BayStop s(3, true, 1.0f, frame);
     const long start = s.engine.GetTime().steps;
     long held = 0, released = 0;
     while (released == 0 && s.engine.GetTime().steps - start < 1000) {

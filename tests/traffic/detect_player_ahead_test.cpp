@@ -42,10 +42,11 @@ struct Road {
     c.center = {0, 1, 0};
     return o;
   }
-  std::string Speeds(int frames) {
+  // The mover's speed after each of `steps` physics steps, a frame each.
+  std::string Speeds(int steps) {
     std::string seen;
-    for (int i = 0; i < frames; ++i) {
-      engine.Frame(1.0 / 60.0);
+    for (int i = 0; i < steps; ++i) {
+      engine.Frame(tw::Time::kFixedDelta);
       seen += mover->Speed() == 0.0f ? '0' : 'c';
     }
     return seen;
@@ -63,7 +64,7 @@ int SpeedLines(const LogCapture& log) {
   return n;
 }
 
-TEST(DetectPlayerAhead, CreepsBehindThePlayerStoppingEveryOtherFrameAndLogsStartAndEnd) {
+TEST(DetectPlayerAhead, CreepsBehindThePlayerStoppingEveryOtherStepAndLogsStartAndEnd) {
   Road r;
   GameObject& bus = r.Box("Bus", "Player", 0, 7.8f);  // 5 ahead of the nose
   EXPECT_EQ(r.Speeds(6), "0c0c0c");
@@ -73,6 +74,26 @@ TEST(DetectPlayerAhead, CreepsBehindThePlayerStoppingEveryOtherFrameAndLogsStart
   EXPECT_EQ(r.Speeds(4), "cccc");
   EXPECT_FALSE(r.detector->Following());
   EXPECT_EQ(SpeedLines(r.log), 2);
+}
+
+// Rays from the car's middle, as the shuttle's cars have them: the bus a metre off the nose is
+// still seen, and the car waits there rather than creeping on into it.
+TEST(DetectPlayerAhead, WaitsWhileThePlayerIsWithinItsHoldAndCreepsOnOnceItMovesOff) {
+  Road r;
+  for (GameObject* ray :
+       {r.detector->center.get(), r.detector->left.get(), r.detector->right.get()})
+    ray->GetTransform().SetLocalPosition(ray->GetTransform().LocalPosition() * glm::vec3(1, 1, 0));
+  r.car->AddComponent<tw::Collider>().size = {2, 1.4f, 4.2f};  // never seen by its own rays
+  r.detector->holdDistance = 4.5f;
+  GameObject& bus = r.Box("Bus", "Player", 0, 3.6f);  // a metre off the nose
+  EXPECT_EQ(r.Speeds(6), "000000");
+  r.mover->SetSpeed(6.0f);  // the bus's trigger letting the car go
+  EXPECT_EQ(r.Speeds(2), "00");
+  bus.SetActive(false);  // static scenery here: placed anew where it is when switched on
+  bus.GetTransform().SetPosition({0, 0, 7.5f});
+  bus.SetActive(true);
+  EXPECT_EQ(r.Speeds(4), "c0c0");
+  EXPECT_EQ(SpeedLines(r.log), 1);
 }
 
 struct AheadCase {

@@ -17,4 +17,10 @@ void Horizon::Declare(TypeBuilder<Horizon>& t) {
       .Field("groundColor", &Horizon::groundColor);
 }
 
+void MiniMap::Declare(TypeBuilder<MiniMap>& t) {
+  t.Field("centre", &MiniMap::centre)
+      .Field("span", &MiniMap::span, {1.0f, 1e6f})
+      .Field("vehicleColor", &MiniMap::vehicleColor);
+}
+
 }  // namespace tw

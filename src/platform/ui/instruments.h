@@ -12,10 +12,17 @@
 //
 // Horizon: an artificial horizon in a round dial. `bank` turns the horizon line against the fixed
 // aircraft symbol (positive: right wing down), `pitch` moves it down (positive: nose up).
+//
+// MiniMap: a map of the ground seen from above, north (+z) up, drawn over its object's Image (the
+// map's background) and cut off at its edges: `span` world units across its width, centred on
+// `centre` (x and z). Game code fills in what it shows: areas (roads), dots (places, lights) and
+// the vehicle's arrow.
 
 #include <glm/mat3x3.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <vector>
 
 #include "platform/core/type_registry.h"
 
@@ -42,6 +49,32 @@ class Horizon : public Component {
   float pitchRange = 45.0f;  // degrees of pitch from the centre to the dial's rim
   glm::vec4 skyColor{0.25f, 0.55f, 0.9f, 0.9f};
   glm::vec4 groundColor{0.55f, 0.38f, 0.2f, 0.9f};
+};
+
+class MiniMap : public Component {
+ public:
+  static void Declare(TypeBuilder<MiniMap>& t);
+
+  struct Area {
+    glm::vec2 centre{0.0f};
+    glm::vec2 halfX{0.0f}, halfZ{0.0f};  // half axes across the ground, world units
+    glm::vec4 color{1.0f};
+  };
+  struct Dot {
+    glm::vec2 at{0.0f};
+    float radius = 4.0f;  // reference units
+    glm::vec4 color{1.0f};
+  };
+
+  glm::vec2 centre{0.0f};  // world x and z at the middle of the map
+  float span = 300.0f;     // world units across the map's width
+  glm::vec4 vehicleColor{1.0f, 1.0f, 1.0f, 1.0f};
+
+  std::vector<Area> areas;
+  std::vector<Dot> dots;
+  bool showVehicle = false;
+  glm::vec2 vehicle{0.0f};      // x and z
+  float vehicleHeading = 0.0f;  // degrees, 0 along +z, 90 along +x
 };
 
 }  // namespace tw

@@ -21,8 +21,8 @@ ImFont* LoadFont() {
   // Glyphs this large need no sub-pixel copies.
   ImFontConfig config;
   config.OversampleH = 1;
-  // Latin, and the tick a completed level shows.
-  static const ImWchar kGlyphs[] = {0x0020, 0x00FF, 0x2714, 0x2714, 0};
+  // Latin, the shuttle's hazard triangle and the tick a completed level shows.
+  static const ImWchar kGlyphs[] = {0x0020, 0x00FF, 0x25B3, 0x25B3, 0x2714, 0x2714, 0};
   for (const char* file : kFontFiles)
     if (std::filesystem::exists(file))
       if (ImFont* font = io.Fonts->AddFontFromFileTTF(file, kFontPixels, &config, kGlyphs))

@@ -162,6 +162,40 @@ void DrawHorizon(const Horizon& horizon, const WidgetLook& look) {
   draw.AddCircle(V(centre), radius, kOutline, kSegments, 3.0f * k);
 }
 
+// Seen from above, north up, inside the widget's rectangle and cut off at its edges.
+void DrawMiniMap(const MiniMap& map, const WidgetLook& look) {
+  ImDrawList& draw = look.draw;
+  const UiItem& item = look.item;
+  const glm::vec2 middle = 0.5f * (item.min + item.max);
+  const float perUnit = (item.max.x - item.min.x) / std::max(map.span, 1.0f);
+  // Screen y points down, world +z (north) up.
+  auto at = [&](glm::vec2 world) {
+    const glm::vec2 d = (world - map.centre) * perUnit;
+    return V(middle + glm::vec2(d.x, -d.y));
+  };
+  draw.PushClipRect(V(item.min), V(item.max), true);
+  for (const MiniMap::Area& a : map.areas)
+    draw.AddQuadFilled(at(a.centre - a.halfX - a.halfZ), at(a.centre + a.halfX - a.halfZ),
+                       at(a.centre + a.halfX + a.halfZ), at(a.centre - a.halfX + a.halfZ),
+                       ToColor(a.color));
+  const float k = item.scale;
+  for (const MiniMap::Dot& dot : map.dots) {
+    draw.AddCircleFilled(at(dot.at), (dot.radius + 1.5f) * k, kOutline);
+    draw.AddCircleFilled(at(dot.at), dot.radius * k, ToColor(dot.color));
+  }
+  if (map.showVehicle) {
+    const float h = glm::radians(map.vehicleHeading);
+    const glm::vec2 nose(std::sin(h), -std::cos(h)), side(-nose.y, nose.x);
+    const glm::vec2 c(at(map.vehicle).x, at(map.vehicle).y);
+    const float length = 9.0f * k, width = 6.0f * k;
+    const ImVec2 arrow[3] = {V(c + nose * length), V(c - nose * (0.6f * length) + side * width),
+                             V(c - nose * (0.6f * length) - side * width)};
+    draw.AddTriangleFilled(arrow[0], arrow[1], arrow[2], ToColor(map.vehicleColor));
+    draw.AddPolyline(arrow, 3, kOutline, ImDrawFlags_Closed, 2.0f * k);
+  }
+  draw.PopClipRect();
+}
+
 // A held button gets a bright inner rim, big enough to see round a fingertip; one under the
 // mouse a thin one.
 void DrawTouchRim(const Button& button, const WidgetLook& look) {
@@ -219,9 +253,13 @@ void DrawIfThere(const GameObject& object, const WidgetLook& look) {
 // drawing function above and one row here.
 using WidgetDrawer = void (*)(const GameObject&, const WidgetLook&);
 constexpr WidgetDrawer kWidgetDrawers[] = {
-    DrawIfThere<Image, DrawImage>,     DrawIfThere<Button, DrawTouchRim>,
-    DrawIfThere<Horizon, DrawHorizon>, DrawIfThere<WorldMarker, DrawWorldMarker>,
-    DrawIfThere<Slider, DrawSlider>,   DrawIfThere<Text, DrawText>,
+    DrawIfThere<Image, DrawImage>,
+    DrawIfThere<Button, DrawTouchRim>,
+    DrawIfThere<Horizon, DrawHorizon>,
+    DrawIfThere<MiniMap, DrawMiniMap>,
+    DrawIfThere<WorldMarker, DrawWorldMarker>,
+    DrawIfThere<Slider, DrawSlider>,
+    DrawIfThere<Text, DrawText>,
 };
 
 void HelpRow(const HelpLine& line) {
