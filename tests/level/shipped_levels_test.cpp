@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "app/game_types.h"
 #include "platform/core/engine_host.h"
 #include "platform/core/game_object.h"
@@ -51,7 +54,15 @@ TEST(ShippedLevels, EachLoadsAloneAndMeetsTheGroundOfTheWholeScene) {
     BuildEveryChild(whole);
     tw::EngineHost everything;
     const glm::vec4 wholeArea = FlatArea(everything, whole, file);
-    for (int levelno = 1; levelno <= 15; ++levelno) {
+    // As many levels as the scene's containers hold: a level added to the data is checked too.
+    size_t count = 0;
+    for (const std::string prefix : s.levels) {
+      const tw::GameObject* container = everything.Find(prefix.substr(0, prefix.rfind('/')));
+      ASSERT_TRUE(container) << prefix;
+      count = std::max(count, container->ChildCount());
+    }
+    ASSERT_GT(count, 0u);
+    for (int levelno = 1; levelno <= static_cast<int>(count); ++levelno) {
       SCOPED_TRACE(levelno);
       tw::EngineHost engine;
       engine.GetPrefs().SetInt("levelno", levelno);
