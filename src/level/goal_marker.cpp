@@ -11,7 +11,7 @@ void GoalMarker::Declare(tw::TypeBuilder<GoalMarker>& t) {
       .Field("marker", &GoalMarker::marker)
       .Field("distanceText", &GoalMarker::distanceText)
       .Field("turnBack", &GoalMarker::turnBack)
-      .Field("leaveMargin", &GoalMarker::leaveMargin);
+      .Field("leaveMargin", &GoalMarker::leaveMargin, {0.0, 1e6});
 }
 
 void GoalMarker::Update() {

@@ -19,7 +19,7 @@ void vehicleSelection::Declare(tw::TypeBuilder<vehicleSelection>& t) {
       .Field("vehicleprice", &vehicleSelection::vehicleprice)
       .Field("Buybtn", &vehicleSelection::Buybtn)
       .Field("watchVideoBtn", &vehicleSelection::watchVideoBtn)
-      .Field("vehicleprices", &vehicleSelection::vehicleprices)
+      .Field("vehicleprices", &vehicleSelection::vehicleprices, {0.0, 1e9})
       .Field("shortfallText", &vehicleSelection::shortfallText)
       .Field("playButtonFace", &vehicleSelection::playButtonFace)
       .Field("lockedColor", &vehicleSelection::lockedColor)

@@ -31,30 +31,34 @@ class LoadContext {
 std::string JsonTypeName(const nlohmann::json& v);
 std::string Expected(const std::string& what, const nlohmann::json& v);
 
-// The values that make sense for a number field (a size, a radius, a mass), both ends included;
-// given once, where the component declares the field.
+// The values that make sense for a number field (a size, a radius, a mass, a count), both ends
+// included; given once, where the component declares the field.
 struct Range {
-  float min;
-  float max;
+  double min;
+  double max;
 };
 std::string FormatRange(const Range& range);
 // "" when every value lies in `range`, else an error naming the first that does not.
 std::string CheckRange(std::span<const float> values, const Range& range);
+std::string CheckRange(std::span<const int> values, const Range& range);
 
-// The numbers a field holds, for its range check: a float, a vector's axes, a list's entries.
-inline std::span<const float> Floats(const float& v) {
+// The numbers a field holds, for its range check: a number, a vector's axes, a list's entries.
+inline std::span<const float> Numbers(const float& v) {
   return {&v, 1};
 }
-inline std::span<const float> Floats(const glm::vec2& v) {
+inline std::span<const int> Numbers(const int& v) {
+  return {&v, 1};
+}
+inline std::span<const float> Numbers(const glm::vec2& v) {
   return {&v.x, 2};
 }
-inline std::span<const float> Floats(const glm::vec3& v) {
+inline std::span<const float> Numbers(const glm::vec3& v) {
   return {&v.x, 3};
 }
 template <class V>
-std::span<const float> Floats(const std::vector<V>& list) {
+auto Numbers(const std::vector<V>& list) -> decltype(Numbers(list.front())) {
   if (list.empty()) return {};
-  return {Floats(list[0]).data(), list.size() * Floats(list[0]).size()};
+  return {Numbers(list[0]).data(), list.size() * Numbers(list[0]).size()};
 }
 
 template <class F>

@@ -86,6 +86,18 @@ bool ReadJsonFile(const std::string& file, json& out, std::string& error) {
 namespace {
 
 constexpr int kMaxTemplateDepth = 16;
+
+// A template's name is its path under the templates folder, and must not lead out of it.
+bool IsNameInsideFolder(const std::string& name) {
+  if (name.starts_with('/') || name.find('\\') != std::string::npos ||
+      name.find('\0') != std::string::npos)
+    return false;
+  std::istringstream parts(name);
+  for (std::string part; std::getline(parts, part, '/');)
+    if (part == "..") return false;
+  return true;
+}
+
 constexpr size_t kEveryChild = static_cast<size_t>(-1);
 
 // A value of the scene data and the file it was written in.
@@ -348,13 +360,23 @@ class Loader : public LoadContext {
       return false;
     }
     const std::string& name = tmpl.get_ref<const std::string&>();
+    const bool inside = IsNameInsideFolder(name);
+    // A name that could point anywhere is shown escaped: it may hold a NUL or a line break.
+    const std::string shown = inside ? name : json(name).dump();
     auto path = [&] {
       auto ownName = entry.find("name");
       return Join(
           parentPath,
           (ownName != entry.end() && ownName->is_string() ? ownName->get<std::string>() : "") +
-              "[" + name + "]");
+              "[" + (inside ? name : shown.substr(1, shown.size() - 2)) + "]");
     };
+    if (!inside) {
+      Error(file, path(),
+            "template " + shown +
+                ": not a name inside the templates folder (no \"..\", no leading \"/\", no "
+                "backslash, no NUL)");
+      return false;
+    }
     if (templateDepth >= kMaxTemplateDepth) {
       Error(file, path(), "templates nest too deep (a template that uses itself?)");
       return false;

@@ -112,8 +112,11 @@ std::string FormatRange(const Range& r) {
   return s.str();
 }
 
-std::string CheckRange(std::span<const float> values, const Range& r) {
-  for (float v : values)
+namespace {
+
+template <class T>
+std::string CheckEach(std::span<const T> values, const Range& r) {
+  for (T v : values)
     if (v < r.min || v > r.max) {
       std::ostringstream s;
       s << "expected " << (values.size() > 1 ? "numbers" : "a number") << " from " << FormatRange(r)
@@ -121,6 +124,16 @@ std::string CheckRange(std::span<const float> values, const Range& r) {
       return s.str();
     }
   return {};
+}
+
+}  // namespace
+
+std::string CheckRange(std::span<const float> values, const Range& r) {
+  return CheckEach(values, r);
+}
+
+std::string CheckRange(std::span<const int> values, const Range& r) {
+  return CheckEach(values, r);
 }
 
 std::string ReadObjectRef(const nlohmann::json& v, GameObject*& out, LoadContext& ctx) {

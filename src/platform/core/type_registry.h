@@ -87,7 +87,7 @@ class TypeBuilder {
         [member, range](Component& c, const nlohmann::json& v, LoadContext& ctx) {
           F& field = static_cast<T&>(c).*member;
           std::string error = FieldTraits<F>::Read(v, field, ctx);
-          return error.empty() ? CheckRange(Floats(field), range) : error;
+          return error.empty() ? CheckRange(Numbers(field), range) : error;
         }});
     return *this;
   }

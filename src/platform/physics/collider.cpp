@@ -30,7 +30,7 @@ void Collider::Declare(TypeBuilder<Collider>& t) {
       .Field("radius", &Collider::radius, {0.001f, 1e5f})
       .Field("height", &Collider::height, {0.0f, 1e5f})
       .Field("vertices", &Collider::vertices)
-      .Field("triangles", &Collider::triangles)
+      .Field("triangles", &Collider::triangles, {0.0, 1e7})
       .Field("friction", &Collider::friction, {0.0f, 100.0f})
       .Field("raysOnly", &Collider::raysOnly);
 }

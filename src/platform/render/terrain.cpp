@@ -13,20 +13,23 @@
 
 namespace tw {
 
+// The ranges keep every loop and conversion of the map in bounds: a grid of collider cells is at
+// most 2 x 12,000 / 48 on a side, a hill spans at least two of the map's samples, and the flat
+// area's points stay well inside the float range in which a sample's index is worked out.
 void Terrain::Declare(TypeBuilder<Terrain>& t) {
   t.Field("seed", &Terrain::seed)
-      .Field("hillHeight", &Terrain::hillHeight)
-      .Field("hillSize", &Terrain::hillSize)
-      .Field("margin", &Terrain::margin)
-      .Field("ramp", &Terrain::ramp)
-      .Field("flatHeight", &Terrain::flatHeight)
-      .Field("trees", &Terrain::trees)
-      .Field("colliderCell", &Terrain::colliderCell)
-      .Field("colliderExtent", &Terrain::colliderExtent)
+      .Field("hillHeight", &Terrain::hillHeight, {0.0, 5000.0})
+      .Field("hillSize", &Terrain::hillSize, {200.0, 24000.0})
+      .Field("margin", &Terrain::margin, {0.0, 20000.0})
+      .Field("ramp", &Terrain::ramp, {1.0, 20000.0})
+      .Field("flatHeight", &Terrain::flatHeight, {-1000.0, 1000.0})
+      .Field("trees", &Terrain::trees, {0.0, 100000.0})
+      .Field("colliderCell", &Terrain::colliderCell, {48.0, 2400.0})
+      .Field("colliderExtent", &Terrain::colliderExtent, {0.0, 12000.0})
       .Field("grassColor", &Terrain::grassColor)
       .Field("hillColor", &Terrain::hillColor)
       .Field("treeColor", &Terrain::treeColor)
-      .Field("keepFlat", &Terrain::keepFlat);
+      .Field("keepFlat", &Terrain::keepFlat, {-100000.0, 100000.0});
 }
 
 namespace {
