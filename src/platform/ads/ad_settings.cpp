@@ -4,7 +4,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "platform/core/files.h"
+#include "platform/core/field_traits.h"
+#include "platform/core/scene_loader.h"
 
 namespace tw {
 
@@ -17,16 +18,17 @@ bool ToNumber(std::string_view text, double& out) {
   return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
 }
 
-// One key of one kind; `value` is the text form ("0.5", "true", a message).
+// One key of one kind; `value` is the text form ("0.5", "true", a message), `shown` how an error
+// names what was found (the text given on the command line, or the file's JSON value).
 bool SetKindKey(AdKindSettings& s, std::string_view key, const std::string& value,
-                std::string& error) {
+                const std::string& shown, std::string& error) {
   if (key == "fail") {
     s.fail = value;
     return true;
   }
   if (key == "nofill") {
     if (value != "true" && value != "false") {
-      error = "nofill takes true or false, got \"" + value + "\"";
+      error = "expected true or false, got " + shown;
       return false;
     }
     s.noFill = value == "true";
@@ -37,15 +39,15 @@ bool SetKindKey(AdKindSettings& s, std::string_view key, const std::string& valu
     return false;
   }
   double v = 0;
+  if (key == "fill" && (!ToNumber(value, v) || v < 0 || v > 1)) {
+    error = "expected a chance from 0 to 1, got " + shown;
+    return false;
+  }
   if (!ToNumber(value, v) || v < 0) {
-    error = std::string(key) + " takes a number of 0 or more, got \"" + value + "\"";
+    error = "expected a number of seconds, 0 or more, got " + shown;
     return false;
   }
   if (key == "fill") {
-    if (v > 1) {
-      error = "fill takes a chance from 0 to 1, got \"" + value + "\"";
-      return false;
-    }
     s.fill = v;
   } else if (key == "latency") {
     s.latency = v;
@@ -58,19 +60,25 @@ bool SetKindKey(AdKindSettings& s, std::string_view key, const std::string& valu
 }
 
 bool SetKey(AdNetworkSettings& n, const AdKind* kind, std::string_view key,
-            const std::string& value, std::string& error) {
+            const std::string& value, const std::string& shown, std::string& error) {
   if (key == "cap") {
     double v = 0;
-    if (kind || !ToNumber(value, v) || v < 0) {
-      error = "cap is a network's number of seconds of 0 or more, got \"" + value + "\"";
+    if (kind) {
+      // What is wrong is where the cap was put, not its number.
+      error = std::string("expected the cap on the network itself, for every kind, got it for \"") +
+              AdKindName(*kind) + "\"";
+      return false;
+    }
+    if (!ToNumber(value, v) || v < 0) {
+      error = "expected a number of seconds, 0 or more, got " + shown;
       return false;
     }
     n.frequencyCap = v;
     return true;
   }
-  if (kind) return SetKindKey(n.kinds[static_cast<int>(*kind)], key, value, error);
+  if (kind) return SetKindKey(n.kinds[static_cast<int>(*kind)], key, value, shown, error);
   for (AdKindSettings& s : n.kinds)
-    if (!SetKindKey(s, key, value, error)) return false;
+    if (!SetKindKey(s, key, value, shown, error)) return false;
   return true;
 }
 
@@ -96,6 +104,12 @@ bool AdSettings::Assign(std::string_view assignment, std::string& error) {
   }
   std::string_view key = assignment.substr(dot + 1, eq - dot - 1);
   const std::string value(assignment.substr(eq + 1));
+  const std::string shown = "\"" + value + "\"";
+  // The setting's whole name before what is wrong with it: "admob.fill: expected ...".
+  auto named = [&](bool ok) {
+    if (!ok) error = std::string(assignment.substr(0, eq)) + ": " + error;
+    return ok;
+  };
   AdKind kind;
   const size_t second = key.find('.');
   if (second != std::string_view::npos) {
@@ -104,40 +118,46 @@ bool AdSettings::Assign(std::string_view assignment, std::string& error) {
               "\" (banner, interstitial, rewarded)";
       return false;
     }
-    return SetKey(Of(network), &kind, key.substr(second + 1), value, error);
+    return named(SetKey(Of(network), &kind, key.substr(second + 1), value, shown, error));
   }
-  return SetKey(Of(network), nullptr, key, value, error);
+  return named(SetKey(Of(network), nullptr, key, value, shown, error));
 }
 
+// Read like scene data: a syntax error names its line and column, data nested deeper than a
+// scene may be is refused before anything reads it, and a bad value names its setting, what it
+// expected and what it found.
 bool AdSettings::Load(const std::string& path, std::string& error) {
-  std::string text;
-  if (!ReadTextFile(path, text)) {
-    error = path + ": cannot open the ad settings";
-    return false;
-  }
-  nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
+  nlohmann::json root;
+  if (!ReadJsonFile(path, root, error)) return false;
   if (!root.is_object()) {
-    error = path + ": the ad settings are not a JSON object";
+    error = path + ": " + Expected("an object of ad networks", root);
     return false;
   }
   for (const auto& [name, entries] : root.items()) {
     AdNetwork network;
     if (!ParseAdNetwork(name, network) || !entries.is_object()) {
-      error = path + ": \"" + name + "\" is not an ad network with its settings";
+      error = path + ": " + name + ": " +
+              (entries.is_object()
+                   ? "no ad network \"" + name + "\" (admob, audience, vexel, applovin, chartboost)"
+                   : Expected("the network's settings, an object", entries));
       return false;
     }
     for (const auto& [key, value] : entries.items()) {
       AdKind kind;
       std::string problem;
+      std::string where = name + "." + key;
       bool ok = true;
       if (ParseAdKind(key, kind) && value.is_object()) {
         for (const auto& [k, v] : value.items())
-          ok = ok && SetKey(Of(network), &kind, k, TextOf(v), problem);
+          if (ok && !SetKey(Of(network), &kind, k, TextOf(v), JsonTypeName(v), problem)) {
+            ok = false;
+            where += "." + k;
+          }
       } else {
-        ok = SetKey(Of(network), nullptr, key, TextOf(value), problem);
+        ok = SetKey(Of(network), nullptr, key, TextOf(value), JsonTypeName(value), problem);
       }
       if (!ok) {
-        error = path + ": " + name + "." + key + ": " + problem;
+        error = path + ": " + where + ": " + problem;
         return false;
       }
     }
