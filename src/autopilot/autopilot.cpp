@@ -55,6 +55,7 @@ T* ComponentAt(const tw::Engine& engine, std::string_view path) {
 
 void Autopilot::SetFlying(bool on) {
   flying_ = on;
+  if (panel_.aircraft && panel_.input) panel_.input->UsePlayerSettings(!on);
   if (!on) LetGo();
 }
 
@@ -90,6 +91,9 @@ void Autopilot::Bind() {
   tw::GameObject& a = *panel_.aircraft;
   panel_.model = a.GetComponent<AeroplaneController>();
   panel_.input = a.GetComponent<AeroplaneUserControl4Axis>();
+  // The device is the autopilot's: the player's tilt settings are not (Apply works out the tilt
+  // for the attitude it wants as the defaults read it).
+  if (panel_.input) panel_.input->UsePlayerSettings(!flying_);
   panel_.body = a.GetComponent<tw::RigidBody>();
   size_t wheels = 0;
   for (size_t i = 0; i < a.ChildCount() && wheels < std::size(panel_.wheels); ++i)

@@ -55,7 +55,8 @@ void AeroplaneUserControl4Axis::FixedUpdate() {
     settings_ = LoadSettings(prefs);
     settingsRevision_ = prefs.Revision();
   }
-  const PlayerSettings& settings = settings_;
+  static const PlayerSettings kDefaults;
+  const PlayerSettings& settings = usePlayerSettings_ ? settings_ : kDefaults;
   const glm::vec2 shaped = ShapeTilt(settings, {tilt.x, tilt.y});
   // Smoothing keeps a share of the last step's reading, which calms a shaky hand.
   smoothedTilt_ = glm::mix(shaped, smoothedTilt_, std::clamp(settings.smoothing, 0.0f, 0.95f));
