@@ -1,10 +1,15 @@
 // The commands every scene can be played with: they need only the engine.
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <glm/trigonometric.hpp>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/engine_host.h"
 #include "platform/core/game_object.h"
+#include "platform/core/transform.h"
+#include "platform/core/type_registry.h"
 #include "platform/os/browser.h"
 #include "platform/ui/ui.h"
 #include "play/play_script.h"
@@ -18,6 +23,8 @@ constexpr Result kPassed = ScriptRunner::kPassed;
 constexpr long kMaxFrames = 10'000'000;
 constexpr double kMaxSeconds = 86'400;
 constexpr double kMaxDistance = 1e9;
+// Degrees: what a rotation written with a decimal or two in a script can be off by.
+constexpr double kRotationTolerance = 0.05;
 
 std::string TrueOrFalse(const std::string& name, const std::string& word) {
   return word == "true" || word == "false" ? "" : name + " takes true or false";
@@ -99,6 +106,88 @@ void PrintTree(std::ostream& out, const tw::GameObject& object, int depth) {
   }
   out << "\n";
   for (size_t i = 0; i < object.ChildCount(); ++i) PrintTree(out, *object.Child(i), depth + 1);
+}
+
+// The component named `typeName` on the object at `path`, or nullptr once the failure is
+// reported.
+tw::Component* FindNamedComponent(ScriptRunner& r, const std::string& path,
+                                  const std::string& typeName, Result& failed) {
+  tw::GameObject* object = FindObject(r, path, false, failed);
+  if (!object) return nullptr;
+  const tw::ComponentType* type = tw::TypeRegistry::Global().Find(typeName);
+  if (!type) {
+    failed = r.Fail("no component type " + Quote(typeName));
+    return nullptr;
+  }
+  if (tw::Component* c = object->GetComponent(*type)) return c;
+  failed = r.Fail("the object has no " + typeName);
+  return nullptr;
+}
+
+// Paths in a value set at run time, as in scene data: "." and "./..." from the object itself.
+class RunTimeContext : public tw::LoadContext {
+ public:
+  RunTimeContext(tw::Engine& engine, tw::GameObject& self) : engine_(engine), self_(self) {}
+  tw::GameObject* Resolve(const std::string& path) override {
+    if (path == "." || path == ".." || path.starts_with("./") || path.starts_with("../"))
+      return self_.Find(path);
+    return engine_.Find(path);
+  }
+  tw::GameObject& Self() override { return self_; }
+
+ private:
+  tw::Engine& engine_;
+  tw::GameObject& self_;
+};
+
+// `set field`: the value as scene data writes it (true, 0.5, [1, 2, 3], "text"); a word that is
+// not JSON is a text, so a path needs no quotes.
+Result SetField(ScriptRunner& r, const std::string& path, const std::string& field,
+                const std::string& word) {
+  const size_t dot = field.find('.');
+  Result failed = kPassed;
+  tw::Component* c = FindNamedComponent(r, path, field.substr(0, dot), failed);
+  if (!c) return failed;
+  nlohmann::json value = nlohmann::json::parse(word, nullptr, false);
+  if (value.is_discarded()) value = word;
+  const std::string name = field.substr(dot + 1);
+  if (name == "enabled") {
+    auto* behaviour = dynamic_cast<tw::Behaviour*>(c);
+    if (!behaviour) return r.Fail(c->Type()->Name() + " cannot be switched off");
+    if (!value.is_boolean()) return r.Fail("enabled: " + tw::Expected("true or false", value));
+    behaviour->SetEnabled(value.get<bool>());
+    return kPassed;
+  }
+  const tw::FieldInfo* info = c->Type()->FindField(name);
+  if (!info) return r.Fail(c->Type()->Name() + " has no field " + Quote(name));
+  RunTimeContext context(r.Engine(), c->Object());
+  const std::string error = info->read(*c, value, context);
+  return error.empty() ? kPassed : r.Fail(field + ": " + error);
+}
+
+void PrintComponent(std::ostream& out, const tw::Component& c) {
+  out << c.Object().Path() << " " << c.Type()->Name();
+  if (auto* behaviour = dynamic_cast<const tw::Behaviour*>(&c))
+    out << (behaviour->Enabled() ? "" : " (switched off)");
+  out << "\n";
+  for (const tw::FieldInfo& f : c.Type()->Fields())
+    out << "  " << f.name << ": " << (f.secret ? "(a credential, not shown)" : f.show(c).dump())
+        << "\n";
+}
+
+Result ExpectRotation(ScriptRunner& r, ScriptArgs a) {
+  Result failed = kPassed;
+  tw::GameObject* object = FindObject(r, a[0], false, failed);
+  if (!object) return failed;
+  const glm::quat seen = object->GetTransform().LocalRotation();
+  const glm::quat want =
+      tw::EulerDegrees(glm::vec3(NumberArg(a[1]), NumberArg(a[2]), NumberArg(a[3])));
+  const double off =
+      glm::degrees(2.0 * std::acos(std::min(1.0, std::abs(double(glm::dot(seen, want))))));
+  const double tolerance = a.size() > 4 ? NumberArg(a[4]) : kRotationTolerance;
+  return off <= tolerance ? kPassed
+                          : r.Fail("saw " + FormatVector(tw::EulerDegreesOf(seen)) + ", " +
+                                   FormatNumber(off) + " degrees off");
 }
 
 Result WaitActive(ScriptRunner& r, const std::string& path, bool want, double seconds) {
@@ -186,6 +275,15 @@ std::vector<Command> BuiltInCommands() {
              r.Engine().GetPrefs().SetInt(a[0], static_cast<int>(WholeArg(a[1])));
              return kPassed;
            }},
+      {.name = "set field",
+       .usage = "set field PATH COMPONENT.FIELD VALUE",
+       .parse = [](ScriptArgs a) -> std::string {
+         const size_t dot = a[1].find('.');
+         return dot == std::string::npos || dot == 0 || dot + 1 == a[1].size()
+                    ? "set field takes COMPONENT.FIELD, got " + Quote(a[1])
+                    : "";
+       },
+       .run = [](ScriptRunner& r, ScriptArgs a) { return SetField(r, a[0], a[1], a[2]); }},
       {.name = "load",
        .usage = "load SCENE",
        .run = [](ScriptRunner& r, ScriptArgs a) { return LoadScene(r, a[0]); }},
@@ -199,6 +297,26 @@ std::vector<Command> BuiltInCommands() {
              if (!object) return failed;
              return Seen(r, object->ActiveInHierarchy() ? "true" : "false", a[1]);
            }},
+      {.name = "expect enabled",
+       .usage = "expect enabled PATH COMPONENT true|false",
+       .parse = [](ScriptArgs a) { return TrueOrFalse("expect enabled", a[2]); },
+       .run =
+           [](ScriptRunner& r, ScriptArgs a) {
+             Result failed = kPassed;
+             tw::Component* c = FindNamedComponent(r, a[0], a[1], failed);
+             if (!c) return failed;
+             // A component that is not a behaviour cannot be switched off.
+             auto* behaviour = dynamic_cast<const tw::Behaviour*>(c);
+             return Seen(r, !behaviour || behaviour->Enabled() ? "true" : "false", a[2]);
+           }},
+      {.name = "expect rotation",
+       .usage = "expect rotation PATH X Y Z [TOLERANCE]",
+       .parse = [](ScriptArgs a) -> std::string {
+         for (const std::string& w : a.subspan(1, 3))
+           if (std::string e = NotANumber(w); !e.empty()) return e;
+         return a.size() > 4 ? CheckNumber("the tolerance", a[4], 0, 180) : "";
+       },
+       .run = ExpectRotation},
       {.name = "expect text",
        .usage = "expect text PATH \"TEXT\"",
        .run =
@@ -348,6 +466,15 @@ std::vector<Command> BuiltInCommands() {
              Result failed = kPassed;
              tw::GameObject* object = FindObject(r, a[0], false, failed);
              if (object) PrintTree(r.Out(), *object, 0);
+             return failed;
+           }},
+      {.name = "print",
+       .usage = "print PATH COMPONENT",
+       .run =
+           [](ScriptRunner& r, ScriptArgs a) {
+             Result failed = kPassed;
+             if (tw::Component* c = FindNamedComponent(r, a[0], a[1], failed))
+               PrintComponent(r.Out(), *c);
              return failed;
            }},
       {.name = "wait active",

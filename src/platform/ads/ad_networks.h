@@ -32,6 +32,17 @@ struct AdCall {
   std::string text;  // "InterstitialAd.LoadAd(npa=1)", "HasInterstitial(Default)=false"
 };
 
+class AdObject;
+
+// An ad object the game replaced with a new one of its kind: what it was, the state it was in
+// then, and the object itself while anything still holds it (the screen, until it closes).
+struct RetiredAd {
+  AdNetwork network = AdNetwork::Admob;
+  std::string what;  // "InterstitialAd(unit)"
+  AdState stateThen = AdState::Loading;
+  std::weak_ptr<const AdObject> ad;
+};
+
 struct FullScreenAd {
   AdNetwork network = AdNetwork::Admob;
   AdKind kind = AdKind::Interstitial;
@@ -83,6 +94,8 @@ class AdNetworks : public std::enable_shared_from_this<AdNetworks> {
   // Records "QUESTION=true" or "=false" and gives the answer back.
   bool RecordAnswer(AdNetwork network, const std::string& question, bool answer);
   const std::vector<AdCall>& Calls() const { return calls_; }
+  void RecordRetired(RetiredAd retired) { retired_.push_back(std::move(retired)); }
+  const std::vector<RetiredAd>& Retired() const { return retired_; }
 
   // ---- the screen ----
   bool ShowFullScreen(FullScreenAd ad);
@@ -115,6 +128,7 @@ class AdNetworks : public std::enable_shared_from_this<AdNetworks> {
   std::vector<Pending> pending_;
   std::vector<Pending> due_;  // reused by Deliver
   std::vector<AdCall> calls_;
+  std::vector<RetiredAd> retired_;
   std::optional<FullScreenAd> fullScreen_;
   double lastInterstitial_[kAdNetworkCount];
   BannerOnScreen banners_[kAdNetworkCount];

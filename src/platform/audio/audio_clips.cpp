@@ -25,6 +25,10 @@ std::string ClipNames() {
   return names;
 }
 
+nlohmann::json FieldTraits<const AudioClip*>::Show(const AudioClip* clip) {
+  return clip ? nlohmann::json(clip->name) : nlohmann::json();
+}
+
 std::string FieldTraits<const AudioClip*>::Read(const nlohmann::json& v, const AudioClip*& out,
                                                 LoadContext&) {
   if (v.is_null()) {

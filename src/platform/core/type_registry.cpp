@@ -1,6 +1,7 @@
 #include "platform/core/type_registry.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -106,6 +107,20 @@ std::string ReadFloats(const nlohmann::json& v, float* out, size_t minCount, siz
   return {};
 }
 
+nlohmann::json ShowFloat(float v) {
+  char text[32];
+  const auto [end, ec] = std::to_chars(std::begin(text), std::end(text), v);
+  double shortest = v;
+  if (ec == std::errc()) std::from_chars(text, end, shortest);
+  return shortest;
+}
+
+nlohmann::json ShowFloats(const float* v, size_t count) {
+  nlohmann::json shown = nlohmann::json::array();
+  for (size_t i = 0; i < count; ++i) shown.push_back(ShowFloat(v[i]));
+  return shown;
+}
+
 std::string FormatRange(const Range& r) {
   std::ostringstream s;
   s << r.min << " to " << r.max;
@@ -146,6 +161,10 @@ std::string ReadObjectRef(const nlohmann::json& v, GameObject*& out, LoadContext
   out = ctx.Resolve(path);
   if (!out) return "no object at \"" + path + "\"";
   return {};
+}
+
+nlohmann::json ShowObject(const GameObject* object) {
+  return object ? nlohmann::json(object->Path()) : nlohmann::json();
 }
 
 std::string ComponentTypeNameOf(const std::type_info& type) {

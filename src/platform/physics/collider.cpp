@@ -6,13 +6,25 @@
 
 namespace tw {
 
+namespace {
+
+constexpr std::pair<const char*, ColliderShape> kShapeNames[] = {
+    {"box", ColliderShape::Box},         {"sphere", ColliderShape::Sphere},
+    {"capsule", ColliderShape::Capsule}, {"mesh", ColliderShape::Mesh},
+    {"plane", ColliderShape::Plane},
+};
+
+}  // namespace
+
+nlohmann::json FieldTraits<ColliderShape>::Show(ColliderShape shape) {
+  for (const auto& [name, s] : kShapeNames)
+    if (s == shape) return name;
+  return nullptr;
+}
+
 std::string FieldTraits<ColliderShape>::Read(const nlohmann::json& v, ColliderShape& out,
                                              LoadContext&) {
-  static const std::pair<const char*, ColliderShape> kNames[] = {
-      {"box", ColliderShape::Box},         {"sphere", ColliderShape::Sphere},
-      {"capsule", ColliderShape::Capsule}, {"mesh", ColliderShape::Mesh},
-      {"plane", ColliderShape::Plane},
-  };
+  static const auto& kNames = kShapeNames;
   if (v.is_string())
     for (const auto& [name, shape] : kNames)
       if (v.get<std::string>() == name) {

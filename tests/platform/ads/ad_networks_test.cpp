@@ -97,6 +97,11 @@ TEST(AdNetworks, AFullScreenAdEndsByItselfHeadlessAndARetiredOneGoesOnlyOnceClos
   EXPECT_FALSE(engine.Ads().FullScreenShowing());
   EXPECT_EQ(events, (std::vector<std::string>{"reward", "closed"}));
   EXPECT_EQ(ad->State(), AdState::Disposed);
+  // The record of replaced objects keeps what it was, its state then, and the object.
+  ASSERT_EQ(engine.Ads().Retired().size(), 1u);
+  EXPECT_EQ(engine.Ads().Retired()[0].what, "RewardedAd(unit)");
+  EXPECT_EQ(engine.Ads().Retired()[0].stateThen, AdState::Showing);
+  EXPECT_EQ(engine.Ads().Retired()[0].ad.lock(), ad);
 }
 
 TEST(AdNetworks, AVideoClosedEarlyIsSkippedAndTheCapHoldsBackTheNextInterstitial) {
