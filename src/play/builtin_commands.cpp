@@ -190,18 +190,30 @@ Result ExpectRotation(ScriptRunner& r, ScriptArgs a) {
                                    FormatNumber(off) + " degrees off");
 }
 
-Result WaitActive(ScriptRunner& r, const std::string& path, bool want, double seconds) {
+bool Logged(ScriptRunner& r, const std::string& text) {
+  for (const std::string& line : r.LogLines())
+    if (line.find(text) != std::string::npos) return true;
+  return false;
+}
+
+// Runs frames until `done`, for at most `seconds` of frames at the script's rate.
+Result WaitFor(ScriptRunner& r, const std::function<bool()>& done, double seconds,
+               const std::string& notYet) {
   const long limit = std::lround(seconds / r.FrameSeconds());
-  // Looked up again every frame: a scene load in between replaces the object.
-  auto active = [&] {
-    const tw::GameObject* object = r.Engine().Find(path);
-    return object && object->ActiveInHierarchy();
-  };
-  for (long i = 0; active() != want; ++i) {
-    if (i >= limit) return r.Fail(want ? "still not active" : "still active");
+  for (long i = 0; !done(); ++i) {
+    if (i >= limit) return r.Fail(notYet);
     r.RunFrames(1);
   }
   return kPassed;
+}
+
+Result WaitActive(ScriptRunner& r, const std::string& path, bool want, double seconds) {
+  // Looked up again every frame: a scene load in between replaces the object.
+  auto asWanted = [&] {
+    const tw::GameObject* object = r.Engine().Find(path);
+    return (object && object->ActiveInHierarchy()) == want;
+  };
+  return WaitFor(r, asWanted, seconds, want ? "still not active" : "still active");
 }
 
 }  // namespace
@@ -383,9 +395,7 @@ std::vector<Command> BuiltInCommands() {
        .usage = "expect log \"TEXT\"",
        .run =
            [](ScriptRunner& r, ScriptArgs a) {
-             for (const std::string& line : r.LogLines())
-               if (line.find(a[0]) != std::string::npos) return kPassed;
-             return r.Fail("no debug-log line contains it");
+             return Logged(r, a[0]) ? kPassed : r.Fail("no debug-log line contains it");
            }},
       {.name = "expect near",
        .usage = "expect near PATH X Y Z TOLERANCE",
@@ -485,5 +495,14 @@ std::vector<Command> BuiltInCommands() {
        },
        .run = [](ScriptRunner& r,
                  ScriptArgs a) { return WaitActive(r, a[0], a[1] == "true", NumberArg(a[2])); }},
+      {.name = "wait log",
+       .usage = "wait log \"TEXT\" SECONDS",
+       .parse = [](ScriptArgs a) { return CheckNumber("wait log", a[1], 0, kMaxSeconds); },
+       .run =
+           [](ScriptRunner& r, ScriptArgs a) {
+             return WaitFor(
+                 r, [&] { return Logged(r, a[0]); }, NumberArg(a[1]),
+                 "no debug-log line contains it yet");
+           }},
   };
 }

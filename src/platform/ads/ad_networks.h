@@ -47,8 +47,9 @@ struct FullScreenAd {
   AdNetwork network = AdNetwork::Admob;
   AdKind kind = AdKind::Interstitial;
   double shownAt = 0;
-  double closeAt = 0;  // the close button shows from here on
-  double endsAt = 0;   // a video has played to its end; headless, the ad goes by itself
+  double closeAt = 0;            // the close button shows from here on
+  double endsAt = 0;             // a video has played to its end; headless, the ad goes by itself
+  bool closeButtonTold = false;  // "close button shown" is in the log
   std::function<void(bool finished)> closed;
 };
 

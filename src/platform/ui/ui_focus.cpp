@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/input/action_controls.h"
 #include "platform/ui/ui.h"
 
@@ -123,6 +124,8 @@ void UiFocus::MoveToward(glm::vec2 direction) {
 void UiFocus::Press() {
   if (pressed_ && pressed_->ActiveInHierarchy()) return;  // a second press key while one is held
   pressed_ = focused_;
+  // Said in the log, so that a test driving a real window knows when to let go.
+  Log("ui: pressed " + focused_->Path());
   focused_->GetComponent<Button>()->Press();
 }
 
@@ -131,7 +134,10 @@ void UiFocus::Release() {
   GameObject* pressed = pressed_.get();
   pressed_ = nullptr;
   if (!pressed || !pressed->ActiveInHierarchy()) return;
-  if (Button* button = pressed->GetComponent<Button>()) button->Release();
+  Button* button = pressed->GetComponent<Button>();
+  if (!button) return;
+  Log("ui: released " + pressed->Path());
+  button->Release();
 }
 
 int UiFocus::FocusedIndex() const {

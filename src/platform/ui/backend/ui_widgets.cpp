@@ -12,6 +12,7 @@
 #include "platform/ads/ad_networks.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/input/backend/action_bindings.h"
 #include "platform/ui/instruments.h"
 #include "platform/ui/ui.h"
@@ -312,8 +313,15 @@ void UiWidgets::Interact() {
     pointerOnWidgetBefore = pointerOnWidgetBefore || ImGui::IsItemHovered();
     // A binding may switch widgets off or change the scene: widgets below re-check.
     if (!object.ActiveInHierarchy()) continue;
-    if (button && activated) button->Press();
-    if (button && deactivated) button->Release();
+    // Said in the log, as the keys' presses are (ui_focus.h).
+    if (button && activated) {
+      Log("ui: pressed " + object.Path());
+      button->Press();
+    }
+    if (button && deactivated) {
+      Log("ui: released " + object.Path());
+      button->Release();
+    }
     if (slider && ImGui::IsItemActive()) DragSlider(*it, *slider);
   }
   heldButton_ = held;
@@ -406,9 +414,17 @@ void UiWidgets::DrawFullScreenAd(Engine& engine, ImDrawList& draw) {
     std::snprintf(text, sizeof text, "%s",
                   ad.kind == AdKind::Rewarded ? "Rewarded video: done" : "Interstitial");
   CentredText(draw, font_, 32.0f * k, centre + glm::vec2(0, 40.0f * k), text);
-  if (!ads.CloseButtonShown()) return;
+  // A click anywhere but on the close button reaches nothing: said in the log, for the tests of a
+  // real window.
+  const bool closeShown = ads.CloseButtonShown();
   const glm::vec2 size(180.0f * k, 64.0f * k);
   const glm::vec2 min(display.x - size.x - 24.0f * k, 24.0f * k);
+  const ImVec2 mouse = ImGui::GetIO().MousePos;
+  const bool onClose = closeShown && mouse.x >= min.x && mouse.y >= min.y &&
+                       mouse.x < min.x + size.x && mouse.y < min.y + size.y;
+  if (ImGui::IsMouseReleased(ImGuiMouseButton_Left) && !onClose)
+    Log("ui: the full-screen ad kept a click from the game");
+  if (!closeShown) return;
   draw.AddRectFilled(V(min), V(min + size), IM_COL32(235, 235, 235, 255), 8.0f * k);
   const ImVec2 extent = font_->CalcTextSizeA(30.0f * k, FLT_MAX, 0.0f, "Close");
   const glm::vec2 c = min + 0.5f * size;
