@@ -94,7 +94,9 @@ bool PrefsPathUsable(const std::string& prefs, std::string& error) {
 bool ConfigureAds(tw::AdNetworks& ads, const Options& options) {
   std::string error;
   const std::string file = options.assets + "/ads.json";
-  if (std::filesystem::exists(file) && !ads.Settings().Load(file, error)) {
+  // (An --assets name too long for the system has no settings file either: the build list then
+  // says what is wrong.)
+  if (std::error_code ec; std::filesystem::exists(file, ec) && !ads.Settings().Load(file, error)) {
     std::cerr << "tiltwing: " << error << "\n";
     return false;
   }

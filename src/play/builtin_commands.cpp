@@ -171,8 +171,8 @@ void PrintComponent(std::ostream& out, const tw::Component& c) {
     out << (behaviour->Enabled() ? "" : " (switched off)");
   out << "\n";
   for (const tw::FieldInfo& f : c.Type()->Fields())
-    out << "  " << f.name << ": " << (f.secret ? "(a credential, not shown)" : f.show(c).dump())
-        << "\n";
+    out << "  " << f.name << ": "
+        << (f.secret ? "(a credential, not shown)" : tw::JsonText(f.show(c))) << "\n";
 }
 
 Result ExpectRotation(ScriptRunner& r, ScriptArgs a) {

@@ -1,5 +1,6 @@
 #include "platform/ads/ad_settings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -35,7 +36,7 @@ bool SetKindKey(AdKindSettings& s, std::string_view key, const std::string& valu
     return true;
   }
   if (key != "fill" && key != "latency" && key != "close" && key != "duration") {
-    error = "no ad setting \"" + std::string(key) + "\" (" + kKeys + ")";
+    error = "no ad setting " + JsonText(std::string(key)) + " (" + kKeys + ")";
     return false;
   }
   double v = 0;
@@ -82,8 +83,17 @@ bool SetKey(AdNetworkSettings& n, const AdKind* kind, std::string_view key,
   return true;
 }
 
+// A key of the file as an error shows it: quoted and escaped when it is empty or holds a control
+// character, so that an error stays one line.
+std::string KeyShown(const std::string& key) {
+  const bool plain = !key.empty() && std::none_of(key.begin(), key.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+  });
+  return plain ? key : JsonText(key);
+}
+
 std::string TextOf(const nlohmann::json& v) {
-  return v.is_string() ? v.get<std::string>() : v.dump();
+  return v.is_string() ? v.get<std::string>() : JsonText(v);
 }
 
 }  // namespace
@@ -136,22 +146,22 @@ bool AdSettings::Load(const std::string& path, std::string& error) {
   for (const auto& [name, entries] : root.items()) {
     AdNetwork network;
     if (!ParseAdNetwork(name, network) || !entries.is_object()) {
-      error = path + ": " + name + ": " +
-              (entries.is_object()
-                   ? "no ad network \"" + name + "\" (admob, audience, vexel, applovin, chartboost)"
-                   : Expected("the network's settings, an object", entries));
+      error = path + ": " + KeyShown(name) + ": " +
+              (entries.is_object() ? "no ad network " + JsonText(name) +
+                                         " (admob, audience, vexel, applovin, chartboost)"
+                                   : Expected("the network's settings, an object", entries));
       return false;
     }
     for (const auto& [key, value] : entries.items()) {
       AdKind kind;
       std::string problem;
-      std::string where = name + "." + key;
+      std::string where = name + "." + KeyShown(key);
       bool ok = true;
       if (ParseAdKind(key, kind) && value.is_object()) {
         for (const auto& [k, v] : value.items())
           if (ok && !SetKey(Of(network), &kind, k, TextOf(v), JsonTypeName(v), problem)) {
             ok = false;
-            where += "." + k;
+            where += "." + KeyShown(k);
           }
       } else {
         ok = SetKey(Of(network), nullptr, key, TextOf(value), JsonTypeName(value), problem);

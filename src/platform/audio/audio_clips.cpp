@@ -37,7 +37,7 @@ std::string FieldTraits<const AudioClip*>::Read(const nlohmann::json& v, const A
   }
   if (!v.is_string()) return Expected("an audio clip name", v);
   const AudioClip* clip = FindClip(v.get<std::string>());
-  if (!clip) return "unknown audio clip " + v.dump() + " (clips: " + ClipNames() + ")";
+  if (!clip) return "unknown audio clip " + JsonText(v) + " (clips: " + ClipNames() + ")";
   out = clip;
   return {};
 }

@@ -29,6 +29,9 @@ class LoadContext {
   virtual GameObject& Self() = 0;
 };
 
+// The value as JSON text; bytes that are not UTF-8 (a play script's word) show as U+FFFD rather
+// than stopping the game.
+std::string JsonText(const nlohmann::json& v);
 std::string JsonTypeName(const nlohmann::json& v);
 std::string Expected(const std::string& what, const nlohmann::json& v);
 

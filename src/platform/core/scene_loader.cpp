@@ -362,7 +362,7 @@ class Loader : public LoadContext {
     const std::string& name = tmpl.get_ref<const std::string&>();
     const bool inside = IsNameInsideFolder(name);
     // A name that could point anywhere is shown escaped: it may hold a NUL or a line break.
-    const std::string shown = inside ? name : json(name).dump();
+    const std::string shown = inside ? name : JsonText(name);
     auto path = [&] {
       auto ownName = entry.find("name");
       return Join(

@@ -71,9 +71,13 @@ std::vector<const ComponentType*> TypeRegistry::All() const {
 
 // ---- field readers ------------------------------------------------------------------------
 
+std::string JsonText(const nlohmann::json& v) {
+  return v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 std::string JsonTypeName(const nlohmann::json& v) {
   if (v.is_number()) return "number " + v.dump();
-  if (v.is_string()) return "text " + v.dump();
+  if (v.is_string()) return "text " + JsonText(v);
   if (v.is_boolean()) return v.dump();
   if (v.is_null()) return "null";
   if (v.is_object()) return "an object";
