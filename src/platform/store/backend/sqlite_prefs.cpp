@@ -58,9 +58,9 @@ class SqlitePrefs::Lock {
         held.st_ino == now.st_ino)
       return Result::Taken;
     Release(fileFd_);
-    // Read-only is enough for an flock; a file the game may not even read is left to SQLite to
-    // report.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Read-only is enough for an flock, and no wait on a named pipe given as the store: a file
+    // the game may not even read, or not a file at all, is left to SQLite to report.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return Result::Taken;
     std::string ignored;
     const Result result = Exclusive(fd, path, ignored);
@@ -413,14 +413,18 @@ void MoveOrphanLogAside(const std::string& path) {
              "-wal was left without the store; moved it to " + aside + "-wal");
 }
 
+// Logs that nothing will be saved in this run, and gives what the player is told.
+std::string NothingSaved(const std::string& path, const std::string& why) {
+  LogError("progress store " + path + ": " + why + "; progress is kept only until the game quits");
+  return "Progress cannot be saved (" + path + ": " + why + "); it is kept until the game quits.";
+}
+
 }  // namespace
 
 std::unique_ptr<Prefs> SqlitePrefs::KeptInMemory(const std::string& path, const std::string& why,
                                                  std::map<std::string, int> values) {
-  LogError("progress store " + path + ": " + why + "; progress is kept only until the game quits");
-  return std::unique_ptr<Prefs>(new SqlitePrefs(
-      path, nullptr, nullptr, {}, std::move(values),
-      "Progress cannot be saved (" + path + ": " + why + "); it is kept until the game quits."));
+  return std::unique_ptr<Prefs>(
+      new SqlitePrefs(path, nullptr, nullptr, {}, std::move(values), NothingSaved(path, why)));
 }
 
 std::unique_ptr<Prefs> SqlitePrefs::WaitingForStore(const std::string& path,
@@ -606,9 +610,7 @@ bool SqlitePrefs::OpenForWriting() {
 
 void SqlitePrefs::GiveUpWaiting(const std::string& why) {
   waiting_ = false;
-  LogError("progress store " + path_ + ": " + why + "; progress is kept only until the game quits");
-  problem_ =
-      "Progress cannot be saved (" + path_ + ": " + why + "); it is kept until the game quits.";
+  problem_ = NothingSaved(path_, why);
 }
 
 std::string SqlitePrefs::WritePending() {
