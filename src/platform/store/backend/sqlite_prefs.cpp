@@ -435,7 +435,8 @@ std::unique_ptr<Prefs> SqlitePrefs::WaitingForStore(const std::string& path,
            "); playing on with the values read, and trying again at every write and every frame");
   auto prefs = std::unique_ptr<SqlitePrefs>(
       new SqlitePrefs(path, std::move(lock), nullptr, {}, std::move(values),
-                      "Progress cannot be saved right now (" + why + "); the game keeps trying."));
+                      "Progress cannot be saved right now (" + path +
+                          " is in use by another program); the game keeps trying."));
   prefs->waiting_ = true;
   return prefs;
 }
