@@ -1,8 +1,9 @@
 # Two entry points: `make play` and `make test`. Both install what is missing first.
+# `make package` builds the Debian package.
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: setup play test bench format
+.PHONY: setup play test bench format package
 
 setup:
 	@bash tools/setup.sh
@@ -17,6 +18,12 @@ test: setup
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+
+# build/package/tiltwing_VERSION_amd64.deb: the release build, with its icons, man page and
+# desktop files (see packaging/).
+package: setup
+	cmake --preset package
+	cmake --build --preset package -j $(JOBS) --target package
 
 bench: setup
 	cmake --preset release

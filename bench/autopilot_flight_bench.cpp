@@ -1,7 +1,8 @@
 // Classic level 1 flown by the autopilot, headless, from its objective dialog to the
 // level-complete dialog: the flight of `bench/autopilot_bench.sh` without start-up and exit, so a
 // profile of many flights in one process shows the frame alone.
-//   tiltwing_bench --benchmark_filter=AutopilotFlight   (goal <= 17 ms a flight)
+//   tiltwing_bench --benchmark_filter=AutopilotFlight   (goal: 6000 x real time, as goals.py has
+//   it: 37 ms for the level's 220 s)
 // Each iteration loads the level afresh (not timed) and runs one physics step a frame, as
 // `tiltwing --headless --autopilot` does.
 #include <benchmark/benchmark.h>

@@ -78,7 +78,7 @@ def main():
         (f"p99 frame time, {cores} raster threads", every["p99"], None, "ms", False),
         ("first frame of Classic 3 (process age)", first_frame_seconds(), 0.15, "s", False),
         ("peak memory while flying, 1 raster thread", one["peak"], 120, "MB", False),
-        ("headless Classic 1, whole process", whole_ms, 35, "ms", False),
+        ("headless Classic 1, whole process", whole_ms, game_s / 3000 * 1000, "ms", False),
         ("  as a multiple of real time", game_s / (whole_ms / 1000), 3000, "x", True),
         ("headless Classic 1, the flight", flight_ms, game_s / 6000 * 1000, "ms", False),
         ("  as a multiple of real time", game_s / (flight_ms / 1000), 6000, "x", True),

@@ -17,6 +17,8 @@ check holds every level to what the autopilot and a player can both fly:
   flown through within 30 degrees of the final; the area on a runway, with room to touch down
   before it and to stop on the runway.
 
+Each lesson has hints of its own, which speak only of what it has (no poles where there are none).
+
 The Challenge allowance of each level is the autopilot's own time on it with a fifth on top,
 rounded up to 5 s: a good player has 10 to 30 % of the clock to spare.
 
@@ -43,9 +45,10 @@ CHALLENGE_SCENE = os.path.join(ROOT, "assets", "scenes", "challenge_level.json")
 SCENARIOS = os.path.join(ROOT, "tests", "scenarios")
 LEVEL_COUNT = 15
 
-def ring(i, x, y, z, yaw=None, first=False):
+def ring(i, x, y, z, yaw=None, first=False, size=None):
     o = {"template": "checkpoint", "name": f"Ring{i}", "position": [x, y, z]}
     if yaw is not None: o["rotation"] = [0, yaw, 0]
+    if size is not None: o["scale"] = [size, size, 1]
     if first: o["active"] = True
     return o
 
@@ -170,7 +173,7 @@ def rounded(corners, radius=350.0, step=10.0):
     return pts
 
 START = (0.0, 0.0, -50.0)     # where every level starts, heading north
-TURN_RADIUS = 250.0          # a turn at cruise speed with room to spare (the autopilot's tightest is 200)
+TURN_RADIUS = 250.0          # a turn at cruise speed with room to spare (the trainer's tightest is 125)
 
 def pursue(x, z, heading, tx, tz, radius=TURN_RADIUS):
     """A pilot at (x, z) turning as tightly as `radius` allows until the nose points at (tx, tz):
@@ -212,13 +215,14 @@ def at(pts, s):
 def length(pts):
     return sum(math.hypot(b[0] - a[0], b[1] - a[1]) for a, b in zip(pts, pts[1:]))
 
-def course(pts, marks, active_all=False):
+def course(pts, marks, active_all=False, size=None):
     """marks: (arc length, lateral offset, height); rings face along the path."""
     out = []
     for i, (s, off, h) in enumerate(marks):
         (x, z), (nx, nz), heading = at(pts, s)
         x, z = x + off * nx, z + off * nz
-        out.append(ring(i + 1, round(x, 1), h, round(z, 1), round(heading), first=(i == 0 or active_all)))
+        out.append(ring(i + 1, round(x, 1), h, round(z, 1), round(heading), first=(i == 0 or active_all),
+                        size=size))
     return out
 
 def gate(pts, s, off, name, h, gap=55):
@@ -248,7 +252,7 @@ s = spread(p, 10, 300)
 m = [(s[0], 0, 35), (s[1], 50, 45), (s[2], -50, 60), (s[3], 0, 70), (s[4], 0, 65), (s[5], 40, 55),
      (s[6], -40, 45), (s[7], 0, 50), (s[8], 0, 45), (s[9], 0, 40)]
 levels['classic2.json'] = level("Level2", course(p, m) + [parking(400)], *N_FINAL,
-    *gate(p, s[0], 0, "Gate1", 70), *gate(p, s[3], 0, "Gate2", 110),
+    *gate(p, s[0], 0, "Gate1", 40), *gate(p, s[3], 0, "Gate2", 110),
     beside(p, s[5], 1, "Block1", 50, 60, 50, 130), beside(p, s[6], -1, "Block2", 50, 50, 60, 130),
     beside(p, s[8], 1, "Mast", 12, 120, 12, 120))
 
@@ -635,30 +639,41 @@ levels['challenge15.json'] = tour("Level15", [(0, 700), (0, 1500), (-950, 1500),
     [30, 40, 50, 65, 80, 95, 105, 110, 95, 50, 28, 45, 60, 70, 55, 30, 45, 40, 40],
     offsets=[0, -50, 50, 0, 0, 0, 0, 0, 0, 0, 0, 30, -30, 0, 0, 0, 0, 0], features=ch15, extra=[EAST_FIELD])
 
-# Lesson 6: free flight; every ring is lit from the start and pays a bonus, none is required.
+def lesson_hints(first):
+    """The lesson's own words for the first Training hint, about what it has to fly through; the
+    second hint, on steering, is every lesson's."""
+    return {"type": "LessonHints", "hints": ["Canvas/TrainingThings/Hint1"], "texts": [first]}
+
+# Lesson 6: free flight; every ring is lit from the start and pays a bonus, none is required. The
+# rings are wider than the levels' ones: a beginner passes them without circling back.
 p = circuit(900, 1800, -900)
 s = spread(p, 6, 300)
-levels['lesson6.json'] = {"name": "Lesson6", "active": False, "children": [
-    {"name": "CheckPoints", "children": course(p, [(x, 0, h) for x, h in zip(s, [35, 55, 60, 50, 45, 40])], active_all=True)},
+levels['lesson6.json'] = {"name": "Lesson6", "active": False,
+    "components": [lesson_hints("Fly through the blue rings, then land back on the runway.")], "children": [
+    {"name": "CheckPoints", "children": course(p, [(x, 0, h) for x, h in zip(s, [35, 55, 60, 50, 45, 40])], active_all=True, size=20)},
     start(), *N_FINAL, {"template": "runway_park", "position": [0, 0, 400]}]}
 
-levels['lesson1.json'] = {"name": "Lesson1", "active": False, "children": [
+levels['lesson1.json'] = {"name": "Lesson1", "active": False,
+    "components": [lesson_hints("Climb through the white ring before the red strip.")], "children": [
     {"name": "CheckPoints", "children": []}, start(),
     {"template": "takeoff_marker", "position": [0, 20, 520]},
     {"template": "takeoff_fail", "position": [0, 0, 770]}]}
 
-levels['lesson2.json'] = {"name": "Lesson2", "active": False, "children": [
+levels['lesson2.json'] = {"name": "Lesson2", "active": False,
+    "components": [lesson_hints("Line up with the runway ahead and come down gently.")], "children": [
     {"name": "CheckPoints", "children": []}, start(),
     {"template": "runway", "name": "FarRunway", "position": [0, 0, 1500]},
     {"template": "runway_ahead", "name": "RunwayAhead1", "position": [0, 0, 1350]},
     {"template": "runway_ahead", "name": "RunwayAhead2", "position": [0, 0, 1480]},
     {"template": "runway_park", "position": [0, 0, 2050]}]}
 
-levels['lesson3.json'] = {"name": "Lesson3", "active": False, "children": [
+levels['lesson3.json'] = {"name": "Lesson3", "active": False,
+    "components": [lesson_hints("Keep the wings level and aim for the poles.")], "children": [
     {"name": "CheckPoints", "children": [pole(i + 1, 0, 700 + 300 * i, i == 0) for i in range(6)]},
     start()]}
 
-levels['lesson4.json'] = {"name": "Lesson4", "active": False, "children": [
+levels['lesson4.json'] = {"name": "Lesson4", "active": False,
+    "components": [lesson_hints("Weave left and right: aim for each pole in turn.")], "children": [
     {"name": "CheckPoints", "children": [pole(i + 1, 35 if i % 2 else -35, 800 + 350 * i, i == 0) for i in range(6)]},
     start()]}
 
@@ -666,7 +681,8 @@ loop = [(0, 1200)]
 for k in range(1, 9):
     a = math.pi - k * math.pi / 4  # clockwise from the west point, seen from above with x east
     loop.append((round(350 + 350 * math.cos(a), 1), round(1200 + 350 * math.sin(a), 1)))
-levels['lesson5.json'] = {"name": "Lesson5", "active": False, "children": [
+levels['lesson5.json'] = {"name": "Lesson5", "active": False,
+    "components": [lesson_hints("Keep a gentle bank and follow the poles round the circle.")], "children": [
     {"name": "CheckPoints", "children": [pole(i + 1, x, z, i == 0) for i, (x, z) in enumerate(loop)]},
     start()]}
 
@@ -677,7 +693,7 @@ levels['lesson5.json'] = {"name": "Lesson5", "active": False, "children": [
 CLEAR = {None: 55.0, "gate": 19.0, "bridge": 19.0}  # horizontal room to a building by its kind
 OVER, UNDER = 25.0, 15.0     # or this far above its roof, or below a deck
 TOUCHDOWN = 200.0            # the autopilot touches down this far before the area's centre
-AREA_HALF = 30.0             # half the area's length
+AREA_HALF = 60.0             # half the area's length
 GROUND = 2900.0              # rings and areas within this of the middle of the field (it ends at 3000)
 FACING = 70.0                # a ring seen at most this far from straight on, as it is flown through
 
@@ -933,6 +949,22 @@ def chain_scripts(times):
             out[name] = chain_script(prefix, mode, title, scene, first, last, times)
     return out
 
+# A lesson's hints speak only of what the lesson has: a word, and the templates that show it.
+HINT_WORDS = {"pole": {"pole"}, "ring": {"checkpoint", "takeoff_marker"}, "strip": {"takeoff_fail"},
+              "green area": {"runway_park"}}
+
+def hint_problems(name, o):
+    def templates(x):
+        return {x.get("template")} | {t for c in x.get("children", []) for t in templates(c)}
+    have = templates(o)
+    texts = [t for c in o.get("components", []) if c["type"] == "LessonHints" for t in c["texts"]]
+    out = [] if texts else [f"{name}: no hints of its own"]
+    for text in texts:
+        for word, shown_by in HINT_WORDS.items():
+            if word in text.lower() and not have & shown_by:
+                out.append(f"{name}: its hint speaks of a {word} it does not have: {text!r}")
+    return out
+
 def scene_problems():
     """The level containers must list the levels in order, one per number."""
     out = []
@@ -960,6 +992,8 @@ if __name__ == "__main__":
         if key.startswith(("classic", "challenge")):
             found, lengths[key] = check(key, o, world_blds, world_runways)
             problems += found
+        else:
+            problems += hint_problems(key, o)
     missing = [f"{p}{n}" for p, _, _, _ in MODES for n in range(1, LEVEL_COUNT + 1) if f"{p}{n}" not in times]
     if missing:
         problems.append(f"no autopilot time for {', '.join(missing)}: run with --time")

@@ -11,6 +11,9 @@ packages=(
   libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core
   xvfb xauth xdotool
   clang-format  # the formatting check of .ci/run, and `make format`
+  # `make package` and its test: dpkg-shlibdeps works out the package's dependencies; the
+  # desktop entry, the metainfo and the package are checked with their own validators
+  dpkg-dev desktop-file-utils appstream lintian
 )
 
 missing=()

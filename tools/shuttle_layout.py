@@ -347,6 +347,8 @@ def canvas():
     gc = "Gameplay"
     throttle = copy.deepcopy(panel["Throttle"])
     throttle["children"][1]["components"][1]["text"] = "Drive"
+    # The drive lever is the accelerator itself: no throttle setting to show beside it.
+    throttle["children"] = [c for c in throttle["children"] if c["name"] != "Value"]
     brake = button("AirBrake", [-200, 60, 0], [1, 0], [170, 70], [0.7, 0.3, 0.2, 0.9], "Brake",
                    [call("Bus", "BusUserControl", "AirBrake", {"bool": True})],
                    [call("Bus", "BusUserControl", "AirBrake", {"bool": False})],
@@ -381,7 +383,12 @@ def canvas():
 
     def texts(dialog, title, message):
         d = copy.deepcopy(dialogs[dialog])
+        own = d.get("set", {}).get(".", {})
         d["set"] = {"Title": {"Text": {"text": title}}, "Message": {"Text": {"text": message}}}
+        # A dialog's own settings carry over: opening over the others (pause, calibration), the
+        # button it opens focused on, how long keys wait.
+        if "Dialog" in own:
+            d["set"]["."] = {"Dialog": own["Dialog"]}
         return d
 
     objective_dialog = texts("ObjectiveDialog", "Airport shuttle",
@@ -402,7 +409,8 @@ def canvas():
         {"type": "UiRect", "size": [44, 44]}, {"type": "Image", "color": [1, 0.85, 0.2, 1]},
         {"type": "starRotation", "speed": 90}])
     done = {"template": "message_box", "name": "ShiftCompleteDialog", "active": False,
-            "set": {"Title": {"Text": {"text": "Shift complete"}},
+            "set": {".": {"Dialog": {"defaultButton": "./RestartButton"}},
+                    "Title": {"Text": {"text": "Shift complete"}},
                     "Message": {"Text": {"text": "Every passenger is aboard."}}},
             "children": [
                 star(0), star(1), star(2),
@@ -430,13 +438,15 @@ def canvas():
 def gameplay():
     return obj("Gameplay", None, [
         {"type": "GameControl", "sound": "SoundManager", "pauseDialoge": "Canvas/PauseDialog",
-         "CrashedDialoge": "Canvas/CrashedDialog", "gamecond": ".", "HeliSound": "Bus/EngineSound",
+         "CrashedDialoge": "Canvas/CrashedDialog", "noVideoNote": "Canvas/LevelFailDialog/NoVideo",
+         "gamecond": ".", "HeliSound": "Bus/EngineSound",
          "ObjectiveDialoge": "Canvas/ObjectiveDialog", "controldialoge": "Canvas/ControlDialog",
          "carsignals": "Bus/Indicators", "leftSignalActiveBtn": "Canvas/Panel/LeftSignal/Lit",
          "rightSignalActiveBtn": "Canvas/Panel/RightSignal/Lit",
          "parkingSignalActiveBtn": "Canvas/Panel/Hazard/Lit"},
         {"type": "GameCompleteScript", "LevelFailDialog": "Canvas/LevelFailDialog",
-         "CrashedDialoge": "Canvas/CrashedDialog", "planeUiControls": "Canvas/Panel"},
+         "CrashedDialoge": "Canvas/CrashedDialog", "planeUiControls": "Canvas/Panel",
+         "failMessage": "Canvas/LevelFailDialog/Message", "hitBuildingMessage": "You hit a building"},
         {"type": "CameraController"},
         {"type": "ShuttleShift", "bays": [f"Bays/Bay{i + 1}" for i in range(len(BAYS))],
          "resultDialog": "Canvas/ShiftCompleteDialog", "cashEarned": "Canvas/ShiftCompleteDialog/Earned",

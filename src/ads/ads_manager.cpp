@@ -316,7 +316,10 @@ void AdsManager::OpenPage(const std::string& link, const char* what) const {
     tw::LogError(std::string("data error: the ad manager has no ") + what + " link");
     return;
   }
-  tw::OpenLink(link);
+  // The player pressed something and must not be left wondering why nothing came up: the link
+  // itself is what they can open elsewhere.
+  if (tw::OpenLink(link) == tw::LinkResult::kNoBrowser)
+    GetEngine().ShowNotice("No browser found: " + link);
 }
 
 void AdsManager::RateUs() {

@@ -8,10 +8,11 @@
 //
 // Behind it are the five networks (AdMob, Audience Network, Vexel Ads, AppLovin, Chartboost):
 // banners along a fixed order of preference with fallbacks, interstitials with a priority order
-// and reloads, rewarded videos asked for by availability and shown in their own order. The ad
-// layer grants no reward: a caller that offers one asks CheckRewardedVideoIsAvailable, grants it
-// itself and then calls ShowRewardedVideo. No network is started and no ad asked for before the
-// player has answered the consent question; the stored answer reaches every network at start.
+// and reloads, paced by the "pacing" settings of assets/ads.json (ad_pacing.h), rewarded videos
+// asked for by availability and shown in their own order. The ad layer grants no reward: a
+// caller that offers one asks CheckRewardedVideoIsAvailable, grants it itself and then calls
+// ShowRewardedVideo. No network is started and no ad asked for before the player has answered
+// the consent question; the stored answer reaches every network at start.
 
 #include <memory>
 #include <string>
@@ -170,6 +171,9 @@ class AdsManager : public tw::Behaviour {
 
   tw::AdNetworks& Networks() const;
   bool AppLovinOn() const;
+  // The pacing's word on an interstitial asked for now through `operation`: true when it holds
+  // it back, which the debug log says with the reason.
+  bool InterstitialHeldBack(const char* operation) const;
   // Every AdMob request: "npa" = "0" only for an accepted consent.
   tw::AdmobRequest AdmobRequestWithConsent() const;
   void ConsentSettled();  // the dialog goes, the splash exit and the banners are scheduled

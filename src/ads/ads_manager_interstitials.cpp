@@ -1,6 +1,8 @@
 // The ad manager's interstitials: one load and one show per network, each show falling back to
-// another network when its own has nothing, and a priority order over all but Chartboost.
+// another network when its own has nothing, and a priority order over all but Chartboost. Every
+// show asks the pacing first; one it holds back does nothing at all, loads included.
 
+#include "ads/ad_pacing.h"
 #include "ads/admob_event.h"
 #include "ads/ads_manager.h"
 #include "platform/ads/ad_networks.h"
@@ -8,6 +10,20 @@
 #include "platform/ads/chartboost.h"
 #include "platform/ads/vexel_ads.h"
 #include "platform/core/engine.h"
+#include "state/play_breaks.h"
+
+bool AdsManager::InterstitialHeldBack(const char* operation) const {
+  tw::AdNetworks& networks = Networks();
+  InterstitialMoment now;
+  now.sinceStart = networks.Now();
+  now.sinceLast = networks.Now() - networks.LastInterstitialShownAt();
+  now.levelCompleted = AnyLevelCompleted(GetEngine().GetPrefs());
+  now.atBreakInPlay = PlayBreaks::Now();
+  const std::string why = WhyInterstitialHeldBack(networks.Settings().pacing, now);
+  if (why.empty()) return false;
+  AdLog(std::string(operation) + " held back: " + why + " At Adsmanager");
+  return true;
+}
 
 void AdsManager::RequestInterstitial_Admob() {
   if (!Enable_AdmobAdNetwork) return;
@@ -22,7 +38,7 @@ void AdsManager::RequestInterstitial_Admob() {
 }
 
 void AdsManager::ShowInterstitial_Admob() {
-  if (!Enable_AdmobAdNetwork) return;
+  if (!Enable_AdmobAdNetwork || InterstitialHeldBack("ShowInterstitial_Admob")) return;
   AdLog("ShowInterstitial_Admob At Adsmanager");
   if (admob_Interstitial && admob_Interstitial->IsLoaded())
     admob_Interstitial->Show();
@@ -67,7 +83,7 @@ void AdsManager::LoadInterstitial_FB() {
 }
 
 void AdsManager::ShowInterstitial_FB() {
-  if (!Enable_FaceBookAdNetwork) return;
+  if (!Enable_FaceBookAdNetwork || InterstitialHeldBack("ShowInterstitial_FB")) return;
   AdLog("ShowInterstitial_FB At Adsmanager");
   if (isLoaded_Interstitial_FB) {
     if (interstitialAd_FB) interstitialAd_FB->Show();
@@ -89,7 +105,7 @@ void AdsManager::InitApplovin() {
 }
 
 void AdsManager::ShowAppLovin() {
-  if (!AppLovinOn()) return;
+  if (!AppLovinOn() || InterstitialHeldBack("ShowAppLovin")) return;
   AdLog("ShowAppLovin Interstitial At Adsmanager");
   Networks().AppLovin().ShowInterstitial();
 }
@@ -103,7 +119,7 @@ void AdsManager::Cache_ChartBoostAds() {
 }
 
 void AdsManager::ShowChartBoost() {
-  if (!Enable_ChartboostAdNetwork) return;
+  if (!Enable_ChartboostAdNetwork || InterstitialHeldBack("ShowChartBoost")) return;
   AdLog("ShowChartBoost At Adsmanager");
   tw::ChartboostSdk& chartboost = Networks().Chartboost();
   if (chartboost.HasInterstitial(tw::ChartboostSdk::kDefaultLocation)) {
@@ -115,7 +131,7 @@ void AdsManager::ShowChartBoost() {
 }
 
 void AdsManager::ShowVexelAd() {
-  if (!Enable_VexelAdNetwork) return;
+  if (!Enable_VexelAdNetwork || InterstitialHeldBack("ShowVexelAd")) return;
   AdLog("Show Vexel Ad At Adsmanager");
   tw::VexelSdk& vexel = Networks().Vexel();
   if (vexel.IsReady(Vexel_Android_Video_PlacementId))
@@ -126,6 +142,7 @@ void AdsManager::ShowVexelAd() {
 
 // The AppLovin questions and preloads here ask its switch first, like every other AppLovin call.
 void AdsManager::Show_Priority_InterStitialAd() {
+  if (InterstitialHeldBack("Show_Priority_InterStitialAd")) return;
   tw::AppLovinSdk& applovin = Networks().AppLovin();
   tw::VexelSdk& vexel = Networks().Vexel();
   if (isLoaded_Interstitial_FB) {

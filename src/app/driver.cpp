@@ -51,21 +51,23 @@ int FlyToResult(tw::EngineHost& engine, Autopilot& pilot) {
   const double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const double seconds = engine.GetTime().time;
+  const std::string account = pilot.Account();
+  const std::string why = account.empty() ? "" : ": " + account;
   switch (pilot.Outcome()) {
     case LevelOutcome::Completed:
       std::cout << "tiltwing: autopilot completed the level in " << seconds << " s of game time ("
                 << frames << " frames, " << wall * 1000.0 << " ms of wall time)\n";
       return 0;
     case LevelOutcome::Failed:
-      std::cout << "tiltwing: autopilot failed the level after " << seconds << " s\n";
+      std::cout << "tiltwing: autopilot failed the level after " << seconds << " s" << why << "\n";
       return 1;
     case LevelOutcome::TimedOut:
-      std::cout << "tiltwing: autopilot ran out of time after " << seconds << " s\n";
+      std::cout << "tiltwing: autopilot ran out of time after " << seconds << " s" << why << "\n";
       return 1;
     case LevelOutcome::None:
       break;
   }
-  std::cout << "tiltwing: autopilot saw no result in " << frames << " frames\n";
+  std::cout << "tiltwing: autopilot saw no result in " << frames << " frames" << why << "\n";
   return 1;
 }
 

@@ -9,14 +9,17 @@
 #include "controls/aeroplane_user_control_4axis.h"
 #include "controls/bus_user_control.h"
 #include "controls/game_control.h"
+#include "controls/throttle_readout.h"
 #include "level/aeroplane_controller.h"
 #include "level/air_craft_working.h"
 #include "level/game_complete_script.h"
 #include "level/goal_marker.h"
+#include "level/lesson_hints.h"
 #include "level/level_manager.h"
 #include "level/level_set_for_mode.h"
 #include "level/timeer_script.h"
 #include "level/vehicle_manager.h"
+#include "level/wheel_brakes.h"
 #include "menus/level_selection_script.h"
 #include "menus/main_menu_scipt.h"
 #include "menus/mode_selection.h"
@@ -55,6 +58,7 @@ void RegisterGameTypes() {
   tw::TypeRegistry& r = tw::TypeRegistry::Global();
   r.Register<Constants>("Constants");
   r.Register<LevelManager>("LevelManager");
+  r.Register<LessonHints>("LessonHints");
   r.Register<AdsManager>("AdsManager");
   r.Register<AdmobEvent>("AdmobEvent");
   r.Register<ChartboostEvent>("ChartboostEvent");
@@ -63,6 +67,8 @@ void RegisterGameTypes() {
   r.Register<AdsButtoncalling>("AdsButtoncalling");
   r.Register<AeroplaneController>("AeroplaneController");
   r.Register<SpeedoMeterWorking>("SpeedoMeterWorking");
+  r.Register<ThrottleReadout>("ThrottleReadout");
+  r.Register<WheelBrakes>("WheelBrakes");
   r.Register<SmoothFollow1>("SmoothFollow1");
   r.Register<CameraController>("CameraController");
   r.Register<SoundManager>("SoundManager");

@@ -1,6 +1,7 @@
 #include <iostream>
 
 #include "app/driver.h"
+#include "app/install_layout.h"
 #include "app/options.h"
 #include "frame_bench.h"  // bench/
 
@@ -15,9 +16,14 @@ int main(int argc, char** argv) {
     std::cout << UsageText();
     return 0;
   }
+  if (options.version) {
+    std::cout << VersionText();
+    return 0;
+  }
   if (options.listTypes) {
     PrintComponentTypes(std::cout);
     return 0;
   }
+  options.assets = GameDataFolder(options.assets);
   return RunGame(options, RunFrameBench);
 }

@@ -19,6 +19,20 @@ bool Refuse(std::string& error, const std::string& why) {
   return false;
 }
 
+// "WxH" in whole pixels, each side from 16 to 8192.
+bool ParseSize(const std::string& text, int& width, int& height) {
+  const size_t x = text.find('x');
+  long w = 0, h = 0;
+  if (x == std::string::npos || !ParseLong(text.substr(0, x), w) ||
+      !ParseLong(text.substr(x + 1), h))
+    return false;
+  auto fits = [](long side) { return side >= 16 && side <= 8192; };
+  if (!fits(w) || !fits(h)) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
+}
+
 // Longer than any key the game writes ("Mode2unlocklevelno"), short enough to show in a message.
 constexpr size_t kMaxKeyLength = 64;
 
@@ -37,8 +51,13 @@ const char* UsageText() {
          "  --script FILE       run a play script (see docs/play-scripts.md)\n"
          "  --log FILE          also write the debug log to FILE\n"
          "  --fps N             frame rate of scripts and --frames (default 60)\n"
+         "  --size WxH          the window's size, or the offscreen frame's with --headless\n"
+         "                      (default 1280x720)\n"
          "  --screenshot FILE   write a PNG of the last frame; with --headless it is drawn\n"
          "                      offscreen, with no display needed\n"
+         "  --screenshot-size WxH\n"
+         "                      scale the screenshot to WxH, smoothly: shrunk from a larger\n"
+         "                      frame, its edges come out smooth\n"
          "  --bench-frames N    then draw N more frames and print their cost and the peak\n"
          "                      memory (offscreen with --headless)\n"
          "  --autopilot         the autopilot plays the level: headless, until its result\n"
@@ -56,10 +75,18 @@ const char* UsageText() {
          "                      an ad network stand-in's setting for this run (repeatable):\n"
          "                      admob, audience, vexel, applovin, chartboost; fill, latency,\n"
          "                      fail, nofill, close, duration, cap (NETWORK.KIND.KEY for one "
-         "kind)\n"
+         "kind);\n"
+         "                      pacing.KEY for the interstitials' pacing: start, gap,\n"
+         "                      firstlevel, breaks; pacing=0 for none\n"
          "  --ads-seed N        seed of the ad networks' fills (default 1)\n"
          "  --types             list the components scene data can use, with their fields\n"
-         "                      and bindable operations, then exit\n";
+         "                      and bindable operations, then exit\n"
+         "  --version           print the game's version, then exit\n"
+         "  --help, -h          print this help, then exit\n";
+}
+
+const char* VersionText() {
+  return "tiltwing " TILTWING_VERSION "\n";
 }
 
 bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
@@ -78,6 +105,8 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
       out.headless = true;
     } else if (arg == "--help" || arg == "-h") {
       out.help = true;
+    } else if (arg == "--version") {
+      out.version = true;
     } else if (arg == "--autopilot") {
       out.autopilot = true;
       if (i + 1 < argc && std::string(argv[i + 1]) == "novice") {
@@ -121,6 +150,11 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
       if (!value(out.log)) return false;
     } else if (arg == "--screenshot") {
       if (!value(out.screenshot)) return false;
+    } else if (arg == "--size" || arg == "--screenshot-size") {
+      if (!value(v)) return false;
+      const bool shot = arg == "--screenshot-size";
+      if (!ParseSize(v, shot ? out.shotWidth : out.width, shot ? out.shotHeight : out.height))
+        return Refuse(error, arg + " takes WxH, each from 16 to 8192 pixels, got \"" + v + "\"");
     } else if (arg == "--bench-frames") {
       if (!value(v)) return false;
       if (!ParseLong(v, out.benchFrames) || out.benchFrames < 1) {

@@ -1,7 +1,7 @@
 // The executable's side of the window: the window module is loaded when a window is first wanted.
 #include <chrono>
-#include <filesystem>
 
+#include "app/install_layout.h"
 #include "app/window_loop.h"
 #include "platform/os/backend/sdl_library.h"  // OpenSharedLibrary
 
@@ -9,15 +9,6 @@ namespace {
 
 // Taken while the program starts up, so first-frame times count from (nearly) exec.
 const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
-
-// The module next to the executable (build/release/tiltwing_window.so beside
-// build/release/tiltwing); where the executable cannot be found, the loader's own search.
-std::string ModulePath() {
-  std::error_code error;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error) return (self.parent_path() / kWindowModule).string();
-  return kWindowModule;
-}
 
 }  // namespace
 
@@ -31,7 +22,7 @@ OpenWindowFunction openWindow = nullptr;
 
 bool GameWindow::LoadModule(std::string& error) {
   if (openWindow) return true;
-  const std::string path = ModulePath();
+  const std::string path = WindowModulePath();
   std::string why;
   void* module = tw::OpenSharedLibrary(path.c_str(), why);
   if (module)

@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "autopilot/autopilot_goal.h"
+#include "autopilot/flight_pace.h"
+#include "autopilot/flight_recorder.h"
 #include "controls/aeroplane_user_control_4axis.h"
 #include "controls/bus_user_control.h"
 #include "level/aeroplane_controller.h"
@@ -16,6 +18,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/ui.h"
 
 namespace {
@@ -59,6 +62,10 @@ void Autopilot::SetFlying(bool on) {
   if (!on) LetGo();
 }
 
+std::string Autopilot::Account() const {
+  return panel_.aircraft && panel_.recorder ? panel_.recorder->Account() : std::string();
+}
+
 void Autopilot::Update() {
   // A scene load (a restart too) takes the bound objects away.
   if (!Bound()) Bind();
@@ -95,6 +102,10 @@ void Autopilot::Bind() {
   // for the attitude it wants as the defaults read it).
   if (panel_.input) panel_.input->UsePlayerSettings(!flying_);
   panel_.body = a.GetComponent<tw::RigidBody>();
+  if (panel_.model && panel_.body)
+    director_ = FlightDirector(PaceOf(*panel_.model, *panel_.body, -engine.Physics().Gravity().y));
+  panel_.recorder = a.GetComponent<FlightRecorder>();
+  if (!panel_.recorder) panel_.recorder = &a.AddComponent<FlightRecorder>();
   size_t wheels = 0;
   for (size_t i = 0; i < a.ChildCount() && wheels < std::size(panel_.wheels); ++i)
     if (auto* w = a.Child(i)->GetComponent<tw::WheelCollider>()) panel_.wheels[wheels++] = w;
@@ -128,8 +139,13 @@ void Autopilot::BindPanel() {
   }
 }
 
-bool Autopilot::Shown(Dialog d) const {
+bool Autopilot::Open(Dialog d) const {
   return panel_.dialogs[d] && panel_.dialogs[d]->ActiveInHierarchy();
+}
+
+// On screen: open, and its turn (a player answers the dialog in front, not one waiting behind).
+bool Autopilot::Shown(Dialog d) const {
+  return panel_.dialogs[d] && tw::ShownToPlayer(*panel_.dialogs[d]);
 }
 
 void Autopilot::AnswerDialogs() {
@@ -138,11 +154,11 @@ void Autopilot::AnswerDialogs() {
     pressed_ = nullptr;
     return;
   }
-  if (Shown(kLevelComplete) || Shown(kShiftComplete))
+  if (Open(kLevelComplete) || Open(kShiftComplete))
     outcome_ = LevelOutcome::Completed;
-  else if (Shown(kLevelFail))
+  else if (Open(kLevelFail))
     outcome_ = LevelOutcome::Failed;
-  else if (Shown(kTimeUp))
+  else if (Open(kTimeUp))
     outcome_ = LevelOutcome::TimedOut;
   if (!flying_) return;
   int answer = kDialogCount;
@@ -155,7 +171,7 @@ void Autopilot::AnswerDialogs() {
     if (Shown(kShiftComplete)) answer = kShiftComplete;
   }
   // A player reads what has just come up before tapping it.
-  if (answer == kDialogCount) {
+  if (answer == kDialogCount || !Shown(Dialog(answer))) {
     wait_ = kReadingFrames;
     return;
   }
@@ -163,7 +179,7 @@ void Autopilot::AnswerDialogs() {
   // Calibrated lying flat, so a tilt reads the same as the pose it asks for.
   if (answer == kCalibration) GetEngine().Input().HoldAcceleration(kFlat);
   tw::Button* button = panel_.answers[answer].get();
-  if (button && button->Object().ActiveInHierarchy()) Press(*button);
+  if (button && tw::ShownToPlayer(button->Object())) Press(*button);
 }
 
 void Autopilot::Press(tw::Button& button) {

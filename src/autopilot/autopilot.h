@@ -5,6 +5,7 @@
 // throttle slider, the yaw buttons and the air brake.
 
 #include <memory>
+#include <string>
 
 #include "autopilot/flight_director.h"
 #include "autopilot/novice_pilot.h"
@@ -23,6 +24,7 @@ class WheelCollider;
 class AeroplaneController;
 class AeroplaneUserControl4Axis;
 class BusUserControl;
+class FlightRecorder;
 
 enum class LevelOutcome { None, Completed, Failed, TimedOut };
 
@@ -39,6 +41,9 @@ class Autopilot : public tw::Behaviour {
 
   // The result dialog showing in the current scene, if any.
   LevelOutcome Outcome() const { return outcome_; }
+  // What went wrong on the way, for a try that did not complete (flight_recorder.h); empty
+  // without an aircraft.
+  std::string Account() const;
 
   void Update() override;
   void FixedUpdate() override;
@@ -64,6 +69,7 @@ class Autopilot : public tw::Behaviour {
     tw::Ref<tw::GameObject> aircraft;
     AeroplaneController* model = nullptr;
     AeroplaneUserControl4Axis* input = nullptr;
+    FlightRecorder* recorder = nullptr;
     tw::RigidBody* body = nullptr;
     tw::WheelCollider* wheels[4] = {};
     tw::Ref<tw::Slider> throttle;
@@ -80,7 +86,8 @@ class Autopilot : public tw::Behaviour {
   void BindBus(tw::GameObject& bus);
   void BindPanel();
   void Drive();
-  bool Shown(Dialog d) const;
+  bool Open(Dialog d) const;   // active, whether or not its turn has come
+  bool Shown(Dialog d) const;  // on screen
   void AnswerDialogs();
   void Press(tw::Button& button);
   FlightState ReadState() const;

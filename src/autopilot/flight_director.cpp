@@ -6,19 +6,13 @@
 
 namespace {
 
-constexpr float kCruiseSpeed = 95.0f;
-constexpr float kApproachSpeed = 72.0f;
-constexpr float kRotateSpeed = 78.0f;
 constexpr float kMaxBank = 0.65f;         // about 37 degrees
 constexpr float kBankPerDegree = 0.025f;  // of heading error
 constexpr float kMaxClimb = 0.3f;         // flight-path angle, radians
 constexpr float kGlideSlope = 0.06f;      // about 3.5 degrees
 constexpr float kApproachHeight = 45.0f;  // where the final approach begins
 constexpr float kFinalLength = 650.0f;    // from there to the touchdown point
-constexpr float kRolloutLength = 170.0f;  // touchdown to standstill with the air brake
 constexpr float kFlareHeight = 3.0f;
-constexpr float kTurnRadius = 200.0f;   // at cruise speed and full bank
-constexpr float kTurnPerBank = 0.73f;   // turn rate in radians/s per sine of the bank
 constexpr float kTurnLead = 0.8f;       // seconds
 constexpr float kInterceptLead = 3.0f;  // seconds
 
@@ -56,8 +50,8 @@ float PitchFor(const FlightState& s, float wantedPathAngle) {
 
 // Banks for the heading error that will be left once the present turn has run on a while, so
 // the wings come level before the nose reaches the goal instead of after.
-float BankFor(const FlightState& s, float headingError) {
-  const float turnRate = glm::degrees(kTurnPerBank * std::sin(s.rollAngle));  // degrees/s
+float BankFor(const FlightState& s, float headingError, float turnPerBank) {
+  const float turnRate = glm::degrees(turnPerBank * std::sin(s.rollAngle));  // degrees/s
   return std::clamp((headingError - turnRate * kTurnLead) * kBankPerDegree, -kMaxBank, kMaxBank);
 }
 
@@ -67,14 +61,19 @@ int RudderFor(float headingError, float deadBand = 4.0f) {
 
 }  // namespace
 
+float FlightPace::TurnRadius() const {
+  // A little inside the steady turn: the bank is not all there at once.
+  return 0.93f * cruise / (turnPerBank * std::sin(kMaxBank));
+}
+
 StickCommand FlightDirector::Step(const FlightState& s, const FlightGoal& goal) {
-  if (goal.kind != GoalKind::Land) established_ = landed_ = false;
+  if (goal.kind != GoalKind::Land) established_ = landed_ = goingAround_ = false;
   switch (goal.kind) {
     case GoalKind::Hold:
       return HoldStill(s);
     case GoalKind::PassThrough:
       if (s.onGround) return TakeOffRoll(s);
-      return FlyTo(s, goal.point, kCruiseSpeed);
+      return FlyTo(s, goal.point, pace_.cruise);
     case GoalKind::Land:
       return Land(s, goal);
   }
@@ -84,7 +83,7 @@ StickCommand FlightDirector::Step(const FlightState& s, const FlightGoal& goal) 
 StickCommand FlightDirector::TakeOffRoll(const FlightState& s) {
   StickCommand c;
   c.throttleSlider = 1.0f;
-  c.pitch = glm::length(s.velocity) > kRotateSpeed ? -0.15f : 0.0f;
+  c.pitch = glm::length(s.velocity) > pace_.rotate ? -0.15f : 0.0f;
   return c;
 }
 
@@ -93,12 +92,13 @@ StickCommand FlightDirector::FlyTo(const FlightState& s, const glm::vec3& point,
   const float ground = std::max(std::hypot(to.x, to.z), 1.0f);
   const float headingError = Wrap180(HeadingOf(to) - s.heading);
   // A point inside the turning circle is only ever circled: fly on straight, then come back.
-  if (ground < 1.6f * kTurnRadius && std::abs(headingError) > 75.0f) extending_ = true;
-  if (ground > 2.6f * kTurnRadius || std::abs(headingError) < 30.0f) extending_ = false;
+  const float turnRadius = pace_.TurnRadius();
+  if (ground < 1.6f * turnRadius && std::abs(headingError) > 75.0f) extending_ = true;
+  if (ground > 2.6f * turnRadius || std::abs(headingError) < 30.0f) extending_ = false;
   StickCommand c;
   // Near the ground, bank less and never dive: a steep turn sinks.
   const float low = std::clamp((s.position.y - 5.0f) / 25.0f, 0.3f, 1.0f);
-  c.bank = extending_ ? 0.0f : BankFor(s, headingError) * low;
+  c.bank = extending_ ? 0.0f : BankFor(s, headingError, pace_.turnPerBank) * low;
   c.yaw = extending_ ? 0 : RudderFor(headingError);
   float path = std::clamp(std::atan2(to.y, ground), -kMaxClimb, kMaxClimb);
   if (s.position.y < 12.0f) path = std::max(path, 0.05f);
@@ -126,10 +126,14 @@ StickCommand FlightDirector::Approach(const FlightState& s, const FlightGoal& go
   const glm::vec3& along = track.along;
   const float crossTrack = track.crossTrack;
   const float runwayHeading = HeadingOf(along);
-  const float touchdown = -goal.halfLength - kRolloutLength;  // along the track
+  const float touchdown = -goal.halfLength - pace_.rollout;  // along the track
   const float toTouchdown = touchdown - track.alongTrack;
   const float height = s.position.y - goal.point.y;
   const float headingOff = std::abs(Wrap180(runwayHeading - s.heading));
+  // Going round: straight on along the runway, climbing, until clear of what stands beside it.
+  const glm::vec3 climbOut = s.position + along * 200.0f + glm::vec3(0, 20, 0);
+  if (goingAround_ && height < kApproachHeight) return FlyTo(s, climbOut, pace_.cruise);
+  goingAround_ = false;
   if (!established_) {
     // Far enough out and facing the runway: intercept the centre line. Otherwise fly out past
     // where a straight final begins and turn back in.
@@ -140,7 +144,7 @@ StickCommand FlightDirector::Approach(const FlightState& s, const FlightGoal& go
     if (!established_) {
       const glm::vec3 fix = goal.point + along * (touchdown - kFinalLength - 300.0f) +
                             glm::vec3(0, kApproachHeight, 0);
-      return FlyTo(s, fix, kCruiseSpeed);
+      return FlyTo(s, fix, pace_.cruise);
     }
   }
   // Where the drift across the line will have taken the aircraft a few seconds from now.
@@ -150,10 +154,11 @@ StickCommand FlightDirector::Approach(const FlightState& s, const FlightGoal& go
   const bool lined = std::abs(crossTrack) < 25.0f && std::abs(headingError) < 20.0f;
   if (toTouchdown < 120.0f && !lined && height > kFlareHeight) {
     established_ = false;  // not lined up in time: go round
-    return FlyTo(s, s.position + along * 200.0f + glm::vec3(0, 20, 0), kCruiseSpeed);
+    goingAround_ = true;
+    return FlyTo(s, climbOut, pace_.cruise);
   }
   StickCommand c;
-  c.bank = BankFor(s, headingError) * (lined ? 0.5f : 0.7f);
+  c.bank = BankFor(s, headingError, pace_.turnPerBank) * (lined ? 0.5f : 0.7f);
   c.yaw = RudderFor(headingError);
   if (height < kFlareHeight && lined) {
     c.pitch = PitchFor(s, -0.015f);
@@ -165,7 +170,7 @@ StickCommand FlightDirector::Approach(const FlightState& s, const FlightGoal& go
   if (std::abs(crossTrack) > 40.0f) glideHeight = std::max(glideHeight, 30.0f);
   const float path = std::clamp(-kGlideSlope + 0.02f * (glideHeight - height), -0.2f, 0.15f);
   c.pitch = PitchFor(s, path);
-  c.throttleSlider = ThrottleFor(kApproachSpeed, glm::length(s.velocity));
+  c.throttleSlider = ThrottleFor(pace_.approach, glm::length(s.velocity));
   return c;
 }
 

@@ -31,8 +31,21 @@ struct StickCommand {
   bool airBrake = false;
 };
 
+// How fast the aircraft flown is, as the director flies it (flight_pace.h works it out from the
+// aircraft). The defaults fit the flight model's own default tuning.
+struct FlightPace {
+  float cruise = 95.0f;       // between goals
+  float approach = 72.0f;     // on the final
+  float rotate = 78.0f;       // the nose comes up for take-off from here on
+  float turnPerBank = 0.73f;  // turn rate in radians/s per sine of the bank
+  float rollout = 170.0f;     // touchdown to standstill with the air brake
+  // Across the turning circle at cruise speed and the director's steepest bank.
+  float TurnRadius() const;
+};
+
 class FlightDirector {
  public:
+  explicit FlightDirector(const FlightPace& pace = {}) : pace_(pace) {}
   StickCommand Step(const FlightState& s, const FlightGoal& goal);
 
  private:
@@ -51,7 +64,9 @@ class FlightDirector {
   StickCommand Rollout(const FlightState& s, const FlightGoal& goal, const Track& track);
   StickCommand HoldStill(const FlightState& s);
 
+  FlightPace pace_;
   bool established_ = false;  // on the final approach of the current landing
   bool landed_ = false;       // wheels down on the current landing
+  bool goingAround_ = false;  // climbing out after an approach that did not line up
   bool extending_ = false;    // flying away from a goal too close to turn onto
 };

@@ -22,6 +22,8 @@ constexpr float kGroundLevel = 2.0f;       // a marked point this low is the lan
 constexpr float kBankKey = glm::radians(20.0f);
 constexpr float kPitchKey = glm::radians(12.0f);
 constexpr float kThrottleKey = 0.3f;
+// However far off it misjudges a goal behind, a beginner still knows which side it is on.
+constexpr float kMostOff = 2.9670597f;  // 170 degrees
 
 float Key(float wanted, float threshold) {
   return wanted > threshold ? 1.0f : wanted < -threshold ? -1.0f : 0.0f;
@@ -89,7 +91,7 @@ FlightGoal NovicePilot::Misjudge(const FlightGoal& goal, const FlightState& s) {
   if (level < 1.0f) return goal;
   const float heading = glm::radians(s.heading);
   const float off = std::remainder(std::atan2(to.x, to.z) - heading, 6.2831853f);
-  const float bearing = heading + off * (1.0f + bearingError_);
+  const float bearing = heading + std::clamp(off * (1.0f + bearingError_), -kMostOff, kMostOff);
   const float elevation = std::atan2(to.y, level) * (1.0f + elevationError_);
   const float distance = glm::length(to);
   FlightGoal judged = goal;

@@ -7,15 +7,6 @@
 #include "platform/core/engine.h"
 #include "platform/physics/rigid_body.h"
 
-namespace {
-
-void GatherWheels(tw::GameObject& o, std::vector<tw::WheelCollider*>& out) {
-  if (auto* w = o.GetComponent<tw::WheelCollider>()) out.push_back(w);
-  for (size_t i = 0; i < o.ChildCount(); ++i) GatherWheels(*o.Child(i), out);
-}
-
-}  // namespace
-
 void BusUserControl::Declare(tw::TypeBuilder<BusUserControl>& t) {
   t.Field("throtleInput", &BusUserControl::throtleInput)
       .Field("steerTilt", &BusUserControl::steerTilt)
@@ -31,8 +22,7 @@ void BusUserControl::Declare(tw::TypeBuilder<BusUserControl>& t) {
 }
 
 void BusUserControl::OnCreate() {
-  wheels_.clear();
-  GatherWheels(Object(), wheels_);
+  wheels_ = tw::WheelsUnder(Object());
   front_.clear();
   for (const tw::WheelCollider* w : wheels_)
     front_.push_back(w->Object().GetTransform().LocalPosition().z > 0.0f);

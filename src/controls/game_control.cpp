@@ -9,6 +9,7 @@
 #include "platform/os/screen.h"
 #include "presentation/sound_manager.h"
 #include "state/constants.h"
+#include "state/play_breaks.h"
 #include "state/progress_keys.h"
 
 using tw::GameObject;
@@ -28,6 +29,7 @@ void GameControl::Declare(tw::TypeBuilder<GameControl>& t) {
   t.Field("sound", &GameControl::sound)
       .Field("pauseDialoge", &GameControl::pauseDialoge)
       .Field("CrashedDialoge", &GameControl::CrashedDialoge)
+      .Field("noVideoNote", &GameControl::noVideoNote)
       .Field("gamecond", &GameControl::gamecond)
       .Field("HeliSound", &GameControl::HeliSound)
       .Field("ObjectiveDialoge", &GameControl::ObjectiveDialoge)
@@ -86,6 +88,21 @@ void GameControl::Declare(tw::TypeBuilder<GameControl>& t) {
 void GameControl::Start() {
   WithAds([](AdsManager& ads) { ads.HideBanner(); });
   tw::SetSleepTimeout(tw::kNeverSleep);
+  PlayBreaks::Answer(this, [this] { return AtBreakInPlay(); });
+}
+
+void GameControl::OnDestroy() {
+  PlayBreaks::Withdraw(this);
+}
+
+// Paused, still setting up (time frozen) or completed. A flight under way is no break, a crash
+// included (also the crashed dialog's offer), and a lost level is none until the player has left
+// it: they read why first.
+bool GameControl::AtBreakInPlay() const {
+  if (Paused()) return true;
+  if (CrashedDialoge && CrashedDialoge->ActiveSelf()) return false;
+  if (gamecond && !gamecond->OutcomeOpen()) return gamecond->Completed();
+  return GetEngine().GetTime().timeScale == 0.0;
 }
 
 void GameControl::Update() {
@@ -169,6 +186,7 @@ void GameControl::WatchVideo() {
   Click();
   if (!RewardedVideoAvailable()) {
     SetActive(CrashedDialoge, false);
+    SetActive(noVideoNote, true);
     if (gamecond) gamecond->LevelFail();
     return;
   }

@@ -18,6 +18,8 @@ class GameControl : public tw::Behaviour {
   tw::Ref<SoundManager> sound;
   tw::Ref<tw::GameObject> pauseDialoge;
   tw::Ref<tw::GameObject> CrashedDialoge;
+  // On the failed dialog: why watching a video did not fly on (no video was ready).
+  tw::Ref<tw::GameObject> noVideoNote;
   tw::Ref<GameCompleteScript> gamecond;
   tw::Ref<tw::GameObject> HeliSound;
   tw::Ref<tw::GameObject> ObjectiveDialoge;
@@ -86,9 +88,11 @@ class GameControl : public tw::Behaviour {
   void Start() override;
   void Update() override;
   void OnApplicationFocus(bool hasFocus) override;
+  void OnDestroy() override;
 
  private:
   void Click();
+  bool AtBreakInPlay() const;
   void ChooseSteering(tw::GameObject* obj, bool showSteerButtons);
   void SetYaw(float yaw);
   void SetAirBrakes(bool on);

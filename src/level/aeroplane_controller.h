@@ -49,6 +49,9 @@ class AeroplaneController : public tw::Behaviour {
   float PitchInput() const { return pitchInput_; }
   float YawInput() const { return yawInput_; }
   float ThrottleInput() const { return throttleInput_; }
+  // The rigid body's drag and angular drag as the model found them when it started.
+  float OriginalDrag() const { return m_OriginalDrag; }
+  float OriginalAngularDrag() const { return m_OriginalAngularDrag; }
 
   void Start() override;
 

@@ -75,7 +75,7 @@ void AirCraftWorking::OnTriggerEnter(GameObject& other) {
   else if (Claim(other, "takeoff"))
     PassLesson(false);
   else if (Claim(other, "takeofffail") && gamecond)
-    gamecond->LevelFail();
+    gamecond->LevelFail(GameCompleteScript::FailCause::kNoTakeOff);
 }
 
 void AirCraftWorking::OnTriggerStay(GameObject& other) {
@@ -153,7 +153,7 @@ void AirCraftWorking::ActiveCheckPoint() {
 
 tw::Routine AirCraftWorking::GameFailDelay() {
   co_await tw::WaitSeconds{2.3};
-  if (gamecond) gamecond->LevelFail();
+  if (gamecond) gamecond->LevelFail(GameCompleteScript::FailCause::kHitBuilding);
 }
 
 bool AirCraftWorking::AtRest() const {

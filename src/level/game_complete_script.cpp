@@ -42,9 +42,13 @@ void GameCompleteScript::Declare(tw::TypeBuilder<GameCompleteScript>& t) {
       .Field("timer", &GameCompleteScript::timer)
       .Field("resultMessage", &GameCompleteScript::resultMessage)
       .Field("passedInFlightMessage", &GameCompleteScript::passedInFlightMessage)
+      .Field("failMessage", &GameCompleteScript::failMessage)
+      .Field("hitBuildingMessage", &GameCompleteScript::hitBuildingMessage)
+      .Field("noTakeOffMessage", &GameCompleteScript::noTakeOffMessage)
       .Operation("RankUp", &GameCompleteScript::RankUp)
       .Operation("LevelComplete", &GameCompleteScript::LevelComplete)
-      .Operation("LevelFail", &GameCompleteScript::LevelFail)
+      .Operation("LevelFail",
+                 static_cast<void (GameCompleteScript::*)()>(&GameCompleteScript::LevelFail))
       .Operation("TimeUp", &GameCompleteScript::TimeUp)
       .Operation("Crashed", &GameCompleteScript::Crashed)
       .Operation("gameFail", &GameCompleteScript::gameFail);
@@ -107,6 +111,7 @@ void GameCompleteScript::LevelComplete() {
   Constants::starttime = false;
   Constants::gameOver = true;
   decided_ = true;
+  completed_ = true;
   // The advance, the unlocks and the rate-us count reach the disk together, with the parking
   // award when the aircraft's rules opened the transaction.
   tw::PrefsTransaction completion(GetEngine().GetPrefs());
@@ -116,6 +121,10 @@ void GameCompleteScript::LevelComplete() {
   ShowResultOrChallengeNews(mode);
   ShowFigures();
   if (mode == keys::kChallenge) ShowFlightTime();
+  // "levelno" is still the level just flown.
+  counters::RecordBestCash(GetEngine().GetPrefs(), mode,
+                           GetEngine().GetPrefs().GetInt(keys::kLevelNo),
+                           AirCraftWorking::TotalLevelCash);
   UnlockAndAdvance();
   CheckRateUs();
   if (planeUiControls) planeUiControls->SetActive(false);
@@ -190,8 +199,16 @@ void GameCompleteScript::CheckRateUs() {
 }
 
 void GameCompleteScript::LevelFail() {
+  LevelFail(crashed_);
+}
+
+void GameCompleteScript::LevelFail(FailCause cause) {
   // Not after a completion either, even the one still showing the Challenge announcement.
   if (decided_) return;
+  const std::string& named = cause == FailCause::kHitBuilding ? hitBuildingMessage
+                             : cause == FailCause::kNoTakeOff ? noTakeOffMessage
+                                                              : std::string();
+  if (!named.empty()) SetText(failMessage, named);
   Show(LevelFailDialog);
   GetEngine().GetTime().timeScale = 0.0;
   Constants::gameOver = true;
@@ -214,6 +231,7 @@ void GameCompleteScript::TimeUp() {
 }
 
 void GameCompleteScript::Crashed() {
+  crashed_ = FailCause::kHitBuilding;  // the vehicle's only crash: a building
   Show(CrashedDialoge);
   GetEngine().GetTime().timeScale = 0.0;
 }

@@ -35,17 +35,26 @@ class GameCompleteScript : public tw::Behaviour {
   // the air (a take-off, poles): the dialog's own text is about landing.
   tw::Ref<tw::Text> resultMessage;
   std::string passedInFlightMessage;
+  // What ended a failed level, as the failed dialog's message names it; a failure with no cause
+  // named (or an empty text) keeps the dialog's own message.
+  enum class FailCause { kUnnamed, kHitBuilding, kNoTakeOff };
+  tw::Ref<tw::Text> failMessage;
+  std::string hitBuildingMessage;
+  std::string noTakeOffMessage;  // rolled off the runway's end without lifting off
 
   void RankUp();
   void RankUpInFlight();  // a lesson passed in the air: the result does not speak of landing
   void LevelComplete();
-  void LevelFail();
+  void LevelFail();  // for the crash the crashed dialog showed, if it showed
+  void LevelFail(FailCause cause);
   void TimeUp();
   void Crashed();
   void gameFail();  // fails the level 1.2 s from now
 
   // Whether the level may still end in a result: nothing has completed, failed or timed it out.
   bool OutcomeOpen() const { return !decided_; }
+  // Decided as completed (not failed or timed out).
+  bool Completed() const { return completed_; }
 
   void Start() override;
 
@@ -65,9 +74,11 @@ class GameCompleteScript : public tw::Behaviour {
   // Completed, failed or timed out, whichever dialog shows; set whenever `done` is, and also while
   // the Challenge announcement waits for its confirm.
   bool decided_ = false;
+  bool completed_ = false;
   bool lessonPassed_ = false;
   bool passedInFlight_ = false;
   bool challengeAnnounced_ = false;  // the congratulations for Challenge showed in this level
+  FailCause crashed_ = FailCause::kUnnamed;  // what the crashed dialog is about
   int totalTime = 0;
   int min = 0;
   int sec = 0;

@@ -1,13 +1,16 @@
 #include "menus/level_selection_script.h"
 
 #include "ads/ads_manager.h"
+#include "menus/cash_text.h"
 #include "menus/menu_buttons.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/ui/ui.h"
 #include "state/progress_keys.h"
 
 void LevelSelectionScript::Declare(tw::TypeBuilder<LevelSelectionScript>& t) {
   t.Field("levelsLock", &LevelSelectionScript::levelsLock)
+      .Field("levelButtons", &LevelSelectionScript::levelButtons)
       .Field("sound", &LevelSelectionScript::sound)
       .Field("lockDialog", &LevelSelectionScript::lockDialog)
       .Field("loading", &LevelSelectionScript::loading)
@@ -33,6 +36,7 @@ void LevelSelectionScript::OnCreate() {
 
 void LevelSelectionScript::Start() {
   ApplyLocks();
+  ShowCompleted();
   if (AdsManager* ads = AdsManager::instance) ads->ShowInterstitial_FB();
 }
 
@@ -45,6 +49,33 @@ void LevelSelectionScript::ApplyLocks() {
   const int levels = static_cast<int>(levelsLock->ChildCount());
   for (int i = std::max(open, 0); i < levels; ++i)
     levelsLock->Child(static_cast<size_t>(i))->SetActive(true);
+}
+
+void LevelSelectionScript::ShowCompleted() {
+  if (!levelButtons) return;
+  const tw::Prefs& prefs = GetEngine().GetPrefs();
+  const int mode = prefs.GetInt(keys::kMode);
+  const int open = prefs.GetInt(keys::UnlockKey(mode));
+  for (size_t i = 0; i < levelButtons->ChildCount(); ++i) {
+    const int level = static_cast<int>(i) + 1;
+    const std::string best = keys::BestCashKey(mode, level);
+    // A level below the highest open one was completed, perhaps before bests were kept.
+    if (prefs.HasKey(best))
+      ShowDone(*levelButtons->Child(i), "Best cash " + GroupedDigits(prefs.GetInt(best)));
+    else if (level < open)
+      ShowDone(*levelButtons->Child(i), "");
+  }
+}
+
+void LevelSelectionScript::ShowDone(tw::GameObject& button, const std::string& cash) {
+  tw::GameObject* done = button.Find("Done");
+  if (!done) {
+    tw::LogError("data error: the level button \"" + button.Path() + "\" has no child \"Done\"");
+    return;
+  }
+  done->SetActive(true);
+  tw::GameObject* label = done->Find("Cash");
+  if (tw::Text* text = label ? label->GetComponent<tw::Text>() : nullptr) text->text = cash;
 }
 
 void LevelSelectionScript::Update() {

@@ -4,7 +4,8 @@
 // in the garage (Training, Classic) or straight in the Challenge scene.
 //
 // `levelsLock`'s children are the overlays, child i over level i + 1; their count is the number
-// of levels on offer.
+// of levels on offer. A completed level's button shows its child "Done" (a tick, inactive in the
+// scene) and, in Done's Text child "Cash", the most cash a completion of it has earned.
 
 #include <string>
 
@@ -16,6 +17,7 @@ class LevelSelectionScript : public tw::Behaviour {
   static void Declare(tw::TypeBuilder<LevelSelectionScript>& t);
 
   tw::Ref<tw::GameObject> levelsLock;
+  tw::Ref<tw::GameObject> levelButtons;  // child i is level i + 1's button
   tw::Ref<SoundManager> sound;
   tw::Ref<tw::GameObject> lockDialog;
   tw::Ref<tw::GameObject> loading;
@@ -34,4 +36,6 @@ class LevelSelectionScript : public tw::Behaviour {
 
  private:
   void ApplyLocks();
+  void ShowCompleted();
+  void ShowDone(tw::GameObject& button, const std::string& cash);
 };

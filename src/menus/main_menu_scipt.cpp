@@ -3,6 +3,7 @@
 #include "ads/ads_manager.h"
 #include "menus/menu_buttons.h"
 #include "platform/core/engine.h"
+#include "state/progress_keys.h"
 
 namespace {
 constexpr double kBannerDelay = 0.5;
@@ -12,6 +13,10 @@ void MainMenuScipt::Declare(tw::TypeBuilder<MainMenuScipt>& t) {
   t.Field("sound", &MainMenuScipt::sound)
       .Field("exitDialoge", &MainMenuScipt::exitDialoge)
       .Field("consentDialog", &MainMenuScipt::consentDialog)
+      .Field("consentAnswer", &MainMenuScipt::consentAnswer)
+      .Field("acceptedText", &MainMenuScipt::acceptedText)
+      .Field("declinedText", &MainMenuScipt::declinedText)
+      .Field("unansweredText", &MainMenuScipt::unansweredText)
       .Operation("PlayClicked", &MainMenuScipt::PlayClicked)
       .Operation("buttonUnPress", &MainMenuScipt::buttonUnPress)
       .Operation("ExitBtn", &MainMenuScipt::ExitBtn)
@@ -93,6 +98,10 @@ void MainMenuScipt::PrivacyPolicy() {
 
 void MainMenuScipt::PrivacyChoices() {
   menus::Click(sound);
+  if (consentAnswer) {
+    const int answer = GetEngine().GetPrefs().GetInt(keys::kGdprPolicy, -1);
+    consentAnswer->text = answer == 1 ? acceptedText : answer == 0 ? declinedText : unansweredText;
+  }
   if (consentDialog) consentDialog->SetActive(true);
 }
 

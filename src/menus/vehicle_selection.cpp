@@ -1,6 +1,7 @@
 #include "menus/vehicle_selection.h"
 
 #include "ads/ads_manager.h"
+#include "menus/cash_text.h"
 #include "menus/menu_buttons.h"
 #include "platform/core/engine.h"
 #include "state/counters.h"
@@ -19,6 +20,10 @@ void vehicleSelection::Declare(tw::TypeBuilder<vehicleSelection>& t) {
       .Field("vehicleprice", &vehicleSelection::vehicleprice)
       .Field("Buybtn", &vehicleSelection::Buybtn)
       .Field("watchVideoBtn", &vehicleSelection::watchVideoBtn)
+      .Field("buyLockedText", &vehicleSelection::buyLockedText)
+      .Field("noVideoText", &vehicleSelection::noVideoText)
+      .Field("purchasedDialog", &vehicleSelection::purchasedDialog)
+      .Field("purchasedText", &vehicleSelection::purchasedText)
       .Field("vehicleprices", &vehicleSelection::vehicleprices, {0.0, 1e9})
       .Field("shortfallText", &vehicleSelection::shortfallText)
       .Field("playButtonFace", &vehicleSelection::playButtonFace)
@@ -40,6 +45,8 @@ void vehicleSelection::Start() {
   prefs.SetInt(keys::kVehicle, 0);
   prefs.SetInt(keys::OwnershipKey(0), 1);
   if (playButtonFace) playColor_ = playButtonFace->color;
+  buyLook_ = LookOf(Buybtn.get());
+  videoLook_ = LookOf(watchVideoBtn.get());
   setcash();
   SetLock();
   CheckVideo();
@@ -66,19 +73,15 @@ void vehicleSelection::setcash() {
   ShowPriceAgainstCash();
 }
 
-std::string GroupedDigits(int value) {
-  std::string digits = std::to_string(value < 0 ? -static_cast<long long>(value) : value);
-  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(at, ",");
-  return value < 0 ? "-" + digits : digits;
-}
-
 void vehicleSelection::ShowPriceAgainstCash() {
   if (!vehicle || vehiclecount < 0 || vehiclecount >= AircraftCount()) return;
   const tw::Prefs& prefs = GetEngine().GetPrefs();
   const bool owned = prefs.GetInt(keys::OwnershipKey(vehiclecount)) == 1;
   if (playButtonFace) playButtonFace->color = owned ? playColor_ : lockedColor;
-  if (!shortfallText) return;
   const int missing = Price(vehiclecount) - prefs.GetInt(keys::kCash);
+  // Only drawn locked: a press still gives its click and nothing else.
+  Paint(Buybtn.get(), buyLook_, missing > 0, buyLockedText);
+  if (!shortfallText) return;
   shortfallText->text = owned         ? ""
                         : missing > 0 ? "needs " + GroupedDigits(missing) + " more"
                                       : "enough cash to buy it";
@@ -99,7 +102,31 @@ void vehicleSelection::SetLock() {
 
 void vehicleSelection::CheckVideo() {
   AdsManager* ads = AdsManager::instance;
-  if (watchVideoBtn) watchVideoBtn->SetActive(ads && ads->CheckRewardedVideoIsAvailable());
+  ShowVideoReady(ads && ads->CheckRewardedVideoIsAvailable());
+}
+
+void vehicleSelection::ShowVideoReady(bool ready) {
+  Paint(watchVideoBtn.get(), videoLook_, !ready, noVideoText);
+}
+
+vehicleSelection::Look vehicleSelection::LookOf(const tw::GameObject* button) {
+  Look look;
+  if (!button) return look;
+  if (const tw::Image* face = button->GetComponent<tw::Image>()) look.color = face->color;
+  const tw::GameObject* label = button->Find("Label");
+  if (const tw::Text* text = label ? label->GetComponent<tw::Text>() : nullptr)
+    look.text = text->text;
+  return look;
+}
+
+void vehicleSelection::Paint(tw::GameObject* button, const Look& own, bool locked,
+                             const std::string& lockedText) {
+  if (!button) return;
+  if (tw::Image* face = button->GetComponent<tw::Image>())
+    face->color = locked ? lockedColor : own.color;
+  tw::GameObject* label = button->Find("Label");
+  if (tw::Text* text = label ? label->GetComponent<tw::Text>() : nullptr)
+    text->text = locked ? lockedText : own.text;
 }
 
 void vehicleSelection::Show(int index) {
@@ -135,6 +162,16 @@ void vehicleSelection::BuyBtn(tw::GameObject*) {
   prefs.SetInt(keys::OwnershipKey(vehiclecount), 1);
   setcash();
   SetLock();
+  ConfirmPurchase();
+}
+
+void vehicleSelection::ConfirmPurchase() {
+  if (purchasedText && vehiclecount < AircraftCount()) {
+    const std::string& name = vehicle->Child(static_cast<size_t>(vehiclecount))->Name();
+    purchasedText->text = "The " + name + " is yours. Cash left: " +
+                          GroupedDigits(GetEngine().GetPrefs().GetInt(keys::kCash)) + ".";
+  }
+  if (purchasedDialog) purchasedDialog->SetActive(true);
 }
 
 void vehicleSelection::Play(tw::GameObject* obj) {
@@ -172,7 +209,13 @@ void vehicleSelection::ButtonReleased(tw::GameObject* btn) {
 
 void vehicleSelection::WatchVideo() {
   AdsManager* ads = AdsManager::instance;
-  if (!ads || !ads->CheckRewardedVideoIsAvailable() || watchVideoChecked) return;
+  const bool ready = ads && ads->CheckRewardedVideoIsAvailable();
+  if (!ready) {
+    // The answer this press was given shows on the button; asking again would start more loads.
+    ShowVideoReady(false);
+    return;
+  }
+  if (watchVideoChecked) return;
   watchVideoChecked = true;
   tw::Prefs& prefs = GetEngine().GetPrefs();
   counters::AwardCash(prefs, kVideoReward);

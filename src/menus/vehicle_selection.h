@@ -2,6 +2,11 @@
 // The garage: the aircraft one at a time with wrap-around, buying the shown one with cash, cash
 // for a rewarded video, and play with the shown aircraft once it is owned. Every arrival opens
 // on aircraft 0, which is always owned; "vehicle" follows the aircraft on show.
+//
+// Buttons that cannot do their work right now say so rather than vanish or look ready: Buy is
+// drawn locked while the cash is short, and the watch-video button while no video is ready (a
+// press still asks again). `Buybtn` and `watchVideoBtn` are buttons of the `button` template:
+// their Image is the face, their child "Label" the words.
 
 #include <glm/vec4.hpp>
 #include <string>
@@ -11,9 +16,6 @@
 #include "platform/core/type_registry.h"
 #include "platform/ui/ui.h"
 #include "presentation/sound_manager.h"
-
-// 5000 reads "5,000".
-std::string GroupedDigits(int value);
 
 class vehicleSelection : public tw::Behaviour {
  public:
@@ -26,6 +28,11 @@ class vehicleSelection : public tw::Behaviour {
   tw::Ref<tw::Text> vehicleprice;
   tw::Ref<tw::GameObject> Buybtn;
   tw::Ref<tw::GameObject> watchVideoBtn;
+  std::string buyLockedText = "Buy (locked)";
+  std::string noVideoText = "No video right now, try later";
+  // Shown after a purchase; `purchasedText` names the aircraft and the cash left.
+  tw::Ref<tw::GameObject> purchasedDialog;
+  tw::Ref<tw::Text> purchasedText;
   // The price against the cash ("needs 5,000 more"), and the play button's face, drawn locked
   // in `lockedColor` while the aircraft on show is not owned (it still opens the locked dialog).
   tw::Ref<tw::Text> shortfallText;
@@ -52,12 +59,23 @@ class vehicleSelection : public tw::Behaviour {
   void SetLock();
   void ShowPriceAgainstCash();
   void CheckVideo();
+  void ShowVideoReady(bool ready);
+  void ConfirmPurchase();
   tw::Routine DelayWatch();
   void Show(int index);
   int Price(int index) const;
   int AircraftCount() const;
 
+  // A button's own colour and words, kept to draw it again after it was drawn locked.
+  struct Look {
+    glm::vec4 color{1.0f};
+    std::string text;
+  };
+  static Look LookOf(const tw::GameObject* button);
+  void Paint(tw::GameObject* button, const Look& own, bool locked, const std::string& lockedText);
+
   int vehiclecount = 0;
-  glm::vec4 playColor_{1.0f};      // the play button's own colour
+  glm::vec4 playColor_{1.0f};  // the play button's own colour
+  Look buyLook_, videoLook_;
   bool watchVideoChecked = false;  // a reward was just granted: the 10 s lock-out runs
 };

@@ -14,6 +14,8 @@
 #include "platform/render/mesh.h"
 #include "platform/render/shadow.h"
 #include "platform/render/terrain.h"
+#include "platform/ui/below_banner.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/instruments.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_rect.h"
@@ -26,10 +28,13 @@ void RegisterPlatformTypes() {
   r.Register<Slider>("Slider");
   r.Register<Image>("Image");
   r.Register<Button>("Button");
+  r.Register<Dialog>("Dialog");
+  r.Register<Hint>("Hint");
   RegisterPhysicsTypes();
   r.Register<FollowCamera>("FollowCamera");
   RegisterAudioTypes();
   r.Register<UiRect>("UiRect");
+  r.Register<BelowBanner>("BelowBanner");
   r.Register<WorldMarker>("WorldMarker");
   r.Register<Horizon>("Horizon");
   r.Register<ActionButton>("ActionButton");

@@ -5,6 +5,8 @@
 #include <optional>
 #include <sstream>
 
+#include <climits>
+
 #include "platform/ads/ad_networks.h"
 #include "platform/ads/ad_object.h"
 #include "platform/ads/applovin.h"
@@ -249,7 +251,8 @@ Result PrintAds(ScriptRunner& r) {
   }
   out << "banner: " << OnScreen(ads, tw::AdKind::Banner)
       << "; interstitial: " << OnScreen(ads, tw::AdKind::Interstitial)
-      << "; rewarded: " << OnScreen(ads, tw::AdKind::Rewarded) << "\n";
+      << "; rewarded: " << OnScreen(ads, tw::AdKind::Rewarded) << "\n"
+      << "interstitials shown: " << ads.InterstitialsShown() << "\n";
   return kPassed;
 }
 
@@ -289,6 +292,13 @@ std::vector<Command> AdCommands() {
                     : "no ad network " + Quote(a[1]);
        },
        .run = ExpectAd},
+      {.name = "expect interstitials",
+       .usage = "expect interstitials N",
+       .parse = [](ScriptArgs a) { return CheckWhole("expect interstitials", a[0], 0, INT_MAX); },
+       .run = [](ScriptRunner& r, ScriptArgs a) -> Result {
+         const int shown = r.Engine().Ads().InterstitialsShown();
+         return shown == WholeArg(a[0]) ? kPassed : r.Fail("saw " + std::to_string(shown));
+       }},
       {.name = "print ads",
        .usage = "print ads",
        .run = [](ScriptRunner& r, ScriptArgs) { return PrintAds(r); }},

@@ -11,6 +11,7 @@
 #include "platform/core/transform.h"
 #include "platform/core/type_registry.h"
 #include "platform/os/browser.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/ui.h"
 #include "play/play_script.h"
 
@@ -196,9 +197,13 @@ bool Logged(ScriptRunner& r, const std::string& text) {
   return false;
 }
 
+bool Active(const tw::GameObject& object) {
+  return object.ActiveInHierarchy();
+}
+
 // Runs frames until `done`, for at most `seconds` of frames at the script's rate.
-Result WaitFor(ScriptRunner& r, const std::function<bool()>& done, double seconds,
-               const std::string& notYet) {
+Result WaitUntil(ScriptRunner& r, const std::function<bool()>& done, double seconds,
+                 const std::string& notYet) {
   const long limit = std::lround(seconds / r.FrameSeconds());
   for (long i = 0; !done(); ++i) {
     if (i >= limit) return r.Fail(notYet);
@@ -207,13 +212,41 @@ Result WaitFor(ScriptRunner& r, const std::function<bool()>& done, double second
   return kPassed;
 }
 
-Result WaitActive(ScriptRunner& r, const std::string& path, bool want, double seconds) {
+// Runs frames until `seen` says `want` of the object at `path` (`what`: "active", "shown").
+Result WaitFor(ScriptRunner& r, const std::string& path, bool want, double seconds,
+               bool (*seen)(const tw::GameObject&), const std::string& what) {
   // Looked up again every frame: a scene load in between replaces the object.
   auto asWanted = [&] {
     const tw::GameObject* object = r.Engine().Find(path);
-    return (object && object->ActiveInHierarchy()) == want;
+    return (object && seen(*object)) == want;
   };
-  return WaitFor(r, asWanted, seconds, want ? "still not active" : "still active");
+  return WaitUntil(r, asWanted, seconds, want ? "still not " + what : "still " + what);
+}
+
+Command WaitCommand(const char* name, bool (*seen)(const tw::GameObject&), const char* what) {
+  return {.name = name,
+          .usage = std::string(name) + " PATH true|false SECONDS",
+          .parse = [name = std::string(name)](ScriptArgs a) -> std::string {
+            if (a[1] != "true" && a[1] != "false") return name + " takes true or false";
+            return CheckNumber(name, a[2], 0, kMaxSeconds);
+          },
+          .run =
+              [seen, what = std::string(what)](ScriptRunner& r, ScriptArgs a) {
+                return WaitFor(r, a[0], a[1] == "true", NumberArg(a[2]), seen, what);
+              }};
+}
+
+Command ExpectCommand(const char* name, bool (*seen)(const tw::GameObject&)) {
+  return {.name = name,
+          .usage = std::string(name) + " PATH true|false",
+          .parse = [name = std::string(name)](ScriptArgs a) { return TrueOrFalse(name, a[1]); },
+          .run =
+              [seen](ScriptRunner& r, ScriptArgs a) {
+                Result failed = kPassed;
+                tw::GameObject* object = FindObject(r, a[0], false, failed);
+                if (!object) return failed;
+                return Seen(r, seen(*object) ? "true" : "false", a[1]);
+              }};
 }
 
 }  // namespace
@@ -299,16 +332,8 @@ std::vector<Command> BuiltInCommands() {
       {.name = "load",
        .usage = "load SCENE",
        .run = [](ScriptRunner& r, ScriptArgs a) { return LoadScene(r, a[0]); }},
-      {.name = "expect active",
-       .usage = "expect active PATH true|false",
-       .parse = [](ScriptArgs a) { return TrueOrFalse("expect active", a[1]); },
-       .run =
-           [](ScriptRunner& r, ScriptArgs a) {
-             Result failed = kPassed;
-             tw::GameObject* object = FindObject(r, a[0], false, failed);
-             if (!object) return failed;
-             return Seen(r, object->ActiveInHierarchy() ? "true" : "false", a[1]);
-           }},
+      ExpectCommand("expect active", Active),
+      ExpectCommand("expect shown", tw::ShownToPlayer),
       {.name = "expect enabled",
        .usage = "expect enabled PATH COMPONENT true|false",
        .parse = [](ScriptArgs a) { return TrueOrFalse("expect enabled", a[2]); },
@@ -436,6 +461,25 @@ std::vector<Command> BuiltInCommands() {
              if (seen == a[0]) return kPassed;
              return r.Fail(seen.empty() ? "no link was asked for" : "saw " + Quote(seen));
            }},
+      {.name = "browser",
+       .usage = "browser missing|present",
+       .parse = [](ScriptArgs a) -> std::string {
+         return a[0] == "missing" || a[0] == "present" ? "" : "browser takes missing or present";
+       },
+       .run =
+           [](ScriptRunner&, ScriptArgs a) {
+             tw::SetNoBrowser(a[0] == "missing");
+             return kPassed;
+           }},
+      {.name = "expect notice",
+       .usage = "expect notice \"TEXT\"",
+       .run =
+           [](ScriptRunner& r, ScriptArgs a) {
+             const std::string_view seen = r.Engine().Notice();
+             if (seen == a[0]) return kPassed;
+             return r.Fail(seen.empty() ? "no notice is on screen"
+                                        : "saw " + Quote(std::string(seen)));
+           }},
       {.name = "expect quit",
        .usage = "expect quit",
        .run =
@@ -464,6 +508,14 @@ std::vector<Command> BuiltInCommands() {
                r.Out() << key << " = " << value << "\n";
              return kPassed;
            }},
+      {.name = "print line",
+       .usage = "print line TEXT",
+       .run =
+           [](ScriptRunner& r, ScriptArgs a) {
+             // At once: a test driving the window waits for it before its next key.
+             r.Out() << a[0] << std::endl;
+             return kPassed;
+           }},
       {.name = "print tree",
        .usage = "print tree [PATH]",
        .run =
@@ -487,20 +539,14 @@ std::vector<Command> BuiltInCommands() {
                PrintComponent(r.Out(), *c);
              return failed;
            }},
-      {.name = "wait active",
-       .usage = "wait active PATH true|false SECONDS",
-       .parse = [](ScriptArgs a) -> std::string {
-         if (a[1] != "true" && a[1] != "false") return "wait active takes true or false";
-         return CheckNumber("wait active", a[2], 0, kMaxSeconds);
-       },
-       .run = [](ScriptRunner& r,
-                 ScriptArgs a) { return WaitActive(r, a[0], a[1] == "true", NumberArg(a[2])); }},
+      WaitCommand("wait active", Active, "active"),
+      WaitCommand("wait shown", tw::ShownToPlayer, "shown"),
       {.name = "wait log",
        .usage = "wait log \"TEXT\" SECONDS",
        .parse = [](ScriptArgs a) { return CheckNumber("wait log", a[1], 0, kMaxSeconds); },
        .run =
            [](ScriptRunner& r, ScriptArgs a) {
-             return WaitFor(
+             return WaitUntil(
                  r, [&] { return Logged(r, a[0]); }, NumberArg(a[1]),
                  "no debug-log line contains it yet");
            }},

@@ -174,7 +174,10 @@ ScriptRunner::Result ScriptRunner::Execute(const ScriptCommand& c) {
   // Once the game has asked to quit nothing more is played; only expectations and prints run.
   const bool looks = command.name.starts_with("expect ") || command.name.starts_with("print ");
   if (engine_.QuitRequested() && !looks) return Fail("the game has already quit");
-  return command.run(*this, ScriptArgs(c.words).subspan(NameWords(command)));
+  const Result result = command.run(*this, ScriptArgs(c.words).subspan(NameWords(command)));
+  // What a script prints can be watched while the game plays on (a window test waits for it).
+  if (command.name.starts_with("print ")) out_.flush();
+  return result;
 }
 
 bool ToDouble(const std::string& s, double& out) {

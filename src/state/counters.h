@@ -30,4 +30,11 @@ inline void AwardCash(tw::Prefs& prefs, int amount) {
   prefs.SetInt(keys::kCash, Add(prefs.GetInt(keys::kCash), std::max(amount, 0)));
 }
 
+// A completion of `level` of `mode` that earned `cash`: its best is raised to it, never lowered,
+// and written at the first completion whatever it earned.
+inline void RecordBestCash(tw::Prefs& prefs, int mode, int level, int cash) {
+  const std::string key = keys::BestCashKey(mode, level);
+  if (!prefs.HasKey(key) || cash > prefs.GetInt(key)) prefs.SetInt(key, std::max(cash, 0));
+}
+
 }  // namespace counters

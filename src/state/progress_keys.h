@@ -32,5 +32,10 @@ inline std::string UnlockKey(int mode) {
 inline std::string OwnershipKey(int index) {
   return "vehicle" + std::to_string(index) + "lock";
 }
+// The most cash one completion of a level has earned: "best.cash.2.7" for Classic level 7. Written
+// when the level is completed, so a level that has it has been completed.
+inline std::string BestCashKey(int mode, int level) {
+  return "best.cash." + std::to_string(mode) + "." + std::to_string(level);
+}
 
 }  // namespace keys

@@ -105,6 +105,43 @@ TEST_F(AdsNetworks, ThePriorityCallAsksAppLovinOnlyWhenItIsOn) {
   EXPECT_EQ(Count(AdNetwork::Vexel, "Initialize(, testMode=false)"), 2u);
 }
 
+// The gap counts from the last interstitial of any network; while it holds, every interstitial
+// operation does nothing at all, not even a load, and says why. Rewarded videos are not paced.
+TEST_F(AdsNetworks, AHeldBackInterstitialDoesNothingButSaySoAndARewardedVideoStillShows) {
+  Start();
+  engine.Ads().Settings().pacing.gap = 150;
+  RunSeconds(engine, 2);
+  manager->ShowChartBoost();
+  engine.Frame(1.0 / 60);
+  ASSERT_TRUE(engine.Ads().FullScreenShowing());
+  engine.Ads().CloseFullScreen(false);
+  RunSeconds(engine, 1.5);
+
+  const size_t calls = engine.Ads().Calls().size();
+  manager->ShowVexelAd();
+  manager->ShowInterstitial_FB();
+  manager->ShowInterstitial_Admob();
+  manager->ShowAppLovin();
+  manager->ShowChartBoost();
+  manager->Show_Priority_InterStitialAd();
+  engine.Frame(1.0 / 60);
+  EXPECT_EQ(engine.Ads().Calls().size(), calls);
+  EXPECT_FALSE(engine.Ads().FullScreenShowing());
+  EXPECT_TRUE(log.Contains(
+      "ShowVexelAd held back: 1 s since the last interstitial, 150 s between two At Adsmanager"));
+  EXPECT_TRUE(log.Contains("Show_Priority_InterStitialAd held back"));
+
+  ASSERT_TRUE(manager->CheckRewardedVideoIsAvailable());
+  manager->ShowRewardedVideo();
+  ASSERT_NE(engine.Ads().FullScreen(), nullptr);
+  EXPECT_EQ(engine.Ads().FullScreen()->kind, AdKind::Rewarded);
+  engine.Ads().CloseFullScreen(true);
+
+  RunSeconds(engine, 149);
+  manager->ShowVexelAd();
+  EXPECT_EQ(engine.Ads().InterstitialsShown(), 2);
+}
+
 TEST_F(AdsNetworks, AHiddenAppLovinAdLoadsTheNextOneAlsoWithTheLogOff) {
   Start();
   manager->debugLogEnable = false;

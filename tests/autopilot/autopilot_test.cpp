@@ -131,6 +131,22 @@ TEST(FlightDirector, LandsStopsAndTaxisOnIntoTheArea) {
   EXPECT_TRUE(d.Step(inside, area).airBrake);
 }
 
+// Not lined up by the touchdown point: it climbs out straight along the runway, clear of what
+// stands beside it, before it comes round for another approach.
+TEST(FlightDirector, GoesRoundStraightAheadAndTurnsOnlyOnceHighEnough) {
+  FlightDirector d;
+  const FlightGoal area = Area({0, 0, 400});
+  d.Step(Flying({0, 40, -500}, 72), area);  // established on the final
+  const StickCommand goRound = d.Step(Flying({45, 8, 150}, 70), area);
+  EXPECT_LT(goRound.pitch, 0.0f) << "nose up";
+  for (float height : {10.0f, 25.0f, 40.0f}) {
+    const StickCommand c = d.Step(Flying({45, height, 250}, 70), area);
+    EXPECT_NEAR(c.bank, 0.0f, 0.05f) << "still turning back at " << height;
+    EXPECT_LT(c.pitch, 0.0f) << height;
+  }
+  EXPECT_GT(std::abs(d.Step(Flying({45, 50, 400}, 70), area).bank), 0.3f) << "comes round";
+}
+
 TEST(FlightDirector, AnAreaBehindIsReachedByFlyingOutAndTurningBack) {
   FlightDirector d;
   // Past the area heading away from it: no descent, keep flying to come round.

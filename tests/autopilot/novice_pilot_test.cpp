@@ -7,7 +7,10 @@
 #include <cmath>
 #include <glm/trigonometric.hpp>
 
+#include "platform/core/engine_host.h"
+#include "platform/core/game_object.h"
 #include "platform/core/time.h"
+#include "platform/ui/instruments.h"
 
 namespace {
 
@@ -60,6 +63,27 @@ TEST(NovicePilot, TiltsOnlyAsFarAsAKeyGoesOrNotAtAll) {
     EXPECT_NEAR(hands.tilt.x, held.x, 1e-4f) << c.bank;
     EXPECT_NEAR(hands.tilt.y, held.y, 1e-4f) << c.pitch;
     EXPECT_FLOAT_EQ(hands.buttons.throttleSlider, c.slider);
+  }
+}
+
+// A ring far behind and a little to the left: however the angle is misjudged, the novice turns
+// left, never right into a circle that keeps it pointing away.
+TEST(NovicePilot, AGoalBehindStaysOnItsOwnSide) {
+  tw::EngineHost engine;
+  tw::GameObject& level = engine.CreateObject("Level");
+  engine.CreateObject("CheckPoints", &level);
+  tw::GameObject& marker =
+      engine.CreateObject("Marker", &engine.CreateObject("Guide", &engine.CreateObject("Canvas")));
+  const float behind = glm::radians(-175.0f);
+  marker.AddComponent<tw::WorldMarker>().point =
+      glm::vec3(std::sin(behind), 0.05f, std::cos(behind)) * 1000.0f;
+  FlightState s;
+  s.position = {0, 50, 0};
+  s.velocity = {0, 0, 40};
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    NovicePilot novice(seed);
+    const FlightGoal judged = novice.Perceive(engine, level, s);
+    EXPECT_LT(judged.point.x, 0.0f) << "seed " << seed;
   }
 }
 

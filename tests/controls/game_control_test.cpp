@@ -189,6 +189,8 @@ TEST(GameControl, CrashedDialogWithoutAVideoFailsTheLevel) {
       p.control->Cancel();
     EXPECT_FALSE(p.Showing("CrashedDialog"));
     EXPECT_TRUE(p.Showing("LevelFailDialog"));
+    // Only a watch that found no video has that to explain.
+    EXPECT_EQ(p.Dialog("LevelFailDialog/NoVideo")->ActiveSelf(), watch);
     EXPECT_EQ(p.Clicks(), 1);
   }
 }

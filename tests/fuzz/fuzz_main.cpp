@@ -33,6 +33,7 @@
 
 #include "app/driver.h"
 #include "app/game_types.h"
+#include "app/install_layout.h"
 #include "app/options.h"
 #include "platform/ads/ad_settings.h"
 #include "platform/core/engine_host.h"
@@ -366,12 +367,16 @@ bool AdErrorSaysWhere(const std::string& error, const std::string& file) {
   const std::string rest = error.substr(file.size() + 2);
   static const std::regex fileWide(
       R"(^(parse error at line [0-9]+, column [0-9]+|data nested deeper|expected an object ).*)");
-  static const std::regex setting(R"(.*: (expected |no ad network "|no ad setting ").*)");
+  static const std::regex setting(
+      R"(.*: (expected |no ad network "|no ad setting "|no pacing setting ").*)");
   return std::regex_match(rest, fileWide) || std::regex_match(rest, setting);
 }
 
 // Whatever a file gets past the checks is a setting the stand-ins can use as it is.
 bool InRange(const tw::AdSettings& s) {
+  if (!std::isfinite(s.pacing.start) || s.pacing.start < 0 || !std::isfinite(s.pacing.gap) ||
+      s.pacing.gap < 0)
+    return false;
   for (const tw::AdNetworkSettings& n : s.networks) {
     if (!std::isfinite(n.frequencyCap) || n.frequencyCap < 0) return false;
     for (const tw::AdKindSettings& k : n.kinds)
@@ -590,10 +595,11 @@ class ArgsMutator {
   size_t Below(size_t n) { return n ? std::uniform_int_distribution<size_t>(0, n - 1)(rng_) : 0; }
   void MutateOnce(std::vector<std::string>& args) {
     static const char* const kOptions[] = {
-        "--headless", "--scene",        "--prefs", "--set",        "--frames", "--script",
-        "--fps",      "--autopilot",    "novice",  "--seed",       "--gles",   "--render-scale",
-        "--uncapped", "--assets",       "--ads",   "--ads-seed",   "--types",  "--help",
-        "-h",         "--bench-frames", "--log",   "--screenshot", "--bogus",  "-"};
+        "--headless", "--scene",           "--prefs",  "--set",        "--frames", "--script",
+        "--fps",      "--autopilot",       "novice",   "--seed",       "--gles",   "--render-scale",
+        "--uncapped", "--assets",          "--ads",    "--ads-seed",   "--types",  "--help",
+        "-h",         "--bench-frames",    "--log",    "--screenshot", "--bogus",  "-",
+        "--size",     "--screenshot-size", "--version"};
     static const std::vector<std::string> kValues = {"",
                                                      "-1",
                                                      "0",
@@ -625,6 +631,11 @@ class ArgsMutator {
                                                      "admob.nofill=maybe",
                                                      "admob.fail=" + std::string(3000, 'e'),
                                                      "mopub.fill=1",
+                                                     "pacing=0",
+                                                     "pacing.gap=-1",
+                                                     "640x480",
+                                                     "9x9",
+                                                     "8193x8193",
                                                      "plätze ✈",
                                                      "\xff\xfe",
                                                      "admob.\xff=1",
@@ -700,7 +711,8 @@ int FuzzCommandLine(const fs::path& source, double seconds, long count, unsigned
           return;
         }
         ++tally.accepted;
-        if (options.help || options.listTypes) return;
+        if (options.help || options.listTypes || options.version) return;
+        options.assets = GameDataFolder(options.assets);  // as main does
         KeepToTheFuzzer(options, scratch);
         std::streambuf* out = std::cout.rdbuf(quiet.rdbuf());
         std::streambuf* err = std::cerr.rdbuf(quiet.rdbuf());

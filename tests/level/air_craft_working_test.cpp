@@ -191,6 +191,50 @@ TEST(TakeOff, MarkersPassOrFailTheLessonOnce) {
   EXPECT_FALSE(g.Showing("CongratsDialog"));
 }
 
+// The failed dialog names what ended the level, whichever way it failed.
+struct FailCase {
+  const char* how;
+  void (*fail)(Flight&);
+  const char* message;
+};
+
+void PrintTo(const FailCase& c, std::ostream* os) {
+  *os << c.how;
+}
+
+class FailedDialog : public testing::TestWithParam<FailCase> {};
+
+TEST_P(FailedDialog, NamesWhatEndedTheLevel) {
+  Flight f(keys::kTraining, 1);
+  GetParam().fail(f);
+  RunSeconds(f.engine, 2.4);
+  EXPECT_TRUE(f.Showing("LevelFailDialog"));
+  EXPECT_EQ(f.Text("LevelFailDialog/Message"), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FailedDialog,
+    testing::Values(
+        FailCase{"building_trigger",
+                 [](Flight& f) { f.Touch(ContactKind::TriggerEnter, f.Tagged("building")); },
+                 "You hit a building"},
+        FailCase{"building_collision",
+                 [](Flight& f) { f.Touch(ContactKind::CollisionEnter, f.Tagged("building")); },
+                 "You hit a building"},
+        FailCase{"takeoff_fail",
+                 [](Flight& f) { f.Touch(ContactKind::TriggerEnter, f.Tagged("takeofffail")); },
+                 "You ran out of runway"},
+        FailCase{"crashed_dialog_cancel",
+                 [](Flight& f) {
+                   f.outcome->Crashed();
+                   f.control->Cancel();
+                 },
+                 "You hit a building"},
+        // Nothing named (the unused 1.2 s fail routine): the dialog's own words stay.
+        FailCase{"unnamed", [](Flight& f) { f.outcome->gameFail(); },
+                 "The flight did not make it. Try again?"}),
+    [](const testing::TestParamInfo<FailCase>& info) { return info.param.how; });
+
 TEST(LevelCash, StartsAtZeroInEveryLevel) {
   Flight f(keys::kClassic, 1);
   AirCraftWorking::TotalLevelCash = 4200;  // what the last level earned

@@ -15,9 +15,6 @@ exec xvfb-run -a -s "-screen 0 1280x800x24" sh -c '
   xdotool windowfocus --sync "$window"
   # The game queues the moves: each acts on the widgets as the one before left them.
   xdotool key Tab Tab shift+Tab Right
-  xdotool keydown Return
-  wait_log "ui: pressed Canvas/Dialog/Second"
-  xdotool keyup Return
-  wait_log "ui: released Canvas/Dialog/Second"
+  press_key Return Canvas/Dialog/Second
   wait_exit
 ' "$(dirname "$0")/game_window.sh" "$game" "$assets"

@@ -82,6 +82,7 @@ TEST(OffscreenFrame, ShowsTheSceneAndOnlyActiveDialogs) {
     ASSERT_TRUE(image.pixels) << "no PNG at " << png;
     ASSERT_EQ(image.width, 1280);
     ASSERT_EQ(image.height, 720);
+    EXPECT_EQ(channels, 3) << "a frame under an opaque sky is saved with no alpha";
 
     EXPECT_TRUE(Near(image.At(640, 5), 51, 153, 255)) << "sky colour at the top";
     auto red = [](Png::Rgb p) { return p.r > 120 && p.g < 30 && p.b < 30; };
@@ -167,6 +168,38 @@ TEST(OffscreenFrame, ClimbKeepsTheHorizonAndMarkersPointAtOffScreenGoals) {
   EXPECT_EQ(image.Count(tenth, image.width, cyan), 0);
   EXPECT_GT(image.Count(image.width - 2 * tenth, image.width, orange), 200) << "on the right";
   EXPECT_EQ(image.Count(0, image.width / 2, orange), 0);
+}
+
+// The game's icon: the Icon scene drawn large and shrunk to a square, its sky see-through. The
+// aircraft's red wing stands on a transparent background, with soft (partly transparent) edges.
+TEST(OffscreenFrame, IconIsTheAircraftOnATransparentSquare) {
+  const std::filesystem::path dir = testing::TempDir();
+  const std::string png = (dir / "icon.png").string(), log = (dir / "icon.log").string();
+  std::filesystem::remove(png);
+  const std::string args = "--scene Icon --frames 1 --size 256x256 --screenshot-size 64x64";
+  ASSERT_EQ(RunGame(args + " --screenshot " + png, log, TILTWING_ASSETS_DIR), 0) << Slurp(log);
+  int width = 0, height = 0, channels = 0;
+  std::unique_ptr<unsigned char, void (*)(void*)> pixels{
+      stbi_load(png.c_str(), &width, &height, &channels, 4), stbi_image_free};
+  ASSERT_TRUE(pixels) << "no PNG at " << png;
+  ASSERT_EQ(width, 64);
+  ASSERT_EQ(height, 64);
+  EXPECT_EQ(channels, 4);
+  auto at = [&](int x, int y) { return pixels.get() + (static_cast<size_t>(y) * width + x) * 4; };
+  for (auto [x, y] : {std::pair{0, 0}, {63, 0}, {0, 63}, {63, 63}})
+    EXPECT_EQ(at(x, y)[3], 0) << "corner " << x << "," << y << " is not transparent";
+  int opaque = 0, soft = 0, red = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const unsigned char* p = at(x, y);
+      opaque += p[3] == 255;
+      soft += p[3] > 0 && p[3] < 255;
+      red += p[3] == 255 && p[0] > 150 && p[1] < 80 && p[2] < 80;
+    }
+  EXPECT_GT(opaque, width * height / 10) << "the aircraft fills too little of the icon";
+  EXPECT_LT(opaque, width * height / 2) << "the background is not transparent";
+  EXPECT_GT(soft, 50) << "the shrunk edges are not smooth";
+  EXPECT_GT(red, 60) << "the red wing";
 }
 
 }  // namespace

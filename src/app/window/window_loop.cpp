@@ -56,7 +56,8 @@ class SdlGameWindow final : public GameWindow {
   tw::EngineHost& engine_;
   std::unique_ptr<Parts> parts_;
   bool paced_ = false;
-  bool uncapped_ = false;  // scripts and --frames keep to --fps in a visible window
+  bool uncapped_ = false;               // scripts and --frames keep to --fps in a visible window
+  int shotWidth_ = 0, shotHeight_ = 0;  // Screenshot's size; 0: the frame's
   double frameSeconds_;
   Clock::time_point programStart_;
   Clock::time_point lastPoll_, nextFrameDue_;
@@ -80,6 +81,8 @@ std::unique_ptr<SdlGameWindow> SdlGameWindow::Open(tw::EngineHost& engine, const
                                                    Clock::time_point programStart) {
   tw::WindowSettings settings;
   settings.offscreen = options.headless;
+  settings.width = options.width;
+  settings.height = options.height;
   settings.vsync = options.benchFrames == 0;
   settings.api = options.gles ? tw::GlApi::Es : tw::GlApi::Auto;
   auto window = tw::Window::Open(settings, error);
@@ -102,6 +105,8 @@ SdlGameWindow::SdlGameWindow(tw::EngineHost& engine, const Options& options,
       parts_(std::make_unique<Parts>()),
       paced_(!options.headless),
       uncapped_(options.uncapped),
+      shotWidth_(options.shotWidth),
+      shotHeight_(options.shotHeight),
       frameSeconds_(1.0 / options.fps),
       programStart_(programStart),
       lastPoll_(Clock::now()),
@@ -180,7 +185,8 @@ bool SdlGameWindow::Screenshot(const std::string& file) {
   int width = 0, height = 0;
   parts_->window->DrawableSize(width, height);
   Draw(width, height);
-  return tw::SaveScreenshot(file, width, height);
+  tw::ScreenshotFormat format{shotWidth_, shotHeight_, parts_->renderer->SkyWasTransparent()};
+  return tw::SaveScreenshot(file, width, height, format);
 }
 
 void SdlGameWindow::StepFrame(bool waitUntilDrawn) {

@@ -26,6 +26,7 @@ AdNetworks::AdNetworks(Engine& engine)
       applovin_(std::make_unique<AppLovinSdk>(*this)),
       chartboost_(std::make_unique<ChartboostSdk>(*this)) {
   std::fill(std::begin(lastInterstitial_), std::end(lastInterstitial_), kNever);
+  lastAnyInterstitial_ = kNever;
 }
 
 AdNetworks::~AdNetworks() = default;
@@ -105,6 +106,8 @@ bool AdNetworks::ShowFullScreen(FullScreenAd ad) {
     const double cap = settings_.Of(ad.network).frequencyCap;
     if (cap > 0 && Now() - lastInterstitial_[n] < cap) return false;
     lastInterstitial_[n] = Now();
+    lastAnyInterstitial_ = Now();
+    ++interstitialsShown_;
   }
   const AdKindSettings& s = settings_.Of(ad.network, ad.kind);
   ad.shownAt = Now();

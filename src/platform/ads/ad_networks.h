@@ -102,6 +102,10 @@ class AdNetworks : public std::enable_shared_from_this<AdNetworks> {
   bool ShowFullScreen(FullScreenAd ad);
   const FullScreenAd* FullScreen() const { return fullScreen_ ? &*fullScreen_ : nullptr; }
   bool FullScreenShowing() const { return fullScreen_.has_value(); }
+  // The interstitials put on screen so far, by every network, and when the last one came (real
+  // seconds; far in the past before the first).
+  int InterstitialsShown() const { return interstitialsShown_; }
+  double LastInterstitialShownAt() const { return lastAnyInterstitial_; }
   bool CloseButtonShown() const;
   // The player closes the full-screen ad (its close button once it shows), or a script does;
   // `finish` plays a video to its end first.
@@ -132,6 +136,8 @@ class AdNetworks : public std::enable_shared_from_this<AdNetworks> {
   std::vector<RetiredAd> retired_;
   std::optional<FullScreenAd> fullScreen_;
   double lastInterstitial_[kAdNetworkCount];
+  double lastAnyInterstitial_;
+  int interstitialsShown_ = 0;
   BannerOnScreen banners_[kAdNetworkCount];
   bool endsByItself_ = false;
   std::unique_ptr<AdmobSdk> admob_;

@@ -1,8 +1,10 @@
 #pragma once
 // How each stand-in network behaves: per network and kind of ad, how often a load fills, how
 // long it takes, what a failure says; per network, the least time between two interstitials it
-// shows. Defaults come from assets/ads.json; `--ads NETWORK.KEY=VALUE` (every kind) or
-// `NETWORK.KIND.KEY=VALUE` changes one for a run.
+// shows. Beside them, how the game's ad manager paces the interstitials it is asked for.
+// Defaults come from assets/ads.json; `--ads NETWORK.KEY=VALUE` (every kind),
+// `NETWORK.KIND.KEY=VALUE` or `pacing.KEY=VALUE` changes one for a run, `pacing=0` leaves out
+// every pacing rule.
 
 #include <string>
 #include <string_view>
@@ -26,8 +28,18 @@ struct AdNetworkSettings {
   double frequencyCap = 0;  // seconds between two interstitials shown; 0: no cap
 };
 
+// The ad manager's pacing of interstitials, read by the manager at every request. A rule at 0
+// or false is left out; with every rule out the manager shows what each request finds ready.
+struct AdPacingSettings {
+  double start = 0;         // seconds from the start of the game before the first interstitial
+  double gap = 0;           // seconds from one interstitial shown (any network) to the next
+  bool firstLevel = false;  // none before the player has completed a level or a lesson
+  bool breaks = false;      // only at breaks in play: never in flight, nor over a lost level
+};
+
 struct AdSettings {
   AdNetworkSettings networks[kAdNetworkCount];
+  AdPacingSettings pacing;
 
   AdKindSettings& Of(AdNetwork n, AdKind k) {
     return networks[static_cast<int>(n)].kinds[static_cast<int>(k)];
@@ -38,9 +50,11 @@ struct AdSettings {
   AdNetworkSettings& Of(AdNetwork n) { return networks[static_cast<int>(n)]; }
   const AdNetworkSettings& Of(AdNetwork n) const { return networks[static_cast<int>(n)]; }
 
-  // "admob.fill=0.5", "vexel.rewarded.latency=2", "chartboost.cap=30"; false with `error` set.
+  // "admob.fill=0.5", "vexel.rewarded.latency=2", "chartboost.cap=30", "pacing.gap=60",
+  // "pacing=0"; false with `error` set.
   bool Assign(std::string_view assignment, std::string& error);
-  // The data file: {"admob": {"fill": 1, "interstitial": {"latency": 2}}, ...}.
+  // The data file: {"admob": {"fill": 1, "interstitial": {"latency": 2}}, ...,
+  // "pacing": {"start": 180, ...}}.
   bool Load(const std::string& path, std::string& error);
 };
 

@@ -28,6 +28,19 @@ Engine::~Engine() {
   staged_.clear();
 }
 
+namespace {
+constexpr double kNoticeSeconds = 4.0;  // long enough to read a link
+}
+
+void Engine::ShowNotice(std::string text) {
+  notice_ = std::move(text);
+  noticeUntil_ = time_.realTime + kNoticeSeconds;
+}
+
+std::string_view Engine::Notice() const {
+  return time_.realTime < noticeUntil_ ? std::string_view(notice_) : std::string_view();
+}
+
 // ---- frame --------------------------------------------------------------------------------
 
 void Engine::Frame(double realSeconds) {
@@ -37,7 +50,9 @@ void Engine::Frame(double realSeconds) {
   // Before the steps are counted: a new scene's Start may freeze time (a level behind its
   // objective), and then not a single step of physics, input or contacts may run.
   RunStarts();
-  const int steps = time_.AdvanceScaled();
+  // A scene being left stands still while it waits for the player to answer the dialogs behind
+  // the one that left it: nobody is at the controls by then.
+  const int steps = time_.AdvanceScaled(dialogs_.HoldsLoad());
   for (int i = 0; i < steps; ++i) {
     RunFixedUpdates();
     if (physicsStep_) physicsStep_(Time::kFixedDelta);
@@ -51,7 +66,10 @@ void Engine::Frame(double realSeconds) {
   contacts_.Dispatch();  // objects that left the physics world this frame
   FlushDestroyed();
   inCallbacks_ = false;
-  scenes_.ApplyPending(Host());
+  if (!dialogs_.HoldsLoad()) {
+    scenes_.ApplyPending(Host());
+    dialogs_.ForgetAnswers();
+  }
   input_.EndFrame();
   prefs_->RetryPendingWrites();
   if (frameEnd_) frameEnd_();

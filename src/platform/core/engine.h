@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/contacts.h"
+#include "platform/core/dialog_turns.h"
 #include "platform/core/input.h"
 #include "platform/core/prefs.h"
 #include "platform/core/routine.h"
@@ -55,10 +56,20 @@ class Engine {
   PhysicsWorld& Physics() { return *physics_; }
   // The ad networks' stand-ins; their events are handed out after the routines of each frame.
   AdNetworks& Ads() { return *ads_; }
+  // Which open dialog the player sees; a scene load asked for waits while a dialog that waited
+  // behind the one answered is still to be seen.
+  DialogTurns& Dialogs() { return dialogs_; }
+  const DialogTurns& Dialogs() const { return dialogs_; }
 
   // The game asks to end (the exit dialog's yes): the frame loops stop once this frame is over.
   void RequestQuit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
+
+  // A short message for the player, shown by the window at the top of the screen for a few
+  // seconds of real time (a page no browser could open); a newer one replaces it.
+  void ShowNotice(std::string text);
+  // The notice on screen now, or "" once its time is up.
+  std::string_view Notice() const;
 
  private:
   // Only a host makes an engine, so every Engine is an EngineHost.
@@ -111,6 +122,7 @@ class Engine {
   DeviceInput input_;
   std::unique_ptr<Prefs> prefs_;
   SceneManager scenes_;
+  DialogTurns dialogs_;
   RoutineScheduler routines_;
   ContactQueue contacts_;
   std::unique_ptr<PhysicsWorld> physics_;  // outlives every object: colliders leave it as they go
@@ -119,6 +131,8 @@ class Engine {
   std::function<void()> frameEnd_;
   bool inCallbacks_ = false;
   bool quitRequested_ = false;
+  std::string notice_;
+  double noticeUntil_ = 0.0;  // real time
 };
 
 }  // namespace tw

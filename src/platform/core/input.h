@@ -3,6 +3,8 @@
 // actions (action_bindings.h) are held. The window (or the headless driver) feeds it between
 // frames.
 
+#include <algorithm>
+#include <array>
 #include <bitset>
 #include <glm/vec3.hpp>
 #include <optional>
@@ -22,9 +24,16 @@ class DeviceInput {
 
   bool ActionHeld(Action action) const { return held_[static_cast<size_t>(action)]; }
   bool AnyActionHeld() const { return held_.any(); }
+  // How far the action is pushed, 0 to 1: 1 for a key or a button, a trigger's travel.
+  float ActionAmount(Action action) const { return amount_[static_cast<size_t>(action)]; }
 
   void PressBack() { backDown_ = true; }
-  void SetActionHeld(Action action, bool held) { held_[static_cast<size_t>(action)] = held; }
+  void SetActionHeld(Action action, bool held) { SetActionAmount(action, held ? 1.0f : 0.0f); }
+  void SetActionAmount(Action action, float amount) {
+    const auto i = static_cast<size_t>(action);
+    amount_[i] = amount > 0.0f ? std::min(amount, 1.0f) : 0.0f;  // a NaN is not held
+    held_[i] = amount_[i] > 0.0f;
+  }
   void SetAcceleration(const glm::vec3& g) { acceleration_ = g; }
   // A reading from outside the player's hands (a play script's tilt, the autopilot) wins over the
   // device's own until it is let go, so a script flies the same in a window as headless.
@@ -37,6 +46,7 @@ class DeviceInput {
   glm::vec3 acceleration_{0.0f, 0.0f, -1.0f};
   std::optional<glm::vec3> heldAcceleration_;
   std::bitset<kActionCount> held_;
+  std::array<float, kActionCount> amount_{};
 };
 
 }  // namespace tw

@@ -22,9 +22,10 @@ struct Time {
     ++frameCount;
   }
   // Game time for the frame at the time scale as the frame's Starts left it (a level that starts
-  // frozen runs no step); returns how many physics steps the frame runs.
-  int AdvanceScaled() {
-    delta = realDelta * timeScale;
+  // frozen runs no step); returns how many physics steps the frame runs. `standStill` holds game
+  // time for this frame whatever the scale says.
+  int AdvanceScaled(bool standStill = false) {
+    delta = standStill ? 0.0 : realDelta * timeScale;
     time += delta;
     stepAccumulator_ += delta;
     int steps = 0;

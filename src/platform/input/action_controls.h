@@ -6,7 +6,8 @@
 //                                                         on an object with a Slider
 // A spring-loaded lever ("springBack": true) goes back to `rest` when its keys are let go: the
 // throttle is a rate whose rest is 0 (hold), which keys could not find by feel. Only the letting
-// go moves it, so a value set by the game or a finger stays until a key is used.
+// go moves it, so a value set by the game or a finger stays until a key is used. A gamepad
+// trigger pushes it part of the way, as far as it is pressed.
 // Action names are those of actions.h ("throttleUp", "airBrake", "pause", ...).
 
 #include <optional>
@@ -31,7 +32,8 @@ class ActionButton : public Behaviour {
   bool pressed_ = false;
 };
 
-// Moves its Slider's value at `rate` per second of real time while `up` or `down` is held.
+// Moves its Slider's value at `rate` per second of real time while `up` or `down` is held: to the
+// slider's end for a key, for a trigger to the share of the way from `rest` it is pressed.
 class ActionSlider : public Behaviour {
  public:
   static void Declare(TypeBuilder<ActionSlider>& t);

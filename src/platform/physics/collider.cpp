@@ -1,6 +1,7 @@
 #include "platform/physics/collider.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/game_object.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
 
@@ -98,6 +99,21 @@ void WheelCollider::OnEnable() {
 void WheelCollider::OnDisable() {
   grounded_ = false;  // no longer stepped, so nothing would clear what the last step found
   GetEngine().Physics().WheelsChanged(*this);
+}
+
+namespace {
+
+void GatherWheels(const GameObject& o, std::vector<WheelCollider*>& out) {
+  if (auto* w = o.GetComponent<WheelCollider>()) out.push_back(w);
+  for (size_t i = 0; i < o.ChildCount(); ++i) GatherWheels(*o.Child(i), out);
+}
+
+}  // namespace
+
+std::vector<WheelCollider*> WheelsUnder(const GameObject& object) {
+  std::vector<WheelCollider*> wheels;
+  GatherWheels(object, wheels);
+  return wheels;
 }
 
 void RegisterPhysicsTypes() {

@@ -92,6 +92,9 @@ class WheelCollider : public Behaviour {
   bool grounded_ = false;
 };
 
+// The wheels on `object` and below it, in hierarchy order.
+std::vector<WheelCollider*> WheelsUnder(const GameObject& object);
+
 void RegisterPhysicsTypes();
 
 }  // namespace tw

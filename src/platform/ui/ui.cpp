@@ -1,7 +1,11 @@
 #include "platform/ui/ui.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/ui_rect.h"
 
 namespace tw {
@@ -13,11 +17,19 @@ void Text::Declare(TypeBuilder<Text>& t) {
 }
 
 void Slider::Declare(TypeBuilder<Slider>& t) {
-  t.Field("value", &Slider::value_).Field("min", &Slider::minValue).Field("max", &Slider::maxValue);
+  t.Field("value", &Slider::value_)
+      .Field("min", &Slider::minValue)
+      .Field("max", &Slider::maxValue)
+      .Field("snapTo", &Slider::snapTo)
+      .Field("snapWithin", &Slider::snapWithin, {0.0f, 1e6f});
 }
 
 void Slider::SetValue(float v) {
   value_ = std::clamp(v, minValue, std::max(minValue, maxValue));
+}
+
+void Slider::LetGo() {
+  if (snapWithin > 0.0f && std::abs(value_ - snapTo) <= snapWithin) SetValue(snapTo);
 }
 
 void Image::Declare(TypeBuilder<Image>& t) {
@@ -37,6 +49,10 @@ void Button::Press() {
   // Copy: an operation may change this button's own bindings.
   auto bindings = press;
   for (const Binding& b : bindings) b.Invoke();
+  // A dialog answered by leaving the scene: those waiting behind it get their turn first.
+  Engine& engine = GetEngine();
+  if (engine.Scenes().HasPendingLoad())
+    if (const GameObject* dialog = DialogOf(Object())) engine.Dialogs().AnsweredByLeaving(*dialog);
 }
 
 void Button::Release() {

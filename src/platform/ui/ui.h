@@ -23,8 +23,13 @@ class Slider : public Component {
   static void Declare(TypeBuilder<Slider>& t);
   float Value() const { return value_; }
   void SetValue(float v);  // clamped to [minValue, maxValue]
+  // The pointer let go of it: let go within `snapWithin` of `snapTo`, it clicks into `snapTo`
+  // (a lever's notch a finger cannot find exactly).
+  void LetGo();
   float minValue = 0.0f;
   float maxValue = 1.0f;
+  float snapTo = 0.0f;
+  float snapWithin = 0.0f;  // 0: no notch
 
  private:
   void OnCreate() override { SetValue(value_); }

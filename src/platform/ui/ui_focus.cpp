@@ -8,6 +8,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/input/action_controls.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/ui.h"
 
 namespace tw {
@@ -15,9 +16,9 @@ namespace tw {
 namespace {
 
 // The outermost widget above `object`, or null for a widget loose on the screen.
-const GameObject* LayerOf(const GameObject& object) {
-  const GameObject* layer = nullptr;
-  for (const GameObject* p = object.Parent(); p; p = p->Parent())
+GameObject* LayerOf(const GameObject& object) {
+  GameObject* layer = nullptr;
+  for (GameObject* p = object.Parent(); p; p = p->Parent())
     if (IsWidget(*p)) layer = p;
   return layer;
 }
@@ -49,14 +50,15 @@ glm::vec2 Gap(const UiItem& a, const UiItem& b) {
 
 }  // namespace
 
-void UiFocus::Update(const std::vector<UiItem>& items, glm::vec2 windowPixels, bool gameTimeRuns) {
+void UiFocus::Update(const std::vector<UiItem>& items, glm::vec2 windowPixels, bool gameTimeRuns,
+                     double now) {
   // Subtrees are drawn whole, one after the other, so the last reachable button inside a
   // dialog names the topmost dialog.
-  const GameObject* front = nullptr;
+  GameObject* front = nullptr;
   bool flightControls = false;
   for (const UiItem& item : items) {
     if (CanTakeFocus(item, windowPixels))
-      if (const GameObject* layer = LayerOf(*item.object)) front = layer;
+      if (GameObject* layer = LayerOf(*item.object)) front = layer;
     flightControls = flightControls || WorkedByActions(*item.object);
   }
   flying_ = gameTimeRuns && flightControls;
@@ -64,6 +66,12 @@ void UiFocus::Update(const std::vector<UiItem>& items, glm::vec2 windowPixels, b
   for (const UiItem& item : items)
     if (CanTakeFocus(item, windowPixels) && LayerOf(*item.object) == front)
       reachable_.push_back(item);
+  now_ = now;
+  if (front_.get() != front) {
+    front_ = front;
+    frontSince_ = now;
+    if (front) focused_ = FocusOnArrival();
+  }
   if (FocusedIndex() < 0) focused_ = nullptr;
 }
 
@@ -71,8 +79,14 @@ void UiFocus::Apply(FocusCommand command) {
   if (command == FocusCommand::Release) return Release();
   if (reachable_.empty()) return;
   if (FocusedIndex() < 0) {
-    focused_ = reachable_.front().object;
+    focused_ = front_ ? DefaultButton() : reachable_.front().object;
+    shown_ = true;
     return;
+  }
+  // A focus not yet drawn is shown by the first key; a press key presses it as well.
+  if (!shown_) {
+    shown_ = true;
+    if (command != FocusCommand::Press) return;
   }
   switch (command) {
     case FocusCommand::Next:
@@ -92,6 +106,15 @@ void UiFocus::Apply(FocusCommand command) {
     case FocusCommand::Release:
       return;
   }
+}
+
+void UiFocus::Clear() {
+  shown_ = false;
+  focused_ = FocusOnArrival();
+}
+
+bool UiFocus::TakesPointerPress(const GameObject& button, double pressedAt) const {
+  return !front_ || LayerOf(button) != front_.get() || pressedAt > frontSince_;
 }
 
 void UiFocus::MoveInOrder(int step) {
@@ -123,6 +146,14 @@ void UiFocus::MoveToward(glm::vec2 direction) {
 
 void UiFocus::Press() {
   if (pressed_ && pressed_->ActiveInHierarchy()) return;  // a second press key while one is held
+  if (front_) {
+    const Dialog* dialog = FrontDialog();
+    const double delay = dialog ? dialog->keyDelay : Dialog::kDefaultKeyDelay;
+    if (now_ < frontSince_ + delay) {  // not yet: the dialog has only just come up
+      Log("ui: a press came before " + front_->Path() + " took keys");
+      return;
+    }
+  }
   pressed_ = focused_;
   // Said in the log, so that a test driving a real window knows when to let go.
   Log("ui: pressed " + focused_->Path());
@@ -138,6 +169,25 @@ void UiFocus::Release() {
   if (!button) return;
   Log("ui: released " + pressed->Path());
   button->Release();
+}
+
+const Dialog* UiFocus::FrontDialog() const {
+  if (!front_ || reachable_.empty()) return nullptr;
+  const GameObject* dialog = DialogOf(*reachable_.front().object);
+  return dialog ? dialog->GetComponent<Dialog>() : nullptr;
+}
+
+GameObject* UiFocus::DefaultButton() const {
+  if (!front_) return nullptr;
+  if (const Dialog* dialog = FrontDialog(); dialog && dialog->defaultButton)
+    for (const UiItem& item : reachable_)
+      if (item.object == &dialog->defaultButton->Object()) return item.object;
+  return reachable_.empty() ? nullptr : reachable_.front().object;
+}
+
+GameObject* UiFocus::FocusOnArrival() const {
+  const Dialog* dialog = FrontDialog();
+  return dialog && dialog->leavesChoiceOpen ? nullptr : DefaultButton();
 }
 
 int UiFocus::FocusedIndex() const {

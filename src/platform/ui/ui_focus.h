@@ -10,6 +10,14 @@
 // So a pause dialog's buttons are reachable and the HUD behind it is not, and a menu keeps all
 // its buttons either loose or inside one panel.
 //
+// A dialog that comes to the front brings the focus to its default button (its Dialog's
+// defaultButton, else its first button), so one press answers it; one that leaves the choice
+// open (the ads' consent) brings none, and the first key only shows the focus. After a click or a
+// touch the focus is not drawn until a key is used: the first move key shows it, a press key
+// presses it. A press key answers a dialog only once it has been at the front for its key delay,
+// and a pointer press only when it began after the dialog came up: what was pressed while a scene
+// loaded, or for the dialog before, does not answer it unseen.
+//
 // The keys the flight also uses (arrows, Space, the D-pad, A) work the buttons unless a flight is
 // under way: game time runs and a control worked by actions (ActionButton, ActionSlider: the
 // HUD's throttle lever, steering buttons) is shown. So they work the menus and the dialogs that
@@ -25,18 +33,28 @@
 
 namespace tw {
 
+class Dialog;
+
 class UiFocus {
  public:
-  // Takes the widgets as laid out this frame for a window of `windowPixels`. A focused button
-  // that is no longer reachable (hidden, switched off, behind a newer dialog) loses the focus.
-  void Update(const std::vector<UiItem>& items, glm::vec2 windowPixels, bool gameTimeRuns);
+  // Takes the widgets as laid out this frame for a window of `windowPixels`, at `now` seconds
+  // (any clock; the pointer's press times are on the same one). A focused button that is no
+  // longer reachable (hidden, switched off, behind a newer dialog) loses the focus.
+  void Update(const std::vector<UiItem>& items, glm::vec2 windowPixels, bool gameTimeRuns,
+              double now);
   // Against the last Update. With nothing focused, any command but Release focuses the first
   // reachable button and does nothing else.
   void Apply(FocusCommand command);
-  // The pointer took over. A button held down by a key still gets its release.
-  void Clear() { focused_ = nullptr; }
+  // The pointer took over: the focus is no longer drawn, and it stays only on a dialog, where
+  // it goes back to the default button. A button held down by a key still gets its release.
+  void Clear();
+  // Whether a pointer press that began at `pressedAt` may press `button`: not a button of the
+  // front dialog when the dialog came up after the press began.
+  bool TakesPointerPress(const GameObject& button, double pressedAt) const;
 
+  // The button the keys act on; drawn only while Shown().
   GameObject* Focused() const { return focused_.get(); }
+  bool Shown() const { return shown_ && focused_; }
   // Held down by a key: drawn pressed, as under the mouse.
   bool HeldDown(const GameObject& object) const { return pressed_ == &object; }
   // The buttons the keys move among, in draw order.
@@ -49,10 +67,17 @@ class UiFocus {
   void Press();
   void Release();
   int FocusedIndex() const;
+  const Dialog* FrontDialog() const;   // the Dialog the front layer's buttons answer, if any
+  GameObject* DefaultButton() const;   // of the front dialog; null on the screen's layer
+  GameObject* FocusOnArrival() const;  // the default, or none for a dialog leaving the choice open
 
   std::vector<UiItem> reachable_;
+  Ref<GameObject> front_;    // the dialog the keys are in; empty for the loose buttons
+  double frontSince_ = 0.0;  // when it came to the front
+  double now_ = 0.0;
   Ref<GameObject> focused_;
   Ref<GameObject> pressed_;
+  bool shown_ = false;
   bool flying_ = false;
 };
 

@@ -5,9 +5,12 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "platform/ads/banner_strip.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/render/camera.h"
+#include "platform/ui/below_banner.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/instruments.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_rect.h"
@@ -56,6 +59,14 @@ void PinToWorld(const WorldMarker& marker, const Camera& camera, glm::vec2 size,
   f.pointing = d;
 }
 
+// The parent's rectangle less the banner's strip along its top, the reference layout scaled to
+// fit what is left.
+Frame BelowBannerStrip(const Frame& parent) {
+  const glm::vec2 size(parent.size.x, std::max(parent.size.y - kBannerHeight, 1.0f));
+  const float fit = std::min(size.x / kReferenceWidth, size.y / kReferenceHeight);
+  return {parent.centre - glm::vec2(0.0f, 0.5f * kBannerHeight), size, parent.scale * fit};
+}
+
 Frame Place(const GameObject& object, const Frame& parent, const Camera* camera, glm::vec2 canvas) {
   const Transform& t = object.GetTransform();
   const glm::vec2 offset = glm::vec2(t.LocalPosition()) * parent.scale;
@@ -72,10 +83,9 @@ Frame Place(const GameObject& object, const Frame& parent, const Camera* camera,
   return f;
 }
 
-void Visit(const GameObject& object, const Frame& parent, const UiCanvas& canvas,
-           const Camera* camera, std::vector<UiItem>& out) {
-  if (!object.ActiveInHierarchy()) return;
-  Frame f = Place(object, parent, camera, canvas.size);
+// `object`, active and placed at `f`, and everything active below it.
+void Visit(const GameObject& object, Frame f, const UiCanvas& canvas, const Camera* camera,
+           std::vector<UiItem>& out) {
   if (IsWidget(object)) {
     const float k = canvas.pixelsPerUnit;
     const glm::vec2 low = f.centre - 0.5f * glm::abs(f.size);
@@ -87,7 +97,12 @@ void Visit(const GameObject& object, const Frame& parent, const UiCanvas& canvas
                    {f.pointing.x, -f.pointing.y}});
   }
   f.pointing = glm::vec2(0.0f);
-  for (size_t i = 0; i < object.ChildCount(); ++i) Visit(*object.Child(i), f, canvas, camera, out);
+  const DialogTurns& dialogs = object.GetEngine().Dialogs();
+  for (size_t i = 0; i < object.ChildCount(); ++i) {
+    const GameObject& child = *object.Child(i);
+    if (child.ActiveInHierarchy() && !GivesWay(child, dialogs))
+      Visit(child, Place(child, f, camera, canvas.size), canvas, camera, out);
+  }
 }
 
 }  // namespace
@@ -105,8 +120,14 @@ void LayoutUi(const Engine& engine, glm::vec2 windowPixels, std::vector<UiItem>&
   const UiCanvas canvas = CanvasFor(windowPixels);
   const Frame screen{canvas.size * 0.5f, canvas.size, glm::vec2(1.0f)};
   const Camera* camera = FindViewCamera(engine);
-  for (size_t i = 0; i < engine.RootCount(); ++i)
-    Visit(*engine.Root(i), screen, canvas, camera, out);
+  for (size_t i = 0; i < engine.RootCount(); ++i) {
+    const GameObject& root = *engine.Root(i);
+    if (!root.ActiveInHierarchy() || GivesWay(root, engine.Dialogs())) continue;
+    // Only roots are asked: the layout runs every frame over every object.
+    const Frame f = root.GetComponent<BelowBanner>() ? BelowBannerStrip(screen)
+                                                     : Place(root, screen, camera, canvas.size);
+    Visit(root, f, canvas, camera, out);
+  }
 }
 
 }  // namespace tw

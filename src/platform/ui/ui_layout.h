@@ -1,6 +1,8 @@
 #pragma once
 // Screen rectangles of the active widgets (Text, Image, Slider, Button), in hierarchy order:
-// later ones draw on top. See ui_rect.h for the rules.
+// later ones draw on top. See ui_rect.h for the rules. Dialogs waiting their turn, and hints while
+// a dialog is on screen, are left out (dialog.h): what is not laid out is neither drawn nor
+// reached by the pointer or the focus keys.
 
 #include <glm/vec2.hpp>
 #include <vector>

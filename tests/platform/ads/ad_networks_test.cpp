@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 
 #include "platform/ads/admob.h"
@@ -167,7 +168,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadSetting{"chartboost.interstitial.cap=5",
                    "chartboost.interstitial.cap: expected the cap on the network itself, for "
                    "every kind, got it for \"interstitial\""},
-        BadSetting{"admob.colour=red", "no ad setting \"colour\""}));
+        BadSetting{"admob.colour=red", "no ad setting \"colour\""},
+        BadSetting{"pacing=1", "pacing=0"},
+        BadSetting{"pacing.gap=-1", "pacing.gap: expected a number of seconds, 0 or more"},
+        BadSetting{"pacing.breaks=1", "pacing.breaks: expected true or false, got \"1\""},
+        BadSetting{"pacing.cap=3", "no pacing setting \"cap\""}));
 
 TEST(AdSettings, ANetworkKeySetsEveryKindAndAKindKeyOnlyItsOwn) {
   tw::AdSettings s;
@@ -193,8 +198,7 @@ TEST(AdSettings, ABadFileIsRefusedSayingWhereAndWhy) {
       {"{\"admob\": {\"fill\": 1,\n}}", "ads.json: parse error at line 2, column 1"},
       {"[1, 2]", "ads.json: expected an object of ad networks, got a list of 2 numbers"},
       {R"({"mopub": {}})", "ads.json: mopub: no ad network \"mopub\""},
-      {R"({"admob": 3})",
-       "ads.json: admob: expected the network's settings, an object, got number 3"},
+      {R"({"admob": 3})", "ads.json: admob: expected an object of settings, got number 3"},
       {R"({"admob": {"fill": "lots"}})",
        "ads.json: admob.fill: expected a chance from 0 to 1, got text \"lots\""},
       {R"({"vexel": {"rewarded": {"latency": [1, 2]}}})",
@@ -215,10 +219,33 @@ TEST(AdSettings, ABadFileIsRefusedSayingWhereAndWhy) {
   }
 }
 
-TEST(AdSettings, TheShippedFileLoads) {
+TEST(AdSettings, TheShippedFileLoadsWithItsPacing) {
   tw::AdSettings s;
   std::string error;
-  EXPECT_TRUE(s.Load(TILTWING_TEST_DATA "/../../assets/ads.json", error)) << error;
+  ASSERT_TRUE(s.Load(TILTWING_TEST_DATA "/../../assets/ads.json", error)) << error;
+  EXPECT_EQ(s.pacing.start, 180);
+  EXPECT_EQ(s.pacing.gap, 150);
+  EXPECT_TRUE(s.pacing.firstLevel);
+  EXPECT_TRUE(s.pacing.breaks);
+  // A run's own pacing: one rule, or none at all.
+  ASSERT_TRUE(s.Assign("pacing.gap=60", error)) << error;
+  EXPECT_EQ(s.pacing.gap, 60);
+  ASSERT_TRUE(s.Assign("pacing=0", error)) << error;
+  EXPECT_EQ(s.pacing.start, 0);
+  EXPECT_EQ(s.pacing.gap, 0);
+  EXPECT_FALSE(s.pacing.firstLevel);
+  EXPECT_FALSE(s.pacing.breaks);
+}
+
+TEST(AdSettings, AWrongPacingKeyInTheFileNamesTheFileTheKeyAndWhatItTakes) {
+  const std::string path = ::testing::TempDir() + "/pacing_ads.json";
+  std::ofstream(path) << R"({"admob": {"fill": 1}, "pacing": {"start": 180, "gap": "soon"}})";
+  tw::AdSettings s;
+  std::string error;
+  EXPECT_FALSE(s.Load(path, error));
+  EXPECT_EQ(error,
+            path + ": pacing.gap: expected a number of seconds, 0 or more, got text \"soon\"");
+  std::remove(path.c_str());
 }
 
 }  // namespace

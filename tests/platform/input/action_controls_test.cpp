@@ -62,18 +62,27 @@ TEST(ActionSlider, MovesAtItsRateInRealTimeAndStopsAtTheEnds) {
   EXPECT_NEAR(slider.Value(), 0.75f, 0.02f);
 }
 
-// The throttle lever: keys push it at its rate and it springs back to its rest (hold) when let go,
-// but a value the game set (a lesson opens the throttle) stays until a key is used.
-TEST(ActionSlider, SpringsBackToRestOnlyWhenItsKeysAreLetGo) {
+// The HUD's throttle lever: -1 to 1, hold in the middle, on a spring.
+struct ThrottleLever {
+  ThrottleLever() {
+    slider.minValue = -1.0f;
+    drive.up = "throttleUp";
+    drive.down = "throttleDown";
+    drive.rate = 4.0f;
+    drive.springBack = true;
+  }
   tw::EngineHost engine;
   GameObject& lever = engine.CreateObject("Throttle");
-  auto& slider = lever.AddComponent<tw::Slider>();
-  slider.minValue = -1.0f;
-  auto& drive = lever.AddComponent<tw::ActionSlider>();
-  drive.up = "throttleUp";
-  drive.down = "throttleDown";
-  drive.rate = 4.0f;
-  drive.springBack = true;
+  tw::Slider& slider = lever.AddComponent<tw::Slider>();
+  tw::ActionSlider& drive = lever.AddComponent<tw::ActionSlider>();
+};
+
+// Keys push it at its rate and it springs back to its rest (hold) when let go, but a value the
+// game set (a lesson opens the throttle) stays until a key is used.
+TEST(ActionSlider, SpringsBackToRestOnlyWhenItsKeysAreLetGo) {
+  ThrottleLever t;
+  tw::EngineHost& engine = t.engine;
+  tw::Slider& slider = t.slider;
 
   slider.SetValue(1.0f);
   RunSeconds(engine, 1.0);
@@ -93,6 +102,27 @@ TEST(ActionSlider, SpringsBackToRestOnlyWhenItsKeysAreLetGo) {
   slider.SetValue(0.5f);  // a finger drag
   RunSeconds(engine, 0.5);
   EXPECT_FLOAT_EQ(slider.Value(), 0.5f);
+}
+
+// A trigger works the throttle lever as far as it is pressed: the lever goes to that share of its
+// travel from hold (at its rate, and back when the trigger eases), and to hold when let go.
+TEST(ActionSlider, ATriggerPushesTheLeverAsFarAsItIsPressed) {
+  ThrottleLever t;
+  struct Step {
+    Action action;
+    float amount;
+    float lever;
+  };
+  const Step steps[] = {
+      {Action::ThrottleUp, 0.5f, 0.5f},    {Action::ThrottleUp, 0.2f, 0.2f},
+      {Action::ThrottleUp, 0.0f, 0.0f},    {Action::ThrottleDown, 0.25f, -0.25f},
+      {Action::ThrottleDown, 1.0f, -1.0f}, {Action::ThrottleDown, 0.0f, 0.0f},
+  };
+  for (const Step& s : steps) {
+    t.engine.Input().SetActionAmount(s.action, s.amount);
+    RunSeconds(t.engine, 1.0);
+    EXPECT_NEAR(t.slider.Value(), s.lever, 1e-4f) << tw::ActionName(s.action) << " " << s.amount;
+  }
 }
 
 TEST(ActionControls, ReportAnActionNameThatIsNoAction) {

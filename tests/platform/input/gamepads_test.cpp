@@ -67,6 +67,20 @@ TEST(Gamepads, FollowsPlugAndUnplugAndReadsButtonsAndTheStick) {
     EXPECT_FLOAT_EQ(pads.LeftStick().y, 1.0f);
     EXPECT_FALSE(pads.Accelerometer().has_value());  // no motion sensor on this one
 
+    // The triggers read how far they are pressed, a light touch as nothing (a trigger's raw axis
+    // runs from -32768 let go to 32767 pressed home).
+    pad.Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -28000);
+    pad.Axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768);
+    Pump(pads);
+    EXPECT_FLOAT_EQ(pads.Trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT), 0.0f);
+    EXPECT_FLOAT_EQ(pads.Trigger(SDL_CONTROLLER_AXIS_TRIGGERLEFT), 0.0f);
+    pad.Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+    pad.Axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0);  // half way
+    Pump(pads);
+    EXPECT_FLOAT_EQ(pads.Trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT), 1.0f);
+    EXPECT_NEAR(pads.Trigger(SDL_CONTROLLER_AXIS_TRIGGERLEFT), 0.41f, 0.01f);
+    EXPECT_FLOAT_EQ(pads.Trigger(SDL_CONTROLLER_AXIS_INVALID), 0.0f);
+
     pad.Unplug();
     Pump(pads);
     EXPECT_TRUE(log.Contains("gamepad disconnected"));

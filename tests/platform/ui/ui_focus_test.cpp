@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/engine_host.h"
 #include "platform/core/game_object.h"
 #include "platform/input/action_controls.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_rect.h"
 #include "ui_widgets_fixture.h"
@@ -24,13 +26,19 @@ struct Screen {
   tw::EngineHost engine;
   tw::UiFocus focus;
   GameObject& canvas = engine.CreateObject("Canvas");
+  double now = 100.0;  // seconds
 
   void Update() {
     std::vector<tw::UiItem> items;
     tw::LayoutUi(engine, kWindow, items);
-    focus.Update(items, kWindow, engine.GetTime().timeScale > 0.0);
+    focus.Update(items, kWindow, engine.GetTime().timeScale > 0.0, now);
   }
+  // A key a second after the last: well after any dialog came up.
   void Apply(FocusCommand command) {
+    now += 1.0;
+    ApplyNow(command);
+  }
+  void ApplyNow(FocusCommand command) {
     Update();
     focus.Apply(command);
     Update();
@@ -233,9 +241,9 @@ TEST(UiFocus, FocusDropsWhenItsButtonCannotBeReached) {
   s.Apply(FocusCommand::Previous);
   s.Apply(FocusCommand::Previous);
   ASSERT_EQ(s.Focused(), "Menu");
-  dialog.SetActive(true);  // a dialog opens over it
+  dialog.SetActive(true);  // a dialog opens over it, focused on its button
   s.Update();
-  EXPECT_EQ(s.Focused(), "(none)");
+  EXPECT_EQ(s.Focused(), "Ok");
   dialog.SetActive(false);
 
   s.Apply(FocusCommand::Previous);
@@ -286,6 +294,123 @@ TEST(UiFocus, TakesTheFlightKeysUnlessAFlightIsUnderWay) {
     s.Update();
     EXPECT_EQ(s.focus.TakesFlightKeys(), c.takesFlightKeys);
   }
+}
+
+// A pause dialog over a HUD button; each button counts its own presses on its own object.
+struct PauseScreen : Screen {
+  GameObject& dialog = AddPanel(engine, "Pause", &canvas);
+
+  PauseScreen() {
+    AddButton(engine, "PauseButton", {1200, 660}, &canvas);
+    const std::pair<const char*, float> column[] = {
+        {"Settings", 460.0f}, {"Resume", 360.0f}, {"Quit", 260.0f}};
+    for (const auto& [name, y] : column) {
+      tw::Button& b = AddButton(engine, name, {640, y}, &dialog);
+      b.press = {Bind(b.Object(), "Down")};
+      AddCounter(b.Object());
+    }
+    dialog.SetActive(false);
+  }
+  int Presses(const std::string& name) {
+    return Find(("Pause/" + name).c_str()).GetComponent<PressCounter>()->downs;
+  }
+};
+
+// A dialog opens with its default button focused (the one its Dialog names, else its first):
+// one press answers it, also after a click, when the focus is not drawn until a key is used. The
+// focus comes back to the default each time the dialog opens.
+TEST(UiFocus, ADialogOpensOnItsDefaultButtonAndOnePressAnswersIt) {
+  struct Case {
+    const char* name;
+    bool namesADefault;
+    bool clickedBefore;
+    const char* answered;
+  };
+  const Case cases[] = {
+      {"its default", true, false, "Resume"},
+      {"no default named: its first button", false, false, "Settings"},
+      {"after a click", true, true, "Resume"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PauseScreen s;
+    if (c.namesADefault)
+      s.dialog.AddComponent<tw::Dialog>().defaultButton =
+          s.Find("Pause/Resume").GetComponent<tw::Button>();
+    s.Apply(FocusCommand::Next);  // the keyboard is in use: the HUD button shows the focus
+    if (c.clickedBefore) s.focus.Clear();
+    s.dialog.SetActive(true);
+    s.Update();
+    EXPECT_EQ(s.Focused(), c.answered);
+    EXPECT_EQ(s.focus.Shown(), !c.clickedBefore);
+    s.Apply(FocusCommand::Press);
+    EXPECT_EQ(s.Presses(c.answered), 1);
+    s.Apply(FocusCommand::Release);
+
+    s.Apply(FocusCommand::Down);  // moved away, then the dialog closes and opens again
+    s.dialog.SetActive(false);
+    s.Update();
+    s.dialog.SetActive(true);
+    s.Update();
+    EXPECT_EQ(s.Focused(), c.answered);
+  }
+}
+
+// A question whose answer must be the player's own (the ads' consent) comes up with nothing
+// focused: a key held or mashed from before answers nothing, the first key shows the focus on the
+// first button, and only the press after that answers.
+TEST(UiFocus, ADialogLeavingTheChoiceOpenFocusesNothingUntilAKeyIsUsed) {
+  PauseScreen s;
+  s.dialog.AddComponent<tw::Dialog>().leavesChoiceOpen = true;
+  s.dialog.SetActive(true);
+  s.Update();
+  EXPECT_EQ(s.Focused(), "(none)");
+  s.Apply(FocusCommand::Press);
+  s.Apply(FocusCommand::Release);
+  EXPECT_EQ(s.Presses("Settings"), 0);
+  EXPECT_EQ(s.Focused(), "Settings");
+  s.Apply(FocusCommand::Press);
+  EXPECT_EQ(s.Presses("Settings"), 1);
+}
+
+// A press key answers a dialog only once the dialog has been at the front for its key delay
+// (0.25 s unless its Dialog says otherwise; an objective asks 1 s): keys pressed while a level
+// loaded, or twice for the dialog before, do not answer it unseen. The pointer is not held to the
+// delay: only a press that began before the dialog came up is refused.
+TEST(UiFocus, KeysAnswerADialogOnlyAfterItsKeyDelay) {
+  struct Case {
+    const char* name;
+    float keyDelay;  // negative: no Dialog component
+    double pressedAfter;
+    bool answered;
+  };
+  const Case cases[] = {
+      {"in the frame it comes up (keys mashed during a load)", 1.0f, 0.0, false},
+      {"within its delay", 1.0f, 0.9, false},
+      {"after its delay", 1.0f, 1.0, true},
+      {"the default delay: too soon", -1.0f, 0.2, false},
+      {"the default delay: in time", -1.0f, 0.3, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PauseScreen s;
+    if (c.keyDelay >= 0.0f) s.dialog.AddComponent<tw::Dialog>().keyDelay = c.keyDelay;
+    s.dialog.SetActive(true);
+    s.Update();
+    s.now += c.pressedAfter;
+    s.ApplyNow(FocusCommand::Press);
+    EXPECT_EQ(s.Focused(), "Settings");
+    EXPECT_EQ(s.Presses("Settings"), c.answered ? 1 : 0);
+  }
+
+  PauseScreen s;
+  s.dialog.SetActive(true);
+  s.Update();
+  const tw::GameObject& resume = s.Find("Pause/Resume");
+  EXPECT_FALSE(s.focus.TakesPointerPress(resume, s.now - 0.5));  // pressed during the load
+  EXPECT_FALSE(s.focus.TakesPointerPress(resume, s.now));
+  EXPECT_TRUE(s.focus.TakesPointerPress(resume, s.now + 0.01));
+  EXPECT_TRUE(s.focus.TakesPointerPress(s.Find("PauseButton"), s.now - 0.5));  // not the dialog's
 }
 
 }  // namespace

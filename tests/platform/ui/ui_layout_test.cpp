@@ -7,6 +7,7 @@
 #include "platform/core/engine_host.h"
 #include "platform/core/game_object.h"
 #include "platform/render/camera.h"
+#include "platform/ui/below_banner.h"
 #include "platform/ui/instruments.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_rect.h"
@@ -140,5 +141,34 @@ TEST(UiLayout, WorldMarkerPinsToItsPointOrHoldsAtTheEdgeTowardsIt) {
     EXPECT_NEAR(centre.y, c.centre.y, 0.5);
     EXPECT_NEAR(m->pointing.x, c.pointing.x, 1e-3);
     EXPECT_NEAR(m->pointing.y, c.pointing.y, 1e-3);
+  }
+}
+
+// A menu under BelowBanner lays out in the screen less the banner's strip along the top: a title
+// at the top comes down below the strip, one at the bottom keeps its place, and the layout
+// shrinks to fit the height that is left instead of running off the bottom.
+TEST(UiLayout, BelowBannerKeepsTheBannerStripFree) {
+  struct Case {
+    glm::vec2 window;
+    float titleTop, titleWidth, buttonBottom;  // pixels
+  };
+  const Case cases[] = {
+      {{1280, 720}, 65.22f, 922.22f, 710.78f},  // 664 of 720 units left: 0.922 of the size
+      {{800, 480}, 41.18f, 618.06f, 473.82f},   // taller in units: 712 of 768 left, 0.989
+  };
+  tw::EngineHost engine;
+  GameObject& canvas = engine.CreateObject("Canvas");
+  canvas.AddComponent<tw::BelowBanner>();
+  GameObject& title = AddWidget(engine, "Title", {0.5f, 1}, {1000, 90}, {0, -55}, &canvas);
+  GameObject& button = AddWidget(engine, "Button", {0.5f, 0}, {200, 60}, {0, 40}, &canvas);
+  for (const Case& c : cases) {
+    std::vector<UiItem> items;
+    tw::LayoutUi(engine, c.window, items);
+    const UiItem* t = ItemOf(items, title);
+    const UiItem* b = ItemOf(items, button);
+    ASSERT_TRUE(t && b);
+    EXPECT_NEAR(t->min.y, c.titleTop, 0.02) << c.window.x;
+    EXPECT_NEAR(t->max.x - t->min.x, c.titleWidth, 0.02) << c.window.x;
+    EXPECT_NEAR(b->max.y, c.buttonBottom, 0.02) << c.window.x;
   }
 }

@@ -14,11 +14,13 @@ const ActionBinding kBindings[] = {
     {Action::ThrottleUp,
      "throttle up",
      {SDL_SCANCODE_R, SDL_SCANCODE_PAGEUP},
-     {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, SDL_CONTROLLER_BUTTON_DPAD_UP}},
+     {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, SDL_CONTROLLER_BUTTON_DPAD_UP},
+     SDL_CONTROLLER_AXIS_TRIGGERRIGHT},
     {Action::ThrottleDown,
      "throttle down",
      {SDL_SCANCODE_F, SDL_SCANCODE_PAGEDOWN},
-     {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_DPAD_DOWN}},
+     {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_DPAD_DOWN},
+     SDL_CONTROLLER_AXIS_TRIGGERLEFT},
     {Action::YawLeft,
      "yaw left",
      {SDL_SCANCODE_Q, SDL_SCANCODE_COMMA},
@@ -202,7 +204,12 @@ std::string JoinButtonNames(std::span<const SDL_GameControllerButton> buttons) {
 }  // namespace
 
 std::string ButtonNames(const ActionBinding& binding) {
-  return JoinButtonNames(binding.buttons);
+  std::string names = JoinButtonNames(binding.buttons);
+  const char* trigger = binding.trigger == SDL_CONTROLLER_AXIS_TRIGGERRIGHT  ? "RT"
+                        : binding.trigger == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? "LT"
+                                                                             : nullptr;
+  if (trigger) names += names.empty() ? trigger : std::string(", ") + trigger;
+  return names;
 }
 
 std::string ButtonNames(const FocusBinding& binding) {

@@ -17,6 +17,8 @@ struct ActionBinding {
   const char* what;  // for the help overlay
   std::array<SDL_Scancode, 2> keys;
   std::array<SDL_GameControllerButton, 2> buttons;
+  // A gamepad trigger that pushes the action as far as it is pressed.
+  SDL_GameControllerAxis trigger = SDL_CONTROLLER_AXIS_INVALID;
 };
 
 std::span<const ActionBinding> ActionBindings();
@@ -50,7 +52,7 @@ const TiltKeys& TiltKeyBindings();
 bool IsFlightKey(SDL_Scancode key);
 bool IsFlightButton(SDL_GameControllerButton button);
 
-// "Page Up, R", "DPad Up, RB": for the help overlay.
+// "Page Up, R", "RB, D-pad up, RT": for the help overlay.
 std::string KeyNames(const ActionBinding& binding);
 std::string ButtonNames(const ActionBinding& binding);
 std::string KeyNames(const FocusBinding& binding);

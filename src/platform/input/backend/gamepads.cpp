@@ -66,6 +66,13 @@ glm::vec2 Gamepads::LeftStick() const {
   return glm::clamp(sum, -1.0f, 1.0f);
 }
 
+float Gamepads::Trigger(SDL_GameControllerAxis trigger) const {
+  if (trigger == SDL_CONTROLLER_AXIS_INVALID) return 0.0f;
+  float most = 0.0f;
+  for (const Pad& p : pads_) most = std::max(most, Axis(p.controller, trigger));
+  return most;
+}
+
 std::optional<glm::vec3> Gamepads::Accelerometer() const {
   for (const Pad& p : pads_) {
     if (!p.hasSensor) continue;

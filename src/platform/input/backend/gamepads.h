@@ -22,6 +22,8 @@ class Gamepads {
   bool ButtonHeld(SDL_GameControllerButton button) const;
   // -1 to 1 on each axis, x right, y up, with a dead zone.
   glm::vec2 LeftStick() const;
+  // 0 to 1, the furthest any controller's trigger is pressed past a dead zone.
+  float Trigger(SDL_GameControllerAxis trigger) const;
   // The first controller's motion sensor in the game's accelerometer axes, in g.
   std::optional<glm::vec3> Accelerometer() const;
 

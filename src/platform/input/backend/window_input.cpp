@@ -141,7 +141,8 @@ void WindowInput::UpdateHeld(Engine& engine) {
       held = held || (k != SDL_SCANCODE_UNKNOWN && k < count && keys[k] && !TakenByUi(k));
     for (SDL_GameControllerButton button : b.buttons)
       held = held || (gamepads_.ButtonHeld(button) && !TakenByUi(button));
-    engine.Input().SetActionHeld(b.action, held && !coveredByAd_);
+    const float amount = held ? 1.0f : gamepads_.Trigger(b.trigger);
+    engine.Input().SetActionAmount(b.action, coveredByAd_ ? 0.0f : amount);
   }
 }
 

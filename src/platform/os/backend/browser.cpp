@@ -1,7 +1,10 @@
 #include "platform/os/browser.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 #include "platform/core/log.h"
 #include "platform/os/backend/sdl_library.h"
@@ -11,6 +14,7 @@ namespace {
 
 struct BrowserState {
   bool logOnly = false;
+  bool noBrowser = false;
   std::string lastLink;
 };
 
@@ -51,6 +55,30 @@ std::string Printable(std::string_view url) {
   return out;
 }
 
+// On the Linux desktop SDL hands the link to xdg-open in a process of its own and reports success
+// whether or not that exists, so it is looked for on the PATH first, as the exec would.
+bool OpenerFound() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  const char* path = std::getenv("PATH");
+  std::string_view dirs = path ? path : "";
+  while (!dirs.empty()) {
+    const size_t colon = std::min(dirs.find(':'), dirs.size());
+    const std::string_view dir = dirs.substr(0, colon);
+    const std::string opener = std::string(dir.empty() ? "." : dir) + "/xdg-open";
+    if (access(opener.c_str(), X_OK) == 0) return true;
+    dirs.remove_prefix(std::min(colon + 1, dirs.size()));
+  }
+  return false;
+#else
+  return true;  // the system's own call answers for itself
+#endif
+}
+
+LinkResult NoBrowser(std::string_view url) {
+  LogError("no browser found to open " + std::string(url));
+  return LinkResult::kNoBrowser;
+}
+
 }  // namespace
 
 bool IsWebLink(std::string_view url) {
@@ -64,31 +92,37 @@ bool IsWebLink(std::string_view url) {
   return !rest.empty() && rest.front() != '/' && !HasUnsafeCharacter(url);
 }
 
-bool OpenLink(std::string_view url) {
+LinkResult OpenLink(std::string_view url) {
   State().lastLink = std::string(url);
   if (!IsWebLink(url)) {
     LogError("refused to open \"" + Printable(url) + "\": only http and https links are opened");
-    return false;
+    return LinkResult::kRefused;
   }
   Log("open link " + std::string(url));
-  if (State().logOnly) return true;
+  if (State().noBrowser) return NoBrowser(url);
+  if (State().logOnly) return LinkResult::kOpened;
+  if (!OpenerFound()) return NoBrowser(url);
   // SDL starts the platform's opener (xdg-open, open, the Android or iOS intent) without a shell
   // and does not wait for the browser.
   std::string error;
   const SdlLibrary* sdl = LoadSdl(error);
   if (!sdl) {
     LogError("could not open the link: cannot load SDL (" + error + ")");
-    return false;
+    return LinkResult::kNoBrowser;
   }
   if (sdl->OpenURL(State().lastLink.c_str()) != 0) {
     LogError(std::string("could not open the link: ") + sdl->GetError());
-    return false;
+    return LinkResult::kNoBrowser;
   }
-  return true;
+  return LinkResult::kOpened;
 }
 
 void SetLinksLogOnly(bool logOnly) {
   State().logOnly = logOnly;
+}
+
+void SetNoBrowser(bool none) {
+  State().noBrowser = none;
 }
 
 const std::string& LastLinkAsked() {

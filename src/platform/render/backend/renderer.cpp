@@ -244,7 +244,8 @@ void Renderer::Draw(const Engine& engine, int width, int height) {
 void Renderer::DrawScene(int width, int height) {
   glm::vec4 sky = view_.camera ? view_.camera->skyColor : glm::vec4(0.55f, 0.75f, 0.95f, 1.0f);
   glViewport(0, 0, width, height);
-  glClearColor(sky.r, sky.g, sky.b, 1.0f);
+  glClearColor(sky.r, sky.g, sky.b, sky.a);
+  skyTransparent_ = sky.a < 1.0f;
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   drawCalls_ = 0;
   if (!view_.camera || width <= 0 || height <= 0) return;

@@ -34,6 +34,9 @@ class Renderer {
   void SetRenderScale(float scale);
   float RenderScale() const { return renderScale_; }
   int DrawCallsLastFrame() const { return drawCalls_; }
+  // The last frame's camera clears to a see-through sky (its alpha below 1): what is drawn over
+  // nothing stays transparent, as for the game's icons.
+  bool SkyWasTransparent() const { return skyTransparent_; }
 
  private:
   struct GpuMesh {
@@ -74,6 +77,7 @@ class Renderer {
   SkyRenderer sky_;
   Mesh treeCrown_, treeTrunk_, shadowDisc_;
   int drawCalls_ = 0;
+  bool skyTransparent_ = false;
   float renderScale_ = 1.0f;
   uint32_t target_ = 0, targetColor_ = 0, targetDepth_ = 0;  // the scaled 3D pass
   int targetWidth_ = 0, targetHeight_ = 0;

@@ -26,6 +26,9 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
   }
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  // Offscreen pictures may keep a see-through sky (the icons); a window on screen has no use for
+  // an alpha channel, and some desktops would show through it.
+  if (settings.offscreen) SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
   w->window_ = SDL_CreateWindow(
       "Tiltwing", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width, settings.height,
       SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

@@ -21,9 +21,12 @@ ImFont* LoadFont() {
   // Glyphs this large need no sub-pixel copies.
   ImFontConfig config;
   config.OversampleH = 1;
+  // Latin, and the tick a completed level shows.
+  static const ImWchar kGlyphs[] = {0x0020, 0x00FF, 0x2714, 0x2714, 0};
   for (const char* file : kFontFiles)
     if (std::filesystem::exists(file))
-      if (ImFont* font = io.Fonts->AddFontFromFileTTF(file, kFontPixels, &config)) return font;
+      if (ImFont* font = io.Fonts->AddFontFromFileTTF(file, kFontPixels, &config, kGlyphs))
+        return font;
   return io.Fonts->AddFontDefault();
 }
 
@@ -34,6 +37,11 @@ ImFont* CreateContext() {
   io.IniFilename = nullptr;
   io.LogFilename = nullptr;
   return LoadFont();
+}
+
+// Events are stamped on SDL's tick clock as they are read; the widgets compare them with it.
+double Seconds(Uint32 ticks) {
+  return ticks / 1000.0;
 }
 
 }  // namespace
@@ -54,13 +62,14 @@ UiRenderer::~UiRenderer() {
 
 void UiRenderer::ProcessEvent(const SDL_Event& event) {
   ImGui_ImplSDL2_ProcessEvent(&event);
-  if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_FINGERDOWN) widgets_.ClearFocus();
+  if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_FINGERDOWN)
+    widgets_.PointerDown(Seconds(event.common.timestamp));
 }
 
 void UiRenderer::Draw(Engine& engine, bool showHelp) {
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
-  widgets_.Run(engine, showHelp);
+  widgets_.Run(engine, showHelp, Seconds(SDL_GetTicks()));
   ImGui::Render();
   draw_->Draw(*ImGui::GetDrawData());
 }

@@ -10,6 +10,7 @@
 #include <glm/trigonometric.hpp>
 
 #include "platform/ads/ad_networks.h"
+#include "platform/ads/banner_strip.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -204,7 +205,7 @@ void DragSlider(const UiItem& item, Slider& slider) {
 
 }  // namespace
 
-void UiWidgets::Run(Engine& engine, bool showHelp) {
+void UiWidgets::Run(Engine& engine, bool showHelp, double now) {
   const ImVec2 display = ImGui::GetIO().DisplaySize;
   const bool coveredByAd = engine.Ads().FullScreenShowing();
   if (coveredByAd) {
@@ -215,7 +216,7 @@ void UiWidgets::Run(Engine& engine, bool showHelp) {
     focusQueue_.clear();
     heldButton_ = nullptr;
   }
-  ApplyFocusQueue(engine);
+  ApplyFocusQueue(engine, now);
 
   ImGui::SetNextWindowPos(ImVec2(0, 0));
   ImGui::SetNextWindowSize(display);
@@ -226,31 +227,41 @@ void UiWidgets::Run(Engine& engine, bool showHelp) {
                    ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
                    ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoNav);
   DrawWidgets();
+  buttonReleased_ = false;
   if (coveredByAd)
     pointerOnWidget_ = true;
   else
     Interact();
   DrawAds(engine);
+  // Said in the log like the presses: a click on no button, behind a dialog's panel, under a
+  // full-screen ad, or on a button not taking it yet, has reached the game and done nothing.
+  if (ImGui::IsMouseReleased(ImGuiMouseButton_Left) && !buttonReleased_)
+    Log("ui: a click reached no button");
   ImGui::End();
   ImGui::PopStyleVar(2);
   if (showHelp) DrawHelp();
-  DrawNotice(engine.GetPrefs().SaveProblem());
+  // Below a banner along the top, so that neither hides the other.
+  const float top = DrawNotice(engine.GetPrefs().SaveProblem(), TopBannerBottom(engine));
+  DrawNotice(engine.Notice(), top);
 }
 
-void UiWidgets::Layout(Engine& engine) {
+void UiWidgets::Layout(Engine& engine, double now) {
   const ImVec2 display = ImGui::GetIO().DisplaySize;
   LayoutUi(engine, {display.x, display.y}, items_);
-  focus_.Update(items_, {display.x, display.y}, engine.GetTime().timeScale > 0.0);
+  // Under a full-screen ad nothing of the game is reachable; the dialog it covered comes up anew.
+  static const std::vector<UiItem> kNothing;
+  focus_.Update(engine.Ads().FullScreenShowing() ? kNothing : items_, {display.x, display.y},
+                engine.GetTime().timeScale > 0.0, now);
 }
 
 // A press may open or close a dialog: each key acts on the widgets as the one before left them.
-void UiWidgets::ApplyFocusQueue(Engine& engine) {
+void UiWidgets::ApplyFocusQueue(Engine& engine, double now) {
   for (FocusCommand command : focusQueue_) {
-    Layout(engine);
+    Layout(engine, now);
     focus_.Apply(command);
   }
   focusQueue_.clear();
-  Layout(engine);
+  Layout(engine, now);
 }
 
 void UiWidgets::DrawWidgets() {
@@ -260,12 +271,13 @@ void UiWidgets::DrawWidgets() {
     const Button* button = object.GetComponent<Button>();
     const bool held = heldButton_ == &object || focus_.HeldDown(object);
     const bool hovered = !held && hoveredButton_ == &object;
-    const float dim = !button                       ? 1.0f
-                      : !button->interactable       ? 0.5f
-                      : held                        ? 0.7f
-                      : focus_.Focused() == &object ? 1.3f
-                      : hovered                     ? 1.15f
-                                                    : 1.0f;
+    const bool focused = focus_.Shown() && focus_.Focused() == &object;
+    const float dim = !button                 ? 1.0f
+                      : !button->interactable ? 0.5f
+                      : held                  ? 0.7f
+                      : focused               ? 1.3f
+                      : hovered               ? 1.15f
+                                              : 1.0f;
     if (const Image* image = object.GetComponent<Image>()) DrawImage(draw, item, *image, dim);
     if (button && button->interactable && (held || hovered)) DrawTouchRim(draw, item, held);
     if (const Horizon* horizon = object.GetComponent<Horizon>()) DrawHorizon(draw, item, *horizon);
@@ -280,6 +292,7 @@ void UiWidgets::DrawWidgets() {
 // Over everything, so that nothing drawn later hides where the focus is: a white ring with a dark
 // rim, plain on any colour of button and background.
 void UiWidgets::DrawFocusRing(ImDrawList& draw) {
+  if (!focus_.Shown()) return;
   for (const UiItem& item : focus_.Reachable()) {
     if (item.object != focus_.Focused()) continue;
     const float k = item.scale, round = 6.0f * k;
@@ -313,16 +326,22 @@ void UiWidgets::Interact() {
     pointerOnWidgetBefore = pointerOnWidgetBefore || ImGui::IsItemHovered();
     // A binding may switch widgets off or change the scene: widgets below re-check.
     if (!object.ActiveInHierarchy()) continue;
+    if (button && activated)
+      refusedButton_ = focus_.TakesPointerPress(object, pointerDownAt_) ? nullptr : &object;
+    const bool refused = refusedButton_ == &object;
     // Said in the log, as the keys' presses are (ui_focus.h).
-    if (button && activated) {
+    if (button && activated && !refused) {
       Log("ui: pressed " + object.Path());
       button->Press();
     }
-    if (button && deactivated) {
+    if (button && deactivated && !refused) {
       Log("ui: released " + object.Path());
+      buttonReleased_ = true;
       button->Release();
     }
+    if (deactivated && refused) refusedButton_ = nullptr;
     if (slider && ImGui::IsItemActive()) DragSlider(*it, *slider);
+    if (slider && deactivated) slider->LetGo();
   }
   heldButton_ = held;
   hoveredButton_ = hovered;
@@ -353,19 +372,17 @@ void CentredText(ImDrawList& draw, ImFont* font, float size, glm::vec2 centre, c
                IM_COL32(255, 255, 255, 255), text);
 }
 
-// A banner's strip for its network's position names ("top", "bottom left", "centre", ...).
-void BannerRect(const std::string& position, bool fullWidth, glm::vec2 display, float k,
-                glm::vec2& min, glm::vec2& max) {
-  const glm::vec2 size(fullWidth ? display.x : std::min(display.x, 728.0f * k), 56.0f * k);
-  const bool top = position.find("bottom") == std::string::npos &&
-                   (position.find("top") != std::string::npos || position == "custom");
-  const bool bottom = position.find("bottom") != std::string::npos;
-  const float x = position.find("left") != std::string::npos    ? 0.0f
-                  : position.find("right") != std::string::npos ? display.x - size.x
-                                                                : (display.x - size.x) * 0.5f;
-  const float y = top ? 0.0f : bottom ? display.y - size.y : (display.y - size.y) * 0.5f;
-  min = {x, y};
-  max = min + size;
+// Calls `f(network, strip)` for every banner on screen, in the window's pixels.
+template <class F>
+void ForEachBanner(Engine& engine, F&& f) {
+  const ImVec2 d = ImGui::GetIO().DisplaySize;
+  const glm::vec2 display(d.x, d.y);
+  const float k = CanvasFor(display).pixelsPerUnit;
+  for (int n = 0; n < kAdNetworkCount; ++n) {
+    const AdNetwork network = static_cast<AdNetwork>(n);
+    const BannerOnScreen& banner = engine.Ads().Banner(network);
+    if (banner.shown) f(network, BannerStrip(network, banner.position, display, k));
+  }
 }
 
 }  // namespace
@@ -376,21 +393,23 @@ void UiWidgets::DrawAds(Engine& engine) {
   if (engine.Ads().FullScreenShowing()) DrawFullScreenAd(engine, draw);
 }
 
+float UiWidgets::TopBannerBottom(Engine& engine) const {
+  float bottom = 0.0f;
+  ForEachBanner(engine, [&](AdNetwork, const ScreenRect& strip) {
+    if (strip.min.y <= 0.0f) bottom = std::max(bottom, strip.max.y);
+  });
+  return bottom;
+}
+
 void UiWidgets::DrawBanners(Engine& engine, ImDrawList& draw) {
   const ImVec2 d = ImGui::GetIO().DisplaySize;
-  const glm::vec2 display(d.x, d.y);
-  const float k = CanvasFor(display).pixelsPerUnit;
-  for (int n = 0; n < kAdNetworkCount; ++n) {
-    const AdNetwork network = static_cast<AdNetwork>(n);
-    const BannerOnScreen& banner = engine.Ads().Banner(network);
-    if (!banner.shown) continue;
-    glm::vec2 min, max;
-    BannerRect(banner.position, network == AdNetwork::Admob, display, k, min, max);
-    draw.AddRectFilled(V(min), V(max), NetworkColor(network));
+  const float k = CanvasFor(glm::vec2(d.x, d.y)).pixelsPerUnit;
+  ForEachBanner(engine, [&](AdNetwork network, const ScreenRect& strip) {
+    draw.AddRectFilled(V(strip.min), V(strip.max), NetworkColor(network));
     char text[64];
     std::snprintf(text, sizeof text, "%s  -  Test ad", AdNetworkTitle(network));
-    CentredText(draw, font_, 26.0f * k, 0.5f * (min + max), text);
-  }
+    CentredText(draw, font_, 26.0f * k, 0.5f * (strip.min + strip.max), text);
+  });
 }
 
 void UiWidgets::DrawFullScreenAd(Engine& engine, ImDrawList& draw) {
@@ -414,17 +433,9 @@ void UiWidgets::DrawFullScreenAd(Engine& engine, ImDrawList& draw) {
     std::snprintf(text, sizeof text, "%s",
                   ad.kind == AdKind::Rewarded ? "Rewarded video: done" : "Interstitial");
   CentredText(draw, font_, 32.0f * k, centre + glm::vec2(0, 40.0f * k), text);
-  // A click anywhere but on the close button reaches nothing: said in the log, for the tests of a
-  // real window.
-  const bool closeShown = ads.CloseButtonShown();
+  if (!ads.CloseButtonShown()) return;
   const glm::vec2 size(180.0f * k, 64.0f * k);
   const glm::vec2 min(display.x - size.x - 24.0f * k, 24.0f * k);
-  const ImVec2 mouse = ImGui::GetIO().MousePos;
-  const bool onClose = closeShown && mouse.x >= min.x && mouse.y >= min.y &&
-                       mouse.x < min.x + size.x && mouse.y < min.y + size.y;
-  if (ImGui::IsMouseReleased(ImGuiMouseButton_Left) && !onClose)
-    Log("ui: the full-screen ad kept a click from the game");
-  if (!closeShown) return;
   draw.AddRectFilled(V(min), V(min + size), IM_COL32(235, 235, 235, 255), 8.0f * k);
   const ImVec2 extent = font_->CalcTextSizeA(30.0f * k, FLT_MAX, 0.0f, "Close");
   const glm::vec2 c = min + 0.5f * size;
@@ -432,25 +443,31 @@ void UiWidgets::DrawFullScreenAd(Engine& engine, ImDrawList& draw) {
                IM_COL32(20, 20, 20, 255), "Close");
   ImGui::SetCursorScreenPos(V(min));
   ImGui::InvisibleButton("##adclose", V(size));
-  if (ImGui::IsItemDeactivated() && ImGui::IsItemHovered()) ads.CloseFullScreen(false);
+  if (ImGui::IsItemDeactivated() && ImGui::IsItemHovered()) {
+    Log("ui: released the full-screen ad's close button");
+    buttonReleased_ = true;
+    ads.CloseFullScreen(false);
+  }
 }
 
-void UiWidgets::DrawNotice(const std::string& text) {
-  if (text.empty()) return;
+float UiWidgets::DrawNotice(std::string_view text, float top) {
+  if (text.empty()) return top;
   // Drawn straight into the foreground: visible from the first frame, over every dialog, and
   // never taking a press from the buttons under it.
   const ImVec2 display = ImGui::GetIO().DisplaySize;
   ImFont* font = ImGui::GetFont();
   const float size = font->FontSize * 0.35f * std::max(1.0f, display.y / kReferenceHeight);
   const float wrap = display.x * 0.8f;
-  const ImVec2 textSize = font->CalcTextSizeA(size, FLT_MAX, wrap, text.c_str());
+  const char* end = text.data() + text.size();
+  const ImVec2 textSize = font->CalcTextSizeA(size, FLT_MAX, wrap, text.data(), end);
   const float pad = size * 0.5f;
-  const ImVec2 min(display.x * 0.5f - textSize.x * 0.5f - pad, pad);
+  const ImVec2 min(display.x * 0.5f - textSize.x * 0.5f - pad, top + pad);
   const ImVec2 max(min.x + textSize.x + 2.0f * pad, min.y + textSize.y + 2.0f * pad);
   ImDrawList& draw = *ImGui::GetForegroundDrawList();
   draw.AddRectFilled(min, max, IM_COL32(20, 20, 20, 220), pad);
   draw.AddText(font, size, ImVec2(min.x + pad, min.y + pad), IM_COL32(255, 215, 110, 255),
-               text.c_str(), nullptr, wrap);
+               text.data(), end, wrap);
+  return max.y;
 }
 
 void UiWidgets::DrawHelp() {
