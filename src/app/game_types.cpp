@@ -12,6 +12,7 @@
 #include "controls/throttle_readout.h"
 #include "level/aeroplane_controller.h"
 #include "level/air_craft_working.h"
+#include "level/brake_cue.h"
 #include "level/game_complete_script.h"
 #include "level/goal_marker.h"
 #include "level/lesson_hints.h"
@@ -102,6 +103,7 @@ void RegisterGameTypes() {
   r.Register<rotateTyres>("rotateTyres");
   r.Register<starRotation>("starRotation");
   r.Register<GoalMarker>("GoalMarker");
+  r.Register<BrakeCue>("BrakeCue");
   r.Register<SettingsScreen>("SettingsScreen");
   r.Register<SoundVolumes>("SoundVolumes");
   r.Register<AttitudeIndicator>("AttitudeIndicator");

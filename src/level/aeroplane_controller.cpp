@@ -24,6 +24,11 @@ constexpr glm::vec3 kRight{1.0f, 0.0f, 0.0f};
 constexpr float kNoDirection = 1e-12f;
 // The wheels roll freely on the runway with this much torque.
 constexpr float kFreeRollTorque = 0.18f;
+// The world's units are metres; the altitude readout says feet.
+constexpr double kFeetPerMetre = 3.28084;
+// The aircraft's origin is the bottom of its wheels, which sink a little into the ground: the
+// readout's ray starts this far above it, so that it starts above the ground too.
+constexpr float kReadoutRayLift = 1.0f;
 
 float Clamp01(float v) {
   return std::clamp(v, 0.0f, 1.0f);
@@ -203,11 +208,24 @@ void AeroplaneController::CalculateAltitude() {
 
 void AeroplaneController::UpdateAltitudeReadout() {
   if (!altitudeText || !altitudeSlider) return;
+  const float height = HeightAboveGround();
   // Far out of any level the figure would not fit an int; the label keeps its last text then.
-  const double whole = std::trunc(static_cast<double>(altitude_)) - 10.0;
-  if (whole >= 0.0 && whole < 1e9 && int(whole) != shownAltitude_) {
-    shownAltitude_ = int(whole);
+  const double feet = std::trunc(static_cast<double>(height) * kFeetPerMetre);
+  if (feet < 1e9 && int(feet) != shownAltitude_) {
+    shownAltitude_ = int(feet);
     altitudeText->text = std::to_string(shownAltitude_) + " ft";
   }
-  altitudeSlider->SetValue(altitude_ - 10.0f);
+  altitudeSlider->SetValue(height);
+}
+
+// What the pilot wants to read: the height above whatever lies under the aircraft, hills and
+// roofs included, 0 on the wheels. The flight model's own Altitude cannot say it (its ray starts
+// 10 below the aircraft and misses the ground within 10 of it), and the landing rules rely on
+// that, so the readout casts a ray of its own, down from just above the bottom of the wheels.
+float AeroplaneController::HeightAboveGround() const {
+  const glm::vec3 start = GetTransform().Position() + kWorldUp * kReadoutRayLift;
+  RayHit hit;
+  if (!GetEngine().Physics().Raycast(start, -kWorldUp, kUnlimitedRay, hit, &Object()))
+    return std::max(0.0f, GetTransform().Position().y);  // nothing below: the world's own height
+  return std::max(0.0f, hit.distance - kReadoutRayLift);
 }

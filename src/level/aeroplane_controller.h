@@ -32,7 +32,8 @@ class AeroplaneController : public tw::Behaviour {
   float m_ThrottleChangeSpeed = 0.3f;
   float m_DragIncreaseFactor = 0.001f;
 
-  // The altitude readout; an aircraft without it skips the readout.
+  // The altitude readout: the height above the ground under the aircraft, in feet, and a bar of
+  // it in metres. An aircraft without them skips the readout.
   tw::Ref<tw::Text> altitudeText;
   tw::Ref<tw::Slider> altitudeSlider;
 
@@ -67,6 +68,7 @@ class AeroplaneController : public tw::Behaviour {
   void CalculateTorque();
   void CalculateAltitude();
   void UpdateAltitudeReadout();
+  float HeightAboveGround() const;
 
   float altitude_ = 0.0f;
   int shownAltitude_ = -1;  // the readout's figure, written again only when it changes

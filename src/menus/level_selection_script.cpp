@@ -1,5 +1,7 @@
 #include "menus/level_selection_script.h"
 
+#include <algorithm>
+
 #include "ads/ads_manager.h"
 #include "menus/cash_text.h"
 #include "menus/menu_buttons.h"
@@ -37,6 +39,7 @@ void LevelSelectionScript::OnCreate() {
 void LevelSelectionScript::Start() {
   ApplyLocks();
   ShowCompleted();
+  FocusNextLevel();
   if (AdsManager* ads = AdsManager::instance) ads->ShowInterstitial_FB();
 }
 
@@ -65,6 +68,17 @@ void LevelSelectionScript::ShowCompleted() {
     else if (level < open)
       ShowDone(*levelButtons->Child(i), "");
   }
+}
+
+// Keys start on the highest open level: the one a returning player flies next.
+void LevelSelectionScript::FocusNextLevel() {
+  if (!levelButtons || levelButtons->ChildCount() == 0) return;
+  const tw::Prefs& prefs = GetEngine().GetPrefs();
+  const int open = prefs.GetInt(keys::UnlockKey(prefs.GetInt(keys::kMode)));
+  const size_t last = levelButtons->ChildCount() - 1;
+  const size_t index = std::min(static_cast<size_t>(std::max(open, 1) - 1), last);
+  if (auto* button = levelButtons->Child(index)->GetComponent<tw::Button>())
+    button->focusFirst = true;
 }
 
 void LevelSelectionScript::ShowDone(tw::GameObject& button, const std::string& cash) {

@@ -37,5 +37,6 @@ class LevelSelectionScript : public tw::Behaviour {
  private:
   void ApplyLocks();
   void ShowCompleted();
+  void FocusNextLevel();
   void ShowDone(tw::GameObject& button, const std::string& cash);
 };

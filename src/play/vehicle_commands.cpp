@@ -1,8 +1,9 @@
 // Commands for road vehicles and what a player hears and sees around them: a traffic car's
-// speed, an image's fill (a progress bar), a sound source, and how often a log line came. They
-// need only the engine.
+// speed, an image's fill (a progress bar), a readout's figure, a sound source, and how often a
+// log line came. They need only the engine.
 
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine_host.h"
@@ -55,6 +56,18 @@ Result ExpectFill(ScriptRunner& r, ScriptArgs a) {
   return Within(r, image->fillAmount, a[1], a[2]);
 }
 
+// A readout such as "412 ft" or "925 m": the number it starts with.
+Result ExpectNumber(ScriptRunner& r, ScriptArgs a) {
+  Result failed = kPassed;
+  auto* text = ComponentAt<tw::Text>(r, a[0], "Text", failed);
+  if (!text) return failed;
+  const char* begin = text->text.c_str();
+  char* end = nullptr;
+  const double seen = std::strtod(begin, &end);
+  if (end == begin) return r.Fail("saw " + Quote(text->text) + ", which starts with no number");
+  return Within(r, seen, a[1], a[2]);
+}
+
 Result ExpectSound(ScriptRunner& r, ScriptArgs a) {
   Result failed = kPassed;
   auto* source = ComponentAt<tw::AudioSource>(r, a[0], "AudioSource", failed);
@@ -98,6 +111,10 @@ std::vector<Command> VehicleCommands() {
        .usage = "expect fill PATH V TOLERANCE",
        .parse = [](ScriptArgs a) { return NumbersFrom(a, 1); },
        .run = ExpectFill},
+      {.name = "expect number",
+       .usage = "expect number PATH V TOLERANCE",
+       .parse = [](ScriptArgs a) { return NumbersFrom(a, 1); },
+       .run = ExpectNumber},
       {.name = "expect sound", .usage = "expect sound PATH CLIP|silent", .run = ExpectSound},
       {.name = "expect oneshots",
        .usage = "expect oneshots PATH N",

@@ -16,13 +16,7 @@ using tw::GameObject;
 class FlightModel : public ::testing::Test {
  protected:
   void SetUp() override {
-    GameObject& ground = engine.CreateObject("ground");
-    ground.SetActive(false);
-    auto& g = ground.AddComponent<tw::Collider>();
-    g.shape = tw::ColliderShape::Mesh;
-    g.vertices = {{-5000, 0, -5000}, {5000, 0, -5000}, {5000, 0, 5000}, {-5000, 0, 5000}};
-    g.triangles = {0, 2, 1, 0, 3, 2};
-    ground.SetActive(true);
+    FlatGround(engine, 5000);
     plane.GetTransform().SetPosition({0, 500, 0});
     auto& airframe = plane.AddComponent<tw::Collider>();  // an airframe's inertia
     airframe.size = {8, 1.5f, 10};
@@ -157,7 +151,18 @@ TEST_F(FlightModel, MovingAlongTheWingsGivesNoLiftAndNoNaN) {
   EXPECT_NEAR(v.y, 0.0f, 1e-4f);
 }
 
+// The model's altitude keeps its rule, which the landing rules read: 10 more than the way down
+// from 10 below the aircraft, or the world height when that ray starts under the ground. The
+// readout says what a pilot needs: the height above what lies below, hills included, in feet, 0 on
+// the wheels; its bar gets the same height in metres.
 TEST_F(FlightModel, AltitudeAndItsReadout) {
+  GameObject& hill = engine.CreateObject("hill");  // a plateau 40 up, from x = 100 to 300
+  hill.SetActive(false);
+  auto& top = hill.AddComponent<tw::Collider>();
+  top.shape = tw::ColliderShape::Mesh;
+  top.vertices = {{100, 40, -100}, {300, 40, -100}, {300, 40, 100}, {100, 40, 100}};
+  top.triangles = {0, 2, 1, 0, 3, 2};
+  hill.SetActive(true);
   GameObject& hud = engine.CreateObject("hud");
   auto& label = hud.AddComponent<tw::Text>();
   auto& slider = hud.AddComponent<tw::Slider>();
@@ -167,22 +172,24 @@ TEST_F(FlightModel, AltitudeAndItsReadout) {
   model->altitudeSlider = &slider;
   NoGravity();
   const struct {
-    float height;
+    glm::vec3 at;
+    float altitude;
     const char* text;
     float slider;
   } cases[] = {
-      {125.7f, "115 ft", 115.7f},
-      {10.3f, "0 ft", 0.3f},
-      {9.5f, "0 ft", -0.5f},  // below 10 the label keeps its last text
-      {100.0f, "90 ft", 90.0f},
+      {{0, 125.7f, 0}, 125.7f, "412 ft", 125.7f},
+      {{0, 8.0f, 0}, 8.0f, "26 ft", 8.0f},      // low over the ground: it read "0 ft"
+      {{0, -0.05f, 0}, -0.05f, "0 ft", 0.0f},   // on the wheels, sunk a little into the ground
+      {{200, 45.0f, 0}, 45.0f, "16 ft", 5.0f},  // 5 above the hill, not 45
+      {{200, 150.0f, 0}, 110.0f, "360 ft", 110.0f},
   };
   for (const auto& c : cases) {
-    body->SetPosition({0, c.height, 0});
+    body->SetPosition(c.at);
     body->SetVelocity({0, 0, 0});
     Fly(1, 0, 0, 0, 0);
-    EXPECT_NEAR(model->Altitude(), c.height, 1e-3f);
-    EXPECT_EQ(label.text, c.text) << c.height;
-    EXPECT_NEAR(slider.Value(), c.slider, 1e-3f) << c.height;
+    EXPECT_NEAR(model->Altitude(), c.altitude, 1e-3f) << c.at.x << " " << c.at.y;
+    EXPECT_EQ(label.text, c.text) << c.at.x << " " << c.at.y;
+    EXPECT_NEAR(slider.Value(), c.slider, 1e-3f) << c.at.x << " " << c.at.y;
   }
 }
 

@@ -1,13 +1,15 @@
 #pragma once
-// Device input as the game reads it: the Back key, the accelerometer and which of the player's
-// actions (action_bindings.h) are held. The window (or the headless driver) feeds it between
-// frames.
+// Device input as the game reads it: the Back key, the accelerometer, which of the player's
+// actions (action_bindings.h) are held and what they are called on the player's device. The
+// window (or the headless driver) feeds it between frames.
 
 #include <algorithm>
 #include <array>
 #include <bitset>
 #include <glm/vec3.hpp>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "platform/core/actions.h"
 
@@ -26,6 +28,12 @@ class DeviceInput {
   bool AnyActionHeld() const { return held_.any(); }
   // How far the action is pushed, 0 to 1: 1 for a key or a button, a trigger's travel.
   float ActionAmount(Action action) const { return amount_[static_cast<size_t>(action)]; }
+  // What the player presses for `action` on what they last played with, as the window's table of
+  // bindings names it: "Space" at the keyboard, "A" on a gamepad. Empty while they play on the
+  // screen (touch or the mouse), and with no window: then the on-screen control is the one.
+  const std::string& ControlName(Action action) const {
+    return controlNames_[static_cast<size_t>(action)];
+  }
 
   void PressBack() { backDown_ = true; }
   void SetActionHeld(Action action, bool held) { SetActionAmount(action, held ? 1.0f : 0.0f); }
@@ -33,6 +41,9 @@ class DeviceInput {
     const auto i = static_cast<size_t>(action);
     amount_[i] = amount > 0.0f ? std::min(amount, 1.0f) : 0.0f;  // a NaN is not held
     held_[i] = amount_[i] > 0.0f;
+  }
+  void SetControlName(Action action, std::string name) {
+    controlNames_[static_cast<size_t>(action)] = std::move(name);
   }
   void SetAcceleration(const glm::vec3& g) { acceleration_ = g; }
   // A reading from outside the player's hands (a play script's tilt, the autopilot) wins over the
@@ -47,6 +58,7 @@ class DeviceInput {
   std::optional<glm::vec3> heldAcceleration_;
   std::bitset<kActionCount> held_;
   std::array<float, kActionCount> amount_{};
+  std::array<std::string, kActionCount> controlNames_;
 };
 
 }  // namespace tw

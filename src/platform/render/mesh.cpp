@@ -1,6 +1,7 @@
 #include "platform/render/mesh.h"
 
 #include <array>
+#include <glm/mat4x4.hpp>
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -45,6 +46,14 @@ int Mesh::SurfaceKind() const {
   for (int i = 0; i < 3; ++i)
     if (surface == kSurfaces[i]) return i;
   return 0;
+}
+
+void Mesh::WorldBox(glm::vec3& centre, glm::mat3& halfAxes) const {
+  // Every shape is centred in the box of its size (primitives.h).
+  const glm::mat4 toWorld = GetTransform().LocalToWorld();
+  centre = glm::vec3(toWorld[3]);
+  for (int axis = 0; axis < 3; ++axis)
+    halfAxes[axis] = glm::vec3(toWorld[axis]) * (0.5f * size[axis]);
 }
 
 void Mesh::OnCreate() {

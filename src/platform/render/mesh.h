@@ -12,6 +12,7 @@
 //   plane     x by z, facing +y
 //   quad      x by y, facing -z and +z
 
+#include <glm/mat3x3.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <string>
@@ -38,6 +39,8 @@ class Mesh : public Component {
 
   Shape GetShape() const;   // a box for a name that is no shape
   int SurfaceKind() const;  // 0 plain, 1 asphalt, 2 facade; plain for an unknown name
+  // The box the mesh fills in the world: its centre, and its half axes, one a column.
+  void WorldBox(glm::vec3& centre, glm::mat3& halfAxes) const;
 
  private:
   void OnCreate() override;  // reports a bad shape name once

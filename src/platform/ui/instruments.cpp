@@ -5,7 +5,8 @@ namespace tw {
 void WorldMarker::Declare(TypeBuilder<WorldMarker>& t) {
   t.Field("point", &WorldMarker::point)
       .Field("color", &WorldMarker::color)
-      .Field("edgeInset", &WorldMarker::edgeInset, {0.0, 640.0});
+      .Field("edgeInset", &WorldMarker::edgeInset, {0.0, 640.0})
+      .Field("minFrame", &WorldMarker::minFrame, {0.0f, 10000.0f});
 }
 
 void Horizon::Declare(TypeBuilder<Horizon>& t) {

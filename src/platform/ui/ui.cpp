@@ -41,7 +41,8 @@ void Image::Declare(TypeBuilder<Image>& t) {
 void Button::Declare(TypeBuilder<Button>& t) {
   t.Field("press", &Button::press)
       .Field("release", &Button::release)
-      .Field("interactable", &Button::interactable);
+      .Field("interactable", &Button::interactable)
+      .Field("focusFirst", &Button::focusFirst);
 }
 
 void Button::Press() {

@@ -50,6 +50,9 @@ class Button : public Component {
   void Press();
   void Release();
   bool interactable = true;
+  // On a screen of loose buttons (a menu), the one the keys start on: one press of Return takes
+  // the player on. A dialog names its own in its Dialog's defaultButton.
+  bool focusFirst = false;
   std::vector<Binding> press;
   std::vector<Binding> release;
 };

@@ -73,13 +73,15 @@ void UiFocus::Update(const std::vector<UiItem>& items, glm::vec2 windowPixels, b
     if (front) focused_ = FocusOnArrival();
   }
   if (FocusedIndex() < 0) focused_ = nullptr;
+  if (!focused_ && !front) focused_ = DefaultButton();  // a menu starts on its main button
 }
 
 void UiFocus::Apply(FocusCommand command) {
   if (command == FocusCommand::Release) return Release();
   if (reachable_.empty()) return;
   if (FocusedIndex() < 0) {
-    focused_ = front_ ? DefaultButton() : reachable_.front().object;
+    GameObject* preferred = DefaultButton();
+    focused_ = preferred ? preferred : reachable_.front().object;
     shown_ = true;
     return;
   }
@@ -125,23 +127,37 @@ void UiFocus::MoveInOrder(int step) {
 // The nearest button that way (screen pixels, y down), measured between the rectangles' edges
 // so that buttons of a row or a column line up however wide they are: a button lies in the
 // direction where the gap to it is larger, by the centres when the rectangles overlap. Ties go
-// to the nearer centre, then to the first drawn. None there: the focus stays.
+// to the nearer centre, then to the first drawn. None there: the nearest one on that side at all
+// (a menu's big button above a row it does not line up with), favouring those less far across.
+// None on that side either: the focus stays.
 void UiFocus::MoveToward(glm::vec2 direction) {
   const UiItem& from = reachable_[static_cast<size_t>(FocusedIndex())];
   const glm::vec2 across(-direction.y, direction.x);
-  std::pair best(std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
+  constexpr float kNone = std::numeric_limits<float>::max();
+  std::pair best(kNone, kNone);
+  float bestAside = kNone;
+  GameObject* aside = nullptr;
   for (const UiItem& item : reachable_) {
     const glm::vec2 centres = Centre(item) - Centre(from);
     const glm::vec2 gap = Gap(from, item);
     const glm::vec2 d = gap == glm::vec2(0.0f) ? centres : gap;
     const float ahead = glm::dot(d, direction);
-    if (ahead <= 0.0f || ahead < std::abs(glm::dot(d, across))) continue;
+    if (ahead <= 0.0f) continue;
+    if (ahead < std::abs(glm::dot(d, across))) {
+      const float score = glm::dot(centres, direction) + 2.0f * std::abs(glm::dot(centres, across));
+      if (glm::dot(centres, direction) > 0.0f && score < bestAside) {
+        bestAside = score;
+        aside = item.object;
+      }
+      continue;
+    }
     const std::pair score(std::abs(gap.x) + std::abs(gap.y), glm::length(centres));
     if (score < best) {
       best = score;
       focused_ = item.object;
     }
   }
+  if (best.first == kNone && aside) focused_ = aside;
 }
 
 void UiFocus::Press() {
@@ -178,7 +194,11 @@ const Dialog* UiFocus::FrontDialog() const {
 }
 
 GameObject* UiFocus::DefaultButton() const {
-  if (!front_) return nullptr;
+  if (!front_) {
+    for (const UiItem& item : reachable_)
+      if (item.object->GetComponent<Button>()->focusFirst) return item.object;
+    return nullptr;
+  }
   if (const Dialog* dialog = FrontDialog(); dialog && dialog->defaultButton)
     for (const UiItem& item : reachable_)
       if (item.object == &dialog->defaultButton->Object()) return item.object;

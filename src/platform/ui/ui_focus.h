@@ -12,7 +12,8 @@
 //
 // A dialog that comes to the front brings the focus to its default button (its Dialog's
 // defaultButton, else its first button), so one press answers it; one that leaves the choice
-// open (the ads' consent) brings none, and the first key only shows the focus. After a click or a
+// open (the ads' consent) brings none, and the first key only shows the focus. A screen of loose
+// buttons starts on the one marked `focusFirst` (a menu's main button), if any. After a click or a
 // touch the focus is not drawn until a key is used: the first move key shows it, a press key
 // presses it. A press key answers a dialog only once it has been at the front for its key delay,
 // and a pointer press only when it began after the dialog came up: what was pressed while a scene
@@ -67,8 +68,9 @@ class UiFocus {
   void Press();
   void Release();
   int FocusedIndex() const;
-  const Dialog* FrontDialog() const;   // the Dialog the front layer's buttons answer, if any
-  GameObject* DefaultButton() const;   // of the front dialog; null on the screen's layer
+  const Dialog* FrontDialog() const;  // the Dialog the front layer's buttons answer, if any
+  // Of the front dialog; on the screen's layer, the loose button marked to be focused first.
+  GameObject* DefaultButton() const;
   GameObject* FocusOnArrival() const;  // the default, or none for a dialog leaving the choice open
 
   std::vector<UiItem> reachable_;

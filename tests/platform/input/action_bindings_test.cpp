@@ -42,4 +42,25 @@ TEST(FocusBindings, KeysFindTheirCommandAndFlightKeysAreKnown) {
   EXPECT_EQ(tw::KeyNames(*tw::FocusForKey(SDL_SCANCODE_TAB, true)), "Shift+Tab");
 }
 
+// What the game tells a player to press: the first key or button of the binding.
+TEST(ActionBindings, TheFirstKeyAndButtonNameWhatToPress) {
+  const struct {
+    tw::Action action;
+    const char* key;
+    const char* button;
+  } cases[] = {
+      {tw::Action::AirBrake, "Space", "A"},
+      {tw::Action::ThrottleUp, "R", "RB"},
+      {tw::Action::Help, "F1", ""},
+  };
+  for (const auto& c : cases) {
+    const tw::ActionBinding* b = nullptr;
+    for (const tw::ActionBinding& each : tw::ActionBindings())
+      if (each.action == c.action) b = &each;
+    ASSERT_TRUE(b);
+    EXPECT_EQ(tw::FirstKeyName(*b), c.key);
+    EXPECT_EQ(tw::FirstButtonName(*b), c.button);
+  }
+}
+
 }  // namespace

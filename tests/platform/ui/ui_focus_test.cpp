@@ -163,10 +163,10 @@ TEST(UiFocus, ArrowsGoToTheNearestButtonThatWay) {
       {"Garage", Up, "Play"},   {"Play", Up, "Play"},      // nothing above: it stays
       {"Easy", Right, "Hard"},  // not Garage: it overlaps Easy's column, so it is above
       {"Hard", Left, "Easy"},   {"Easy", Left, "Easy"},
-      {"Hard", Right, "Hard"},  // Back is further below than to the right
+      {"Hard", Right, "Back"},  // further below than to the right, but the only one that side
       {"Hard", Down, "Back"},   {"Back", Up, "Hard"},
       {"Back", Left, "Easy"},   {"Hard", Up, "Garage"},
-      {"Play", Right, "Play"},
+      {"Play", Right, "Back"},  // as from a menu's big button to a row it does not line up with
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
@@ -180,6 +180,25 @@ TEST(UiFocus, ArrowsGoToTheNearestButtonThatWay) {
     while (s.Focused() != c.from) s.Apply(Next);
     s.Apply(c.move);
     EXPECT_EQ(s.Focused(), c.to);
+  }
+}
+
+// A menu starts on its main button: one press of Return takes the player on, also after the
+// pointer was used. Without a marked button nothing is focused until a key is used.
+TEST(UiFocus, AScreenStartsOnTheButtonMarkedToBeFocusedFirst) {
+  for (const bool marked : {true, false}) {
+    SCOPED_TRACE(marked ? "marked" : "none marked");
+    Screen s;
+    AddButton(s.engine, "MoreGames", {225, 56}, &s.canvas);
+    tw::Button& play = AddButton(s.engine, "Play", {640, 185}, &s.canvas);
+    PressCounter& counter = AddCounter(s.canvas);
+    play.press = {Bind(s.canvas, "Down")};
+    play.focusFirst = marked;
+    s.Update();
+    EXPECT_EQ(s.Focused(), marked ? "Play" : "(none)");
+    s.focus.Clear();  // a click elsewhere
+    s.Apply(FocusCommand::Press);
+    EXPECT_EQ(counter.downs, marked ? 1 : 0);
   }
 }
 

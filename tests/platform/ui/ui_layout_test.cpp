@@ -144,6 +144,125 @@ TEST(UiLayout, WorldMarkerPinsToItsPointOrHoldsAtTheEdgeTowardsIt) {
   }
 }
 
+namespace {
+
+// A camera at the origin looking along +z, 60 degrees high, over a 1280 x 720 canvas. Each test
+// adds its panels, then the marker (after them, so drawn over them): a 60-unit box with a
+// distance label hung 18 below it.
+class MarkerLayout : public ::testing::Test {
+ protected:
+  void SetUp() override { engine.CreateObject("Eye").AddComponent<tw::Camera>(); }
+  void AddMarker() {
+    marker = &engine.CreateObject("Marker");
+    marker->AddComponent<tw::UiRect>().size = {60, 60};
+    pin = &marker->AddComponent<tw::WorldMarker>();
+    GameObject& label = engine.CreateObject("Distance", marker);
+    label.GetTransform().SetLocalPosition({0, -18, 0});
+    auto& rect = label.AddComponent<tw::UiRect>();
+    rect.anchor = {0.5f, 0};
+    rect.size = {120, 34};
+    label.AddComponent<tw::Text>().text = "925 m";
+  }
+  // The marker's rectangle as laid out, and its distance label's.
+  std::pair<UiItem, UiItem> Layout() {
+    items.clear();
+    tw::LayoutUi(engine, {1280, 720}, items);
+    return {*ItemOf(items, *marker), *ItemOf(items, *marker->Child(0))};
+  }
+  static glm::vec2 Centre(const UiItem& i) { return 0.5f * (i.min + i.max); }
+  tw::EngineHost engine;
+  GameObject* marker = nullptr;
+  tw::WorldMarker* pin = nullptr;
+  std::vector<UiItem> items;
+};
+
+// With a shape the bracket frames it as the camera sees it, a little wider; far off it keeps a
+// size that still reads. The label hangs under the bracket.
+TEST_F(MarkerLayout, TheBracketFramesTheShape) {
+  AddMarker();
+  const float perUnit = 360.0f / std::tan(glm::radians(30.0f));  // pixels per unit across at 1
+  // A ring 12 across and 1 deep, facing the camera: its near face is what shows largest.
+  pin->shape = glm::mat3(6.0f, 0, 0, 0, 6.0f, 0, 0, 0, 0.5f);
+  const struct {
+    float z;
+    float side;  // pixels
+  } cases[] = {{100, 12.0f / 99.5f * perUnit + 12}, {2000, 40}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.z);
+    pin->point = {0, 0, c.z};
+    const auto [box, label] = Layout();
+    EXPECT_NEAR(Centre(box).x, 640, 0.5);
+    EXPECT_NEAR(Centre(box).y, 360, 0.5);
+    EXPECT_NEAR(box.max.x - box.min.x, c.side, 0.5);
+    EXPECT_NEAR(box.max.y - box.min.y, c.side, 0.5);
+    EXPECT_NEAR(Centre(label).y, box.max.y + 18, 0.5);
+  }
+}
+
+bool Apart(const UiItem& a, const UiItem& b, float gap) {
+  return a.max.x + gap <= b.min.x + 0.5f || a.min.x >= b.max.x + gap - 0.5f ||
+         a.max.y + gap <= b.min.y + 0.5f || a.min.y >= b.max.y + gap - 0.5f;
+}
+
+bool OnScreen(const UiItem& a) {
+  return a.min.x >= -0.5f && a.min.y >= -0.5f && a.max.x <= 1280.5f && a.max.y <= 720.5f;
+}
+
+// Off screen the arrow goes out from the centre towards the point as far as it and its label fit:
+// on the screen, its centre 48 in from the edge, and 8 clear of every panel drawn before it. A
+// little further out it would not.
+TEST_F(MarkerLayout, AnEdgeArrowRunsAlongTheEdgeOfThePictureThePanelsLeave) {
+  AddWidget(engine, "LeftPanel", {0, 0}, {100, 300}, {50, 150});  // low down the left edge
+  AddWidget(engine, "Corner", {1, 1}, {300, 200}, {-150, -100});  // over the top right
+  // A clear image along the bottom shows nothing: the arrow need not keep clear of it.
+  AddWidget(engine, "Clear", {0.5f, 0}, {400, 100}, {0, 50}).GetComponent<tw::Image>()->color.a = 0;
+  AddMarker();
+  const std::vector<const GameObject*> panels = {engine.Find("LeftPanel"), engine.Find("Corner")};
+  const glm::vec3 points[] = {
+      {-1000, 100, 10},   // left, above the left panel
+      {-1000, -400, 10},  // left and down, into the left panel
+      {0, -1000, 10},     // down: the label too stays on the screen
+      {1000, 560, 10},    // up and right, into the corner panel
+      {300, 1000, 10},    // up
+  };
+  for (const glm::vec3& point : points) {
+    SCOPED_TRACE(point.x + point.y);
+    pin->point = point;
+    const auto [box, label] = Layout();
+    ASSERT_NE(box.pointing, glm::vec2(0.0f));
+    auto fits = [&](glm::vec2 shift) {
+      UiItem b = box, l = label;
+      for (UiItem* part : {&b, &l}) part->min += shift, part->max += shift;
+      const glm::vec2 c = Centre(b);
+      if (c.x < 47.5f || c.x > 1232.5f || c.y < 47.5f || c.y > 672.5f) return false;
+      if (!OnScreen(b) || !OnScreen(l)) return false;
+      for (const GameObject* panel : panels)
+        for (const UiItem* part : {&b, &l})
+          if (!Apart(*part, *ItemOf(items, *panel), 8.0f)) return false;
+      return true;
+    };
+    EXPECT_TRUE(fits({0, 0}));
+    EXPECT_FALSE(fits(2.0f * box.pointing));
+  }
+}
+
+// A goal behind: the arrow stands at the left or right of the picture, pointing that way,
+// wherever the camera would put the point.
+TEST_F(MarkerLayout, TurnHoldsTheArrowAtThatSide) {
+  AddMarker();
+  for (const int turn : {-1, 1}) {
+    SCOPED_TRACE(turn);
+    pin->turn = turn;
+    pin->point = {0, 0, 100};  // straight ahead: the turn wins
+    const auto [box, label] = Layout();
+    EXPECT_NEAR(Centre(box).x, turn < 0 ? 60 : 1220, 0.5);  // its label is 120 wide
+    EXPECT_NEAR(Centre(box).y, 360, 0.5);
+    EXPECT_EQ(box.pointing, glm::vec2(static_cast<float>(turn), 0.0f));
+  }
+}
+
+}  // namespace
+
 // A menu under BelowBanner lays out in the screen less the banner's strip along the top: a title
 // at the top comes down below the strip, one at the bottom keeps its place, and the layout
 // shrinks to fit the height that is left instead of running off the bottom.

@@ -158,6 +158,10 @@ std::string KeyNames(const ActionBinding& binding) {
   return JoinKeyNames(binding.keys, "");
 }
 
+std::string FirstKeyName(const ActionBinding& binding) {
+  return JoinKeyNames(std::span(binding.keys).first(1), "");
+}
+
 std::string KeyNames(const FocusBinding& binding) {
   return JoinKeyNames(binding.keys, binding.withShift ? "Shift+" : "");
 }
@@ -210,6 +214,10 @@ std::string ButtonNames(const ActionBinding& binding) {
                                                                              : nullptr;
   if (trigger) names += names.empty() ? trigger : std::string(", ") + trigger;
   return names;
+}
+
+std::string FirstButtonName(const ActionBinding& binding) {
+  return JoinButtonNames(std::span(binding.buttons).first(1));
 }
 
 std::string ButtonNames(const FocusBinding& binding) {

@@ -52,6 +52,11 @@ const TiltKeys& TiltKeyBindings();
 bool IsFlightKey(SDL_Scancode key);
 bool IsFlightButton(SDL_GameControllerButton button);
 
+// The first key or button of a binding, as a player is told to press it ("Space", "A"); empty
+// when it has none.
+std::string FirstKeyName(const ActionBinding& binding);
+std::string FirstButtonName(const ActionBinding& binding);
+
 // "Page Up, R", "RB, D-pad up, RT": for the help overlay.
 std::string KeyNames(const ActionBinding& binding);
 std::string ButtonNames(const ActionBinding& binding);

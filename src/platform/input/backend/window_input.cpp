@@ -1,5 +1,7 @@
 #include "platform/input/backend/window_input.h"
 
+#include <cstdlib>
+
 #include "platform/ads/ad_networks.h"
 #include "platform/core/engine.h"
 #include "platform/core/focus.h"
@@ -19,9 +21,13 @@ bool IsMove(FocusCommand command) {
   return command != FocusCommand::Press && command != FocusCommand::Release;
 }
 
+// A stick pushed this far (of 32767) is the player taking the gamepad, not a worn stick's drift.
+constexpr int kStickTaken = 16000;
+
 }  // namespace
 
 void WindowInput::Poll(Engine& engine, double seconds) {
+  if (device_ == Device::None) PlayingWith(engine, Device::Keyboard);  // a desktop's first guess
   coveredByAd_ = engine.Ads().FullScreenShowing();
   SDL_Event event;
   while (SDL_PollEvent(&event)) Handle(engine, event);
@@ -53,7 +59,18 @@ void WindowInput::Handle(Engine& engine, const SDL_Event& event) {
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SendApplicationFocus(engine, false);
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SendApplicationFocus(engine, true);
       break;
+    case SDL_MOUSEBUTTONDOWN:
+      // The right button held is a tilt, not a tap on the screen's controls.
+      if (event.button.button == SDL_BUTTON_LEFT) PlayingWith(engine, Device::Screen);
+      break;
+    case SDL_FINGERDOWN:
+      PlayingWith(engine, Device::Screen);
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      if (std::abs(event.caxis.value) > kStickTaken) PlayingWith(engine, Device::Gamepad);
+      break;
     case SDL_KEYDOWN:
+      PlayingWith(engine, Device::Keyboard);
       if (FocusKeyDown(event.key)) break;
       if (const ActionBinding* b = ActionForKey(event.key.keysym.scancode); b && !event.key.repeat)
         PressAction(engine, static_cast<int>(b->action));
@@ -64,6 +81,7 @@ void WindowInput::Handle(Engine& engine, const SDL_Event& event) {
         ui_.QueueFocus(FocusCommand::Release);
       break;
     case SDL_CONTROLLERBUTTONDOWN:
+      PlayingWith(engine, Device::Gamepad);
       if (FocusButtonDown(event.cbutton.button)) break;
       if (const ActionBinding* b = ActionForButton(ToButton(event.cbutton.button)))
         PressAction(engine, static_cast<int>(b->action));
@@ -130,6 +148,15 @@ void WindowInput::PressAction(Engine& engine, int action) {
     default:
       break;
   }
+}
+
+void WindowInput::PlayingWith(Engine& engine, Device device) {
+  if (device == device_) return;
+  device_ = device;
+  for (const ActionBinding& b : ActionBindings())
+    engine.Input().SetControlName(b.action, device == Device::Keyboard  ? FirstKeyName(b)
+                                            : device == Device::Gamepad ? FirstButtonName(b)
+                                                                        : std::string());
 }
 
 void WindowInput::UpdateHeld(Engine& engine) {

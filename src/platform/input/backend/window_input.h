@@ -38,6 +38,9 @@ class WindowInput {
   bool TakenByUi(SDL_Scancode key) const;
   bool TakenByUi(SDL_GameControllerButton button) const;
   void PressAction(Engine& engine, int action);
+  // What the player last played with, and the names of the actions on it (DeviceInput).
+  enum class Device { None, Screen, Keyboard, Gamepad };
+  void PlayingWith(Engine& engine, Device device);
   void UpdateHeld(Engine& engine);
   float KeyAxis(std::span<const SDL_Scancode> minus, std::span<const SDL_Scancode> plus) const;
   TiltSources Tilt() const;
@@ -50,6 +53,7 @@ class WindowInput {
   bool help_ = false;
   bool screenshot_ = false;
   bool coveredByAd_ = false;  // a full-screen ad: the game behind it is neither pressed nor steered
+  Device device_ = Device::None;
 };
 
 }  // namespace tw
