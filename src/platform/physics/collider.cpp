@@ -25,9 +25,8 @@ nlohmann::json FieldTraits<ColliderShape>::Show(ColliderShape shape) {
 
 std::string FieldTraits<ColliderShape>::Read(const nlohmann::json& v, ColliderShape& out,
                                              LoadContext&) {
-  static const auto& kNames = kShapeNames;
   if (v.is_string())
-    for (const auto& [name, shape] : kNames)
+    for (const auto& [name, shape] : kShapeNames)
       if (v.get<std::string>() == name) {
         out = shape;
         return {};
