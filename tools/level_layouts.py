@@ -239,19 +239,20 @@ def spread(pts, n, first=0.0, last_margin=100.0):
     L = length(pts) - last_margin
     return [first + (L - first) * i / (n - 1) for i in range(n)]
 
-# Classic 1: a wide right-hand circuit, gentle heights.
+# Classic 1: a wide right-hand circuit, gentle heights, and rings half as wide again as the
+# others: a first level is passed on the first try.
 p = circuit(800, 1600, -900)
 s = spread(p, 8, 200)
 levels['classic1.json'] = level("Level1",
     course(p, [(s[0], 0, 30), (s[1], 0, 45), (s[2], 0, 55), (s[3], 0, 50), (s[4], 0, 45),
-               (s[5], 0, 40), (s[6], 0, 45), (s[7], 0, 40)]) + [parking(400)], *N_FINAL)
+               (s[5], 0, 40), (s[6], 0, 45), (s[7], 0, 40)], size=18) + [parking(400)], *N_FINAL)
 
 # Classic 2: left-hand, an S-bend on the way out and towers to thread.
 p = circuit(900, 2000, -1000, hand=-1)
 s = spread(p, 10, 300)
 m = [(s[0], 0, 35), (s[1], 50, 45), (s[2], -50, 60), (s[3], 0, 70), (s[4], 0, 65), (s[5], 40, 55),
      (s[6], -40, 45), (s[7], 0, 50), (s[8], 0, 45), (s[9], 0, 40)]
-levels['classic2.json'] = level("Level2", course(p, m) + [parking(400)], *N_FINAL,
+levels['classic2.json'] = level("Level2", course(p, m, size=15) + [parking(400)], *N_FINAL,
     *gate(p, s[0], 0, "Gate1", 40), *gate(p, s[3], 0, "Gate2", 110),
     beside(p, s[5], 1, "Block1", 50, 60, 50, 130), beside(p, s[6], -1, "Block2", 50, 50, 60, 130),
     beside(p, s[8], 1, "Mast", 12, 120, 12, 120))

@@ -105,8 +105,18 @@ bool GameControl::AtBreakInPlay() const {
   return GetEngine().GetTime().timeScale == 0.0;
 }
 
+// The pause key (P, a gamepad's Start) works as the Back key does in a level: it pauses, and
+// resumes from the pause dialog.
+bool GameControl::PauseKeyDown() {
+  const bool held = GetEngine().Input().ActionHeld(tw::Action::Pause);
+  const bool down = held && !pauseKeyHeld_;
+  pauseKeyHeld_ = held;
+  return down;
+}
+
 void GameControl::Update() {
-  if (!GetEngine().Input().BackKeyDown() || Constants::gameOver) return;
+  const bool pauseKey = PauseKeyDown();
+  if (!(GetEngine().Input().BackKeyDown() || pauseKey) || Constants::gameOver) return;
   if (Paused())
     ResumeButtonClicked(nullptr);
   else

@@ -98,11 +98,13 @@ class GameControl : public tw::Behaviour {
   void SetAirBrakes(bool on);
   void LeaveLevelTo(int buildIndex);
   bool Paused() const;
+  bool PauseKeyDown();
   tw::Routine Signalactivated(tw::Ref<tw::GameObject> temp, tw::Ref<tw::GameObject> signalbtn);
   void StartBlinking(tw::GameObject* temp, const tw::Ref<tw::GameObject>& signalbtn);
   void Pause(bool withInterstitial);
 
   int gearNo = 0;
+  bool pauseKeyHeld_ = false;
   tw::Ref<AeroplaneUserControl4Axis> airControls;
   bool isactive = false;
 };

@@ -15,6 +15,7 @@
 #include "platform/render/shadow.h"
 #include "platform/render/terrain.h"
 #include "platform/ui/below_banner.h"
+#include "platform/ui/control_words.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/instruments.h"
 #include "platform/ui/ui.h"
@@ -30,6 +31,7 @@ void RegisterPlatformTypes() {
   r.Register<Button>("Button");
   r.Register<Dialog>("Dialog");
   r.Register<Hint>("Hint");
+  r.Register<ControlWords>("ControlWords");
   RegisterPhysicsTypes();
   r.Register<FollowCamera>("FollowCamera");
   RegisterAudioTypes();

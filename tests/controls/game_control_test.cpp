@@ -50,6 +50,13 @@ struct Panel : LevelDialogs {
     engine.Input().PressBack();
     engine.Frame(1.0 / 60);
   }
+  // P or a gamepad's Start: held for a frame, then let go.
+  void PauseKey() {
+    engine.Input().SetActionHeld(tw::Action::Pause, true);
+    engine.Frame(1.0 / 60);
+    engine.Input().SetActionHeld(tw::Action::Pause, false);
+    engine.Frame(1.0 / 60);
+  }
 
   tw::AudioSource* effects;
   GameObject* button;
@@ -71,15 +78,22 @@ struct BackKeyCase {
 
 class BackKey : public ::testing::TestWithParam<BackKeyCase> {};
 
+// The pause key does in a level what the Back key does.
 TEST_P(BackKey, PausesOrResumesUntilTheLevelIsOver) {
   const BackKeyCase& c = GetParam();
-  Panel p;
-  p.engine.GetTime().timeScale = 0.5;  // neither value the key sets
-  p.Dialog("PauseDialog")->SetActive(c.pausedBefore);
-  Constants::gameOver = c.gameOver;
-  p.BackKey();
-  EXPECT_EQ(p.Showing("PauseDialog"), c.pausedAfter);
-  EXPECT_EQ(p.TimeScale(), c.timeScaleAfter);
+  for (const bool pauseKey : {false, true}) {
+    SCOPED_TRACE(pauseKey ? "the pause key" : "the Back key");
+    Panel p;
+    p.engine.GetTime().timeScale = 0.5;  // neither value the key sets
+    p.Dialog("PauseDialog")->SetActive(c.pausedBefore);
+    Constants::gameOver = c.gameOver;
+    if (pauseKey)
+      p.PauseKey();
+    else
+      p.BackKey();
+    EXPECT_EQ(p.Showing("PauseDialog"), c.pausedAfter);
+    EXPECT_EQ(p.TimeScale(), c.timeScaleAfter);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BackKey,

@@ -368,7 +368,7 @@ bool AdErrorSaysWhere(const std::string& error, const std::string& file) {
   static const std::regex fileWide(
       R"(^(parse error at line [0-9]+, column [0-9]+|data nested deeper|expected an object ).*)");
   static const std::regex setting(
-      R"(.*: (expected |no ad network "|no ad setting "|no pacing setting ").*)");
+      R"(.*: (expected |no ad network "|no ad setting "|no pacing setting "|the key ").*)");
   return std::regex_match(rest, fileWide) || std::regex_match(rest, setting);
 }
 

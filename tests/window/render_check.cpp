@@ -128,8 +128,8 @@ TEST(OffscreenFrame, OpenGlEsDrawsTheLevelAsDesktopGlDoes) {
   for (const Png& frame : frames) {
     auto grass = [](Png::Rgb p) { return p.g > p.r + 10 && p.g > p.b + 10; };
     int green = 0;
-    for (int y = 300; y < 330; ++y)
-      for (int x = 240; x < 275; ++x) green += grass(frame.At(x, y)) ? 1 : 0;
+    for (int y = 380; y < 410; ++y)
+      for (int x = 150; x < 185; ++x) green += grass(frame.At(x, y)) ? 1 : 0;
     EXPECT_GT(green, 30 * 35 * 8 / 10) << "the ground is not lit as grass";
     // The sky deepens from the haze at the horizon to blue overhead.
     EXPECT_LT(frame.At(640, 5).r + 15, frame.At(640, 150).r) << "no sky gradient";

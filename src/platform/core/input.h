@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/core/actions.h"
@@ -30,10 +31,22 @@ class DeviceInput {
   float ActionAmount(Action action) const { return amount_[static_cast<size_t>(action)]; }
   // What the player presses for `action` on what they last played with, as the window's table of
   // bindings names it: "Space" at the keyboard, "A" on a gamepad. Empty while they play on the
-  // screen (touch or the mouse), and with no window: then the on-screen control is the one.
+  // screen (touch; a desktop's mouse leaves the keys named, as the keyboard beside it flies),
+  // and with no window: then the on-screen control is the one.
   const std::string& ControlName(Action action) const {
     return controlNames_[static_cast<size_t>(action)];
   }
+  // The same for the tilt, which is no action: the whole of it ("the arrow keys") and the pull
+  // back that lifts the nose ("Down").
+  const std::string& TiltName() const { return tiltName_; }
+  const std::string& PullUpName() const { return pullUpName_; }
+  // `words` with each {NAME} named as the player's device calls it: an action's name
+  // ({throttleUp}, {airBrake}, {help}...), {tilt} or {pullUp}. Empty when one of them has no name
+  // there (the player is on the screen, or there is no window, or NAME is no control): the caller
+  // then says it with the on-screen controls.
+  std::string Describe(std::string_view words) const;
+  // Changes whenever a name does: a text described once need only be described again then.
+  unsigned NamesVersion() const { return namesVersion_; }
 
   void PressBack() { backDown_ = true; }
   void SetActionHeld(Action action, bool held) { SetActionAmount(action, held ? 1.0f : 0.0f); }
@@ -43,7 +56,11 @@ class DeviceInput {
     held_[i] = amount_[i] > 0.0f;
   }
   void SetControlName(Action action, std::string name) {
-    controlNames_[static_cast<size_t>(action)] = std::move(name);
+    Rename(controlNames_[static_cast<size_t>(action)], std::move(name));
+  }
+  void SetTiltNames(std::string tilt, std::string pullUp) {
+    Rename(tiltName_, std::move(tilt));
+    Rename(pullUpName_, std::move(pullUp));
   }
   void SetAcceleration(const glm::vec3& g) { acceleration_ = g; }
   // A reading from outside the player's hands (a play script's tilt, the autopilot) wins over the
@@ -53,12 +70,20 @@ class DeviceInput {
   void EndFrame() { backDown_ = false; }
 
  private:
+  void Rename(std::string& name, std::string to) {
+    if (name == to) return;
+    name = std::move(to);
+    ++namesVersion_;
+  }
+
   bool backDown_ = false;
   glm::vec3 acceleration_{0.0f, 0.0f, -1.0f};
   std::optional<glm::vec3> heldAcceleration_;
   std::bitset<kActionCount> held_;
   std::array<float, kActionCount> amount_{};
   std::array<std::string, kActionCount> controlNames_;
+  std::string tiltName_, pullUpName_;
+  unsigned namesVersion_ = 0;
 };
 
 }  // namespace tw

@@ -1,5 +1,7 @@
 #include "platform/core/scene_loader.h"
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -57,6 +59,57 @@ bool FindTooDeep(const json& root, int limit, std::string& where) {
   return false;
 }
 
+// Finds a key written twice in one object while the file is parsed: the parser keeps only the
+// last, so the first would be lost without a word (two "." blocks of a template's "set").
+class DuplicateKeys {
+ public:
+  bool operator()(int, json::parse_event_t event, json& parsed) {
+    if (!found_.empty()) return true;
+    switch (event) {
+      case json::parse_event_t::object_start:
+        open_.emplace_back();
+        break;
+      case json::parse_event_t::object_end:
+        if (!open_.empty()) open_.pop_back();
+        break;
+      case json::parse_event_t::key:
+        if (!open_.empty()) Key(open_.back(), parsed.get<std::string>());
+        break;
+      case json::parse_event_t::value:
+        if (!open_.empty() && open_.back().last == "name" && parsed.is_string())
+          open_.back().name = parsed.get<std::string>();
+        break;
+      default:
+        break;
+    }
+    return true;
+  }
+  // "" when every key is written once, else which one, and in which object.
+  const std::string& Found() const { return found_; }
+
+ private:
+  struct Object {
+    std::vector<std::string> keys;
+    std::string last, name;
+  };
+  void Key(Object& object, std::string key) {
+    if (std::find(object.keys.begin(), object.keys.end(), key) != object.keys.end())
+      found_ = Where() + ": the key " + JsonText(key) +  // escaped: it may hold a line break
+               " is written twice in one object, and only the last would count";
+    object.last = key;
+    object.keys.push_back(std::move(key));
+  }
+  // The names of the objects around the key ("Canvas/PauseDialog"), as far as they are known.
+  std::string Where() const {
+    std::string path;
+    for (const Object& o : open_)
+      if (!o.name.empty()) path += (path.empty() ? "" : "/") + o.name;
+    return path.empty() ? "the outermost object" : path;
+  }
+  std::vector<Object> open_;
+  std::string found_;
+};
+
 }  // namespace
 
 bool ReadJsonFile(const std::string& file, json& out, std::string& error) {
@@ -65,12 +118,18 @@ bool ReadJsonFile(const std::string& file, json& out, std::string& error) {
     error = file + ": cannot open the file";
     return false;
   }
+  DuplicateKeys duplicates;
   try {
-    out = json::parse(text);
+    out = json::parse(text, std::ref(duplicates));
   } catch (const json::exception& e) {  // a syntax error, or a number past a double (1e850)
     std::string what = e.what();
     size_t at = what.find("] ");
     error = file + ": " + (at == std::string::npos ? what : what.substr(at + 2));
+    return false;
+  }
+  if (!duplicates.Found().empty()) {
+    out = nullptr;
+    error = file + ": " + duplicates.Found();
     return false;
   }
   std::string where;

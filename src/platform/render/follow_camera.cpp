@@ -30,6 +30,7 @@ void FollowCamera::Declare(TypeBuilder<FollowCamera>& t) {
       .Field("height", &FollowCamera::height, {-1e4, 1e4})
       .Field("positionDamping", &FollowCamera::positionDamping, {0.0f, 1e3f})
       .Field("lookDamping", &FollowCamera::lookDamping, {0.0f, 1e3f})
+      .Field("lookAhead", &FollowCamera::lookAhead, {0.0f, 1e3f})
       .Field("views", &FollowCamera::views, {-1e4, 1e4})
       .Operation("SetTarget", &FollowCamera::SetTarget)
       .Operation("NextView", &FollowCamera::NextView);
@@ -78,13 +79,14 @@ void FollowCamera::Place(float weight, float lookWeight) {
   bearing_ = std::remainder(bearing_, 360.0f);
 
   const float radians = glm::radians(bearing_);
-  const glm::vec3 position = targetPosition + glm::vec3(distance * std::sin(radians), height,
-                                                        distance * std::cos(radians));
+  const glm::vec3 behind(std::sin(radians), 0.0f, std::cos(radians));
+  const glm::vec3 position = targetPosition + distance * behind + glm::vec3(0.0f, height, 0.0f);
   Transform& self = GetTransform();
   self.SetPosition(position);
 
+  const glm::vec3 aim = targetPosition - lookAhead * behind;
   glm::quat look;
-  if (LookRotation(targetPosition - position, kUp, look))
+  if (LookRotation(aim - position, kUp, look))
     self.SetRotation(glm::slerp(self.Rotation(), look, lookWeight));
 }
 

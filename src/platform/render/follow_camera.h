@@ -14,6 +14,10 @@
 //
 // `views` are [distance, height] pairs that NextView (the camera-switch button) steps through,
 // wrapping round; the first is normally the starting distance and height. A switch is a cut too.
+//
+// With a `lookAhead` the camera aims that far beyond the target, straight on from the camera, so
+// the target sits low in the picture and what lies ahead of it (the next ring) is not hidden
+// behind it.
 
 #include <glm/vec2.hpp>
 #include <vector>
@@ -30,6 +34,7 @@ class FollowCamera : public Behaviour {
   float height = 4.0f;           // height above the target
   float positionDamping = 4.0f;  // swing round behind the target when it turns
   float lookDamping = 12.0f;     // turn of the view towards the target
+  float lookAhead = 0.0f;        // metres beyond the target the camera aims at
   std::vector<glm::vec2> views;
 
   void SetTarget(GameObject* target);  // null stops the rig where it is

@@ -53,9 +53,10 @@ class UiFocus {
   // front dialog when the dialog came up after the press began.
   bool TakesPointerPress(const GameObject& button, double pressedAt) const;
 
-  // The button the keys act on; drawn only while Shown().
+  // The button the keys act on; drawn only while Shown(): not over the HUD while a flight is
+  // under way, where the keys fly and a ring on a HUD button would only distract.
   GameObject* Focused() const { return focused_.get(); }
-  bool Shown() const { return shown_ && focused_; }
+  bool Shown() const { return shown_ && focused_ && (front_ || !flying_); }
   // Held down by a key: drawn pressed, as under the mouse.
   bool HeldDown(const GameObject& object) const { return pressed_ == &object; }
   // The buttons the keys move among, in draw order.

@@ -404,6 +404,26 @@ TEST_F(HugeSceneData, TemplatesThatMultiplyStopAtTheSceneObjectLimit) {
   EXPECT_TRUE(engine.Staged().empty());
 }
 
+// The parser keeps only the last of two equal keys: a dialog's two "." blocks lost its default
+// button so. Such a file is refused, naming the key and the object.
+TEST_F(HugeSceneData, AKeyWrittenTwiceInOneObjectIsAnErrorOfItsFile) {
+  const std::string file = Write("twice.json", R"({"name": "Pause", "set": {
+      ".": {"Dialog": {"defaultButton": "./Resume"}}, ".": {"UiRect": {"size": [720, 470]}}}})");
+  nlohmann::json out;
+  std::string error;
+  EXPECT_FALSE(tw::ReadJsonFile(file, out, error));
+  EXPECT_EQ(error, file +
+                       ": Pause: the key \".\" is written twice in one object, and only the "
+                       "last would count");
+  const std::string top = Write("twice_top.json", R"({"objects": [], "objects": []})");
+  EXPECT_FALSE(tw::ReadJsonFile(top, out, error));
+  EXPECT_EQ(error, top +
+                       ": the outermost object: the key \"objects\" is written twice in one "
+                       "object, and only the last would count");
+  EXPECT_TRUE(
+      tw::ReadJsonFile(Write("once.json", R"({"a": {"k": 1}, "b": {"k": 2}})"), out, error));
+}
+
 TEST(SceneFiles, ParseErrorsNameFileLineAndColumn) {
   json out;
   std::string error;

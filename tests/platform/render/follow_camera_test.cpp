@@ -69,6 +69,19 @@ TEST(FollowCamera, ANewTargetIsACutToBehindAndAboveIt) {
   EXPECT_NEAR(f.camera->GetTransform().Right().y, 0.0f, 1e-5f);
 }
 
+// Aiming beyond the target puts it low in the picture: the camera's place is the same, its aim is
+// the point `lookAhead` on past the target, level with it.
+TEST(FollowCamera, ALookAheadAimsPastTheTargetFromTheSamePlace) {
+  RigFixture f;
+  f.rig->lookAhead = 30.0f;
+  f.rig->SetTarget(f.target);
+  ExpectNear(f.CameraPosition(), {5 - f.rig->distance, 2 + f.rig->height, -3});
+  const glm::vec3 ahead = f.target->GetTransform().Position() + glm::vec3(30, 0, 0);
+  const glm::vec3 to = glm::normalize(ahead - f.CameraPosition());
+  EXPECT_NEAR(glm::dot(f.camera->GetTransform().Forward(), to), 1.0f, 1e-5f);
+  EXPECT_LT(Aim(*f.camera, *f.target), 0.999f);  // the target is below the middle now
+}
+
 TEST(FollowCamera, KeepsAFlyingTurningTargetInViewAtItsDistance) {
   RigFixture f;
   f.rig->SetTarget(f.target);

@@ -278,20 +278,22 @@ TEST(UiFocus, FocusDropsWhenItsButtonCannotBeReached) {
 
 // The flight's keys (arrows, Space, the D-pad, A) work the buttons in menus and in dialogs that
 // freeze the game, and stay with the flight while it is under way, however the HUD is laid out.
+// In flight no focus ring is drawn over the HUD's loose buttons either.
 TEST(UiFocus, TakesTheFlightKeysUnlessAFlightIsUnderWay) {
   struct Case {
     const char* name;
     bool hudShown, leverWorkedByKeys, hudPanelShown, pauseShown;
     double timeScale;
-    bool takesFlightKeys;
+    bool takesFlightKeys, ringShown;
   };
   const Case cases[] = {
-      {"a menu: buttons, no flight controls", true, false, false, false, 1.0, true},
-      {"flying: the throttle lever is worked by keys", true, true, false, false, 1.0, false},
-      {"flying, with a panel of HUD buttons over the lever", true, true, true, false, 1.0, false},
-      {"paused: the dialog freezes the game", true, true, false, true, 0.0, true},
-      {"a result dialog before the game freezes", true, true, false, true, 1.0, false},
-      {"no buttons at all", false, false, false, false, 0.0, false},
+      {"a menu: buttons, no flight controls", true, false, false, false, 1.0, true, true},
+      {"flying: the throttle lever is worked by keys", true, true, false, false, 1.0, false, false},
+      {"flying, with a panel of HUD buttons over the lever", true, true, true, false, 1.0, false,
+       true},
+      {"paused: the dialog freezes the game", true, true, false, true, 0.0, true, true},
+      {"a result dialog before the game freezes", true, true, false, true, 1.0, false, true},
+      {"no buttons at all", false, false, false, false, 0.0, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -312,6 +314,8 @@ TEST(UiFocus, TakesTheFlightKeysUnlessAFlightIsUnderWay) {
     pause.SetActive(c.pauseShown);
     s.Update();
     EXPECT_EQ(s.focus.TakesFlightKeys(), c.takesFlightKeys);
+    s.Apply(FocusCommand::Next);  // a key shows the focus where one may be drawn
+    EXPECT_EQ(s.focus.Shown(), c.ringShown);
   }
 }
 

@@ -162,6 +162,12 @@ std::string FirstKeyName(const ActionBinding& binding) {
   return JoinKeyNames(std::span(binding.keys).first(1), "");
 }
 
+// The tilt's "pitch down" keys tip the device's top edge back, as a player pulls back on a stick:
+// the nose comes up.
+std::string NoseUpKeyName() {
+  return JoinKeyNames(std::span(kTiltKeys.pitchDown).first(1), "");
+}
+
 std::string KeyNames(const FocusBinding& binding) {
   return JoinKeyNames(binding.keys, binding.withShift ? "Shift+" : "");
 }

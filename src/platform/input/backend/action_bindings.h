@@ -55,6 +55,7 @@ bool IsFlightButton(SDL_GameControllerButton button);
 // The first key or button of a binding, as a player is told to press it ("Space", "A"); empty
 // when it has none.
 std::string FirstKeyName(const ActionBinding& binding);
+std::string NoseUpKeyName();  // the first key that lifts the nose
 std::string FirstButtonName(const ActionBinding& binding);
 
 // "Page Up, R", "RB, D-pad up, RT": for the help overlay.

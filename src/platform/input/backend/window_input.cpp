@@ -59,10 +59,8 @@ void WindowInput::Handle(Engine& engine, const SDL_Event& event) {
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SendApplicationFocus(engine, false);
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SendApplicationFocus(engine, true);
       break;
-    case SDL_MOUSEBUTTONDOWN:
-      // The right button held is a tilt, not a tap on the screen's controls.
-      if (event.button.button == SDL_BUTTON_LEFT) PlayingWith(engine, Device::Screen);
-      break;
+    // A tap on the screen (SDL_FINGERDOWN) names the on-screen controls; a desktop's mouse does
+    // not: the keyboard beside it is what flies, so the keys stay named.
     case SDL_FINGERDOWN:
       PlayingWith(engine, Device::Screen);
       break;
@@ -157,6 +155,12 @@ void WindowInput::PlayingWith(Engine& engine, Device device) {
     engine.Input().SetControlName(b.action, device == Device::Keyboard  ? FirstKeyName(b)
                                             : device == Device::Gamepad ? FirstButtonName(b)
                                                                         : std::string());
+  if (device == Device::Keyboard)
+    engine.Input().SetTiltNames("the arrow keys", NoseUpKeyName());
+  else if (device == Device::Gamepad)
+    engine.Input().SetTiltNames("the left stick", "the left stick");
+  else
+    engine.Input().SetTiltNames("", "");
 }
 
 void WindowInput::UpdateHeld(Engine& engine) {
