@@ -366,7 +366,8 @@ bool AdErrorSaysWhere(const std::string& error, const std::string& file) {
   if (!error.starts_with(file + ": ")) return false;
   const std::string rest = error.substr(file.size() + 2);
   static const std::regex fileWide(
-      R"(^(parse error at line [0-9]+, column [0-9]+|data nested deeper|expected an object ).*)");
+      R"(^((parse error|number overflow) at line [0-9]+, column [0-9]+|data nested deeper)"
+      R"(|expected an object ).*)");
   static const std::regex setting(
       R"(.*: (expected |no ad network "|no ad setting "|no pacing setting "|the key ").*)");
   return std::regex_match(rest, fileWide) || std::regex_match(rest, setting);

@@ -110,6 +110,22 @@ class DuplicateKeys {
   std::string found_;
 };
 
+// The parser says which number is past a double's range ("number overflow parsing '1e850'") but
+// not where: its first place in the text is, as a syntax error's is.
+std::string NumberOverflow(const std::string& text, const std::string& what) {
+  const size_t open = what.find('\'');
+  const size_t close = what.rfind('\'');
+  const std::string number =
+      open == std::string::npos || close <= open ? "" : what.substr(open + 1, close - open - 1);
+  const size_t at = number.empty() ? std::string::npos : text.find(number);
+  if (at == std::string::npos) return "number overflow: " + number + " is past a number's range";
+  const size_t lineStart = text.rfind('\n', at);
+  const long line = std::count(text.begin(), text.begin() + static_cast<long>(at), '\n') + 1;
+  const size_t column = at - (lineStart == std::string::npos ? 0 : lineStart + 1) + 1;
+  return "number overflow at line " + std::to_string(line) + ", column " + std::to_string(column) +
+         ": " + number + " is past a number's range";
+}
+
 }  // namespace
 
 bool ReadJsonFile(const std::string& file, json& out, std::string& error) {
@@ -125,6 +141,7 @@ bool ReadJsonFile(const std::string& file, json& out, std::string& error) {
     std::string what = e.what();
     size_t at = what.find("] ");
     error = file + ": " + (at == std::string::npos ? what : what.substr(at + 2));
+    if (e.id == 406) error = file + ": " + NumberOverflow(text, what);
     return false;
   }
   if (!duplicates.Found().empty()) {

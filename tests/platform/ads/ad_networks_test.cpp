@@ -196,6 +196,7 @@ TEST(AdSettings, ABadFileIsRefusedSayingWhereAndWhy) {
   const std::pair<std::string, std::string> cases[] = {
       {R"({"admob": {"fill": )" + deep + "}}", "ads.json: data nested deeper than 256 levels"},
       {"{\"admob\": {\"fill\": 1,\n}}", "ads.json: parse error at line 2, column 1"},
+      {"{\"admob\":\n {\"fill\": 1e999}}", "ads.json: number overflow at line 2, column 11"},
       {"[1, 2]", "ads.json: expected an object of ad networks, got a list of 2 numbers"},
       {R"({"mopub": {}})", "ads.json: mopub: no ad network \"mopub\""},
       {R"({"admob": 3})", "ads.json: admob: expected an object of settings, got number 3"},
