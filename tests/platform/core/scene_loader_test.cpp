@@ -378,7 +378,7 @@ TEST_F(HugeSceneData, ANumberPastADoubleIsAnErrorOfItsFile) {
   nlohmann::json out;
   std::string error;
   EXPECT_FALSE(tw::ReadJsonFile(file, out, error));
-  EXPECT_EQ(error, file + ": number overflow parsing '1e850'");
+  EXPECT_EQ(error, file + ": number overflow at line 1, column 31: 1e850 is past a number's range");
   auto result =
       StageFile(Write("uses_overflow.json", R"({"objects": [{"template": "overflow"}]})"));
   ASSERT_FALSE(result.ok);
