@@ -5,60 +5,17 @@
 //                                                  "allocations" 0 per frame)
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "ads/admob_event.h"
 #include "ads/ads_manager.h"
 #include "ads/applovin_custom_events.h"
 #include "ads/chartboost_event.h"
 #include "ads/vexel_ads_event_listener.h"
+#include "allocation_counter.h"
 #include "app/game_types.h"
 #include "platform/ads/ad_networks.h"
 #include "platform/core/engine_host.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-// Out of line, so that the compiler does not pair an inlined new with this free.
-[[gnu::noinline]] void Release(void* p) noexcept {
-  std::free(p);
-}
-
-}  // namespace
-
-// Every allocation of the benchmark program is counted, so a frame's can be read off.
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size) {
-  return operator new(size);
-}
-void operator delete(void* p) noexcept {
-  Release(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  Release(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-  Release(p);
-}
-void operator delete[](void* p) noexcept {
-  Release(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  Release(p);
-}
 
 namespace {
 
@@ -79,10 +36,10 @@ void IdleFrame(benchmark::State& state) {
     }
     // Every load answered, the banner up: from here on nothing is due.
     for (int i = 0; i < 600; ++i) engine.Frame(1.0 / 60);
-    const long before = allocations.load();
+    const long before = AllocationsSoFar();
     for (auto _ : state) engine.Frame(1.0 / 60);
     state.counters["allocations"] = benchmark::Counter(
-        static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
+        static_cast<double>(AllocationsSoFar() - before), benchmark::Counter::kAvgIterations);
     if (withAds && !engine.Ads().Banner(tw::AdNetwork::Audience).shown)
       state.SkipWithError("the banner never came up: the networks did not settle");
     if (engine.Ads().PendingEvents() > 0) state.SkipWithError("ad events still wait: not idle");

@@ -9,10 +9,19 @@
 //   stop     on the runway, from 60 km/h with the throttle shut: how far it rolls until it is
 //            at rest (below 1 m/s, where a landing area counts it stopped), with the air brake
 //            held and without
+// and, in a second table, a newcomer's turn back on the keys: from that cruise, one arrow key
+// held (through the desktop's own key tilt, no pitch key, the throttle left alone) for half a
+// turn and for a whole one:
+//   lost     height lost over the turn (negative: gained), and the seconds it takes
+//   bank     the steepest bank and the most nose-down pitch reached on the way round
+//   let go   after the key is let go: how much further it sinks, and the seconds until it has
+//            levelled (wings within 5 degrees, sinking less than 1 m/s)
 // usage: aircraft_pace [--check] [ASSETS]   (one line per aircraft, in the garage's order)
 // --check also holds the figures to the ladder a new player climbs: the first aircraft cruises at
 // 120 to 180 km/h and turns a full circle on the keys within 400 m, and each dearer one cruises
-// faster, tops out faster and turns tighter than the one before; it exits 1 when they do not.
+// faster, tops out faster and turns tighter than the one before; and on an arrow key the first
+// loses at most 15 m in half a turn, and none comes down 100 m in a whole one and its let-go (a
+// turn round from 100 m that ends on the ground). It exits 1 when they do not.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -141,6 +150,48 @@ float Rollout(Aircraft& a, bool brake) {
   return metres;
 }
 
+// One arrow key held from cruise until the heading has turned `degrees`, then let go.
+struct KeyTurn {
+  float lost = 0.0f, seconds = 0.0f;        // m and s while the key is held
+  float bank = 0.0f, noseDown = 0.0f;       // degrees, the most of each on the way round
+  float sinkAfter = 0.0f, levelled = 0.0f;  // m and s after letting go
+};
+
+KeyTurn TurnOnKeys(Aircraft& a, float degrees) {
+  tw::VirtualAccelerometer keys;
+  tw::TiltSources right;
+  right.keyRoll = 1.0f;
+  a.throttle->SetValue(0.0f);  // the throttle keys let go: the throttle holds
+  KeyTurn out;
+  const float from = a.body->Position().y;
+  float turned = 0.0f;
+  glm::vec3 last = a.body->Velocity();
+  while (turned < glm::radians(degrees) && out.seconds < 300.0f) {
+    a.engine->Input().HoldAcceleration(keys.Update(right, kDt));
+    a.engine->Frame(kDt);
+    out.seconds += static_cast<float>(kDt);
+    const glm::vec3 v = a.body->Velocity();
+    turned += std::abs(std::atan2(last.x * v.z - last.z * v.x, last.x * v.x + last.z * v.z));
+    last = v;
+    out.bank = std::max(out.bank, std::abs(glm::degrees(a.model->RollAngle())));
+    out.noseDown = std::max(out.noseDown, glm::degrees(a.model->PitchAngle()));
+  }
+  const float released = a.body->Position().y;
+  out.lost = from - released;
+  float lowest = released;
+  for (float t = 0.0f; t < 60.0f; t += static_cast<float>(kDt)) {
+    a.engine->Input().HoldAcceleration(keys.Update(tw::TiltSources{}, kDt));
+    a.engine->Frame(kDt);
+    lowest = std::min(lowest, a.body->Position().y);
+    const bool wingsLevel = std::abs(glm::degrees(a.model->RollAngle())) < 5.0f;
+    const float climb = a.body->Velocity().y;
+    if (wingsLevel && climb > -1.0f && out.levelled == 0.0f) out.levelled = t;
+    if (wingsLevel && climb >= 0.0f) break;  // the bottom of the sink
+  }
+  out.sinkAfter = released - lowest;
+  return out;
+}
+
 struct Circle {
   float diameter = 0.0f, seconds = 0.0f;
 };
@@ -149,6 +200,7 @@ struct Figures {
   std::string name;
   float cruise = 0.0f, top = 0.0f;  // km/h
   Circle onKeys, flatOut;           // the tilt as far as the keys take it, and all the way
+  KeyTurn half, whole;              // an arrow key held for half a turn and for a whole one
 };
 
 // What keeps the garage a ladder, one line each; empty when it is one.
@@ -162,6 +214,14 @@ std::string LadderFaults(const std::vector<Figures>& fleet) {
   if (first.onKeys.diameter > 400.0f)
     out += first.name + " circles in " + std::to_string(std::lround(first.onKeys.diameter)) +
            " m, over 400\n";
+  if (first.half.lost > 15.0f)
+    out += first.name + " loses " + std::to_string(std::lround(first.half.lost)) +
+           " m turning half round on a key, over 15\n";
+  for (const Figures& f : fleet)
+    if (f.whole.lost + f.whole.sinkAfter >= 100.0f)
+      out += f.name + " comes down " +
+             std::to_string(std::lround(f.whole.lost + f.whole.sinkAfter)) +
+             " m turning round on a key, from 100 m it hits the ground\n";
   for (size_t i = 1; i < fleet.size(); ++i) {
     const Figures &a = fleet[i - 1], &b = fleet[i];
     if (b.cruise <= a.cruise) out += b.name + " cruises no faster than " + a.name + "\n";
@@ -213,10 +273,25 @@ int main(int argc, char** argv) {
     Fly(a, 30.0, 0.0f, 0.5f);
     const Circle flatOut = Turn(a, kFullTilt);
     const float top = Steady(a, 1.0f);
+    Place(a, cruise);
+    Steady(a, 0.5f);
+    const KeyTurn half = TurnOnKeys(a, 180.0f);
+    Place(a, cruise);
+    Steady(a, 0.5f);
+    const KeyTurn whole = TurnOnKeys(a, 360.0f);
     std::printf("%-10s %13.0f %11.0f (%3.0f) %11.0f (%3.0f) %10.0f %11.0f /%5.0f\n", a.name.c_str(),
                 cruise * 3.6f, onKeys.diameter, onKeys.seconds, flatOut.diameter, flatOut.seconds,
                 top * 3.6f, braked, rolled);
-    fleet.push_back({a.name, cruise * 3.6f, top * 3.6f, onKeys, flatOut});
+    fleet.push_back({a.name, cruise * 3.6f, top * 3.6f, onKeys, flatOut, half, whole});
+  }
+  std::printf("\n%-10s %26s %26s %16s\n", "arrow key", "half turn: lost m (s)",
+              "whole turn: lost m (s)", "bank / nose-down");
+  std::printf("%-10s %26s %26s\n", "", "then let go: sinks m (s)", "then let go: sinks m (s)");
+  for (const Figures& f : fleet) {
+    std::printf("%-10s %19.0f (%4.1f) %19.0f (%4.1f) %9.0f / %4.0f\n", f.name.c_str(), f.half.lost,
+                f.half.seconds, f.whole.lost, f.whole.seconds, f.whole.bank, f.whole.noseDown);
+    std::printf("%-10s %19.0f (%4.1f) %19.0f (%4.1f)\n", "", f.half.sinkAfter, f.half.levelled,
+                f.whole.sinkAfter, f.whole.levelled);
   }
   if (!check) return 0;
   const std::string faults = LadderFaults(fleet);

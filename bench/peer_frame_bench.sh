@@ -1,45 +1,51 @@
 #!/bin/sh
 # Side-by-side frame benchmark against gl-117 (the desktop flight game in Debian), both measured
 # the same way from outside: each runs in a real 1280 x 720 window in a private Xvfb, under Mesa's
-# llvmpipe with one raster thread (LP_NUM_THREADS=1), pinned to CPUs 10 and 11, with the shim
-# bench/swap_timer.c preloaded to time every buffer swap. After a settle time in flight, a stretch
-# of flight (20 s) gives the frame rate, the process CPU (user + sys) per frame and the 99th
-# percentile frame time; the first frame is timed from exec to the first swap and the peak memory
-# is the process's VmHWM at the end of the stretch. Prints each run, then the medians, their
-# spread (min-max) and Tiltwing's frame rate as a multiple of gl-117's. A run counts only when
-# the screenshots before and after its stretch both show sky above and green ground below; gl-117
-# gets up to four tries a run for that (its flight differs from one start to the next).
+# llvmpipe, pinned alike, with the shim bench/swap_timer.c preloaded to time every buffer swap.
+# After a settle time in flight, a stretch of flight (20 s) gives the frame rate, the process CPU
+# (user + sys) per frame and the 99th percentile frame time; the first frame is timed from exec to
+# the first swap and the peak memory is the process's VmHWM at the end of the stretch. A run counts
+# only when the screenshots before and after its stretch both show sky above and green ground
+# below; gl-117 gets up to four tries a run for that (its flight differs from one start to the
+# next).
 #
-# Tiltwing flies Classic level 3 as the autopilot's demo (--autopilot --uncapped in a window),
-# measured from 20 s after its first frame. gl-117 gets a fresh home whose conf asks for its full
-# quality (quality 5, view 100, dithering, antialiasing, special effects and dynamic lighting on,
-# 1280 x 720 in a window, keyboard controls so the pointer does not steer) and is steered with
-# xdotool from its intro through Training > Tutorial: piloting > Start mission: it then flies
-# straight and level, heading north over tree-covered hills under clouds, the tutorial's hints on
-# screen (its free flight starts somewhere new each time and often climbs into empty sky);
-# measured from 10 s after the mission starts. Neither program has a sound device here: Tiltwing mixes into SDL's dummy driver, gl-117
-# plays nothing.
+# Each run measures, in turn:
+#   tiltwing-classic3-1   Classic 3 as the autopilot's demo (--autopilot --uncapped), 1 raster thread
+#   gl117-best-1          gl-117 at its best picture (quality 5, view 100), 1 raster thread
+#   gl117-default-1       gl-117 at its own defaults (quality 2, view 50), 1 raster thread
+#   tiltwing-shuttle-1    the airport shuttle driven by the autopilot, 1 raster thread
+#   tiltwing-classic3-4   Classic 3 with 4 raster threads
+#   gl117-best-4          gl-117 at its best picture with 4 raster threads
+# one raster thread pinned to two CPUs (PROGRAM_CPUS, 10-11), four to five (WIDE_CPUS, 7-11).
+# Tiltwing is measured from 20 s after its first frame, gl-117 from 10 s after its mission starts:
+# it gets a fresh home whose conf asks for the quality (dithering, antialiasing, special effects
+# and dynamic lighting on, 1280 x 720 in a window, keyboard controls so the pointer does not steer)
+# and is steered with xdotool from its intro through Training > Tutorial: piloting > Start
+# mission: it then flies straight and level, heading north over tree-covered hills under clouds,
+# the tutorial's hints on screen. Mesa's shader cache is off for all of these (cold starts).
+# Then Tiltwing's first frame of Classic 3 is timed RUNS times with no shader cache and RUNS times
+# with a warm one, and bench/autopilot_bench.sh flies Classic 1 headless. Neither program has a
+# sound device here: Tiltwing mixes into SDL's dummy driver, gl-117 plays nothing.
 #
-# gl-117 is installed with apt-get if missing (as root or with sudo); if it cannot be, only
-# Tiltwing is measured. The screenshots (read back by the shim: NAME-RUN.TRY-1.png before the
-# stretch, -2.png after it), swap times and output are left in the work folder printed first.
-# Uses CPUs 10-14 only: the programs 10-11, Xvfb 12, this script and xdotool 13-14 (PROGRAM_CPUS,
-# XVFB_CPU and SCRIPT_CPUS in the environment choose others).
+# Prints each run, then the medians with their spread (min-max), then the figures against their
+# goals (bench/goals.py --side-by-side). gl-117 is installed with apt-get if missing (as root or
+# with sudo); if it cannot be, only Tiltwing is measured. The screenshots (read back by the shim:
+# NAME-RUN.TRY-1.png before the stretch, -2.png after it), swap times and output are left in the
+# work folder printed first. Uses CPUs 7-14 only: the programs 7-11, Xvfb 12, this script and
+# xdotool 13-14 (PROGRAM_CPUS, WIDE_CPUS, XVFB_CPU and SCRIPT_CPUS in the environment choose
+# others). Needs an idle machine for figures worth comparing.
 # usage: bench/peer_frame_bench.sh [TILTWING] [RUNS]
 #   SETTLE=s, GL117_SETTLE=s, STRETCH=s in the environment change the times (20, 10, 20).
-#   GL117_QUALITY=q, GL117_VIEW=v set gl-117's quality and view distance (5 and 100, its best;
-#   its own defaults are 2 and 50).
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 game=${1:-$here/../build/release/tiltwing}
 runs=${2:-3}
 settle=${SETTLE:-20}
 gl117_settle=${GL117_SETTLE:-10}
-gl117_quality=${GL117_QUALITY:-5}
-gl117_view=${GL117_VIEW:-100}
 stretch=${STRETCH:-20}
 gl117=/usr/games/gl-117
 program_cpus=${PROGRAM_CPUS:-10,11}
+wide_cpus=${WIDE_CPUS:-7-11}
 xvfb_cpu=${XVFB_CPU:-12}
 taskset -cp "${SCRIPT_CPUS:-13,14}" $$ >/dev/null
 work=$(mktemp -d /tmp/peer_frame_bench.XXXXXX)
@@ -81,19 +87,26 @@ export DISPLAY
 
 now_ns() { date +%s%N; }
 
-# launch NAME COMMAND...: starts the program pinned, with the shim, in a fresh home; waits for its
-# first swap (up to 60 s). Sets pid, t0 (exec time, ns) and at (the prefix of its files: swap
-# times, output, screenshots), which names the run and the try.
+# launch NAME THREADS CPUS COMMAND...: starts the program pinned to CPUS with THREADS raster
+# threads and the shim, in a fresh home; waits for its first swap (up to 60 s). Sets pid, t0 (exec
+# time, ns) and at (the prefix of its files: swap times, output, screenshots), which names the run
+# and the try. CACHE in the environment, when set, is Mesa's shader cache folder (else none).
 launch() {
-  name=$1
-  shift
+  name=$1 threads=$2 cpus=$3
+  shift 3
   at=$work/$name-$run.$try
   mkdir -p "$at.home"
-  [ "$name" != gl-117 ] || write_gl117_conf "$at.home"
+  case $name in
+  gl117-best-*) write_gl117_conf "$at.home" 5 100 ;;
+  gl117-default-*) write_gl117_conf "$at.home" 2 50 ;;
+  esac
+  cache_off=true
+  [ -z "${CACHE:-}" ] || cache_off=false
   t0=$(now_ns)
-  HOME=$at.home LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe LP_NUM_THREADS=1 \
-    MESA_SHADER_CACHE_DISABLE=true SWAP_TIMER_LOG=$at.swaps SWAP_TIMER_SHOT=$at-%d.png \
-    LD_PRELOAD=$work/swap_timer.so taskset -c $program_cpus "$@" >"$at.out" 2>&1 &
+  HOME=$at.home LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe LP_NUM_THREADS=$threads \
+    MESA_SHADER_CACHE_DISABLE=$cache_off MESA_SHADER_CACHE_DIR=${CACHE:-$at.home/cache} \
+    SWAP_TIMER_LOG=$at.swaps SWAP_TIMER_SHOT=$at-%d.png \
+    LD_PRELOAD=$work/swap_timer.so taskset -c "$cpus" "$@" >"$at.out" 2>&1 &
   pid=$!
   for _ in $(seq 600); do
     [ -s "$at.swaps" ] && return 0
@@ -104,6 +117,19 @@ launch() {
   wait "$pid" 2>/dev/null || true
   pid=
   return 1
+}
+
+# first_frame NAME: exec to first swap of Tiltwing's Classic 3, in ms, appended to the results as
+# "NAME ms"; the program is ended at once.
+first_frame() {
+  launch "$1" 1 "$program_cpus" "$game" --prefs :memory: --scene Level --set Mode=2 --set levelno=3 \
+    --autopilot --uncapped || { echo "  $1: no frame (see $at.out)"; return 0; }
+  kill -KILL "$pid"
+  wait "$pid" 2>/dev/null || true
+  pid=
+  ms=$(awk -v t0="$t0" 'NR == 1 { printf "%.0f", ($1 - t0) / 1e6 }' "$at.swaps")
+  echo "  $1: first frame $ms ms"
+  echo "$1 $ms" >>"$work/first"
 }
 
 # shoot N: the program's next frame as $at-N.png
@@ -147,8 +173,13 @@ measure() {
         (c2 - c1) / 1000 / (n - 1), p99, first, peak / 1024 }' "$at.swaps")
   echo "$figures" | awk '{ printf "  %-9s %6.2f fps  %6.2f ms CPU/frame  p99 %6.2f ms  first frame %5.0f ms  peak %6.1f MB\n", $1, $2, $3, $4, $5, $6 }'
   flying=1
-  check_in_flight "$at-1.png" || flying=
-  check_in_flight "$at-2.png" || flying=
+  case $name in
+  tiltwing-shuttle-*) ;; # on the airfield's roads: grey below, not a flight
+  *)
+    check_in_flight "$at-1.png" || flying=
+    check_in_flight "$at-2.png" || flying=
+    ;;
+  esac
   if [ -z "$flying" ]; then
     echo "  rejected: not in flight over the ground all through the stretch"
     return 1
@@ -189,7 +220,7 @@ sys.exit(0 if flying else 1)
 PY
 }
 
-# gl-117's conf: full quality unless asked otherwise, 1280 x 720 in a window, keyboard controls.
+# write_gl117_conf HOME QUALITY VIEW: 1280 x 720 in a window, every effect on, keyboard controls.
 write_gl117_conf() {
   mkdir -p "$1/.gl-117"
   cat >"$1/.gl-117/conf" <<EOF
@@ -197,8 +228,8 @@ write_gl117_conf() {
  height = 720
  bpp = 32
  fullscreen = 0
- quality = $gl117_quality
- view = $gl117_view
+ quality = $2
+ view = $3
  dithering = 1
  antialiasing = 1
  specialeffects = 1
@@ -228,30 +259,57 @@ fly_gl117() {
   x mousemove 640 360
 }
 
-for run in $(seq "$runs"); do
-  echo "run $run of $runs"
+# tiltwing NAME THREADS CPUS ARGS...: one measured run of Tiltwing
+tiltwing() {
+  name=$1 threads=$2 cpus=$3
+  shift 3
   try=1
-  if launch tiltwing "$game" --prefs :memory: --scene Level --set Mode=2 --set levelno=3 \
-    --autopilot --uncapped; then
+  if launch "$name" "$threads" "$cpus" "$game" --prefs :memory: "$@" --autopilot --uncapped; then
     sleep "$settle"
     measure || true
   else
-    echo "  tiltwing did not draw a frame (see $at.out)"
+    echo "  $name did not draw a frame (see $at.out)"
   fi
-  [ -n "$gl117" ] || continue
-  # gl-117's flight is not the same twice: now and then it climbs into empty sky or its state
-  # breaks down (a black screen), and now and then it cannot open the display. A run has up to
-  # four tries to be measured in flight over the ground.
+}
+
+# gl117 NAME THREADS CPUS: one measured run of gl-117, up to four tries. Its flight is not the
+# same twice: now and then it climbs into empty sky or its state breaks down (a black screen),
+# and now and then it cannot open the display.
+gl117() {
+  [ -n "$gl117" ] || return 0
   for try in 1 2 3 4; do
-    if ! launch gl-117 "$gl117" -d3; then
-      echo "  gl-117 did not draw a frame (see $at.out)"
+    if ! launch "$1" "$2" "$3" "$gl117" -d3; then
+      echo "  $1 did not draw a frame (see $at.out)"
       continue
     fi
     fly_gl117
     sleep "$gl117_settle"
     ! measure || break
   done
+}
+
+for run in $(seq "$runs"); do
+  echo "run $run of $runs"
+  tiltwing tiltwing-classic3-1 1 "$program_cpus" --scene Level --set Mode=2 --set levelno=3
+  gl117 gl117-best-1 1 "$program_cpus"
+  gl117 gl117-default-1 1 "$program_cpus"
+  tiltwing tiltwing-shuttle-1 1 "$program_cpus" --scene Shuttle
+  tiltwing tiltwing-classic3-4 4 "$wide_cpus" --scene Level --set Mode=2 --set levelno=3
+  gl117 gl117-best-4 4 "$wide_cpus"
 done
+
+echo "first frames of Classic 3, in a window, 1 raster thread:"
+try=1
+for run in $(seq "$runs"); do first_frame first-cold; done
+CACHE=$work/shader-cache
+export CACHE
+run=0
+first_frame first-primer # fills the cache
+for run in $(seq "$runs"); do first_frame first-warm; done
+unset CACHE
+
+echo "headless Classic 1 by the autopilot:"
+taskset -c "$program_cpus" sh "$here/autopilot_bench.sh" "$game" 1 9 | tee "$work/headless"
 
 [ -s "$work/results" ] || { echo "nothing measured"; exit 1; }
 # median and spread of one figure: column COLUMN of NAME's rows
@@ -262,18 +320,13 @@ stat() {
       print m, v[1], v[NR] }'
 }
 echo
-count() { awk -v name="$1" '$1 == name { n++ } END { print n + 0 }' "$work/results"; }
-echo "medians (min-max) of the runs in flight over the ground (Tiltwing $(count tiltwing), gl-117 $(count gl-117) of $runs),"
-echo "${stretch} s of flight each, 1280 x 720, llvmpipe with 1 raster thread:"
-printf "  %-26s %-24s %-24s\n" "" "Tiltwing" "gl-117"
-for figure in "2 frames per second" "3 CPU ms per frame" "4 99th pct frame ms" \
-  "5 first frame ms" "6 peak memory MB"; do
-  col=${figure%% *}
-  label=${figure#* }
-  echo "$label $(stat tiltwing "$col") $(stat gl-117 "$col")"
-done | awk '{ n = NF; label = $1; for (i = 2; i <= n - 6; i++) label = label " " $i
-  printf "  %-26s %8s (%s-%s)       %8s (%s-%s)\n", label, $(n-5), $(n-4), $(n-3), $(n-2), $(n-1), $n }'
-tw=$(stat tiltwing 2 | cut -d' ' -f1)
-gl=$(stat gl-117 2 | cut -d' ' -f1)
-[ "$tw" = "-" ] || [ "$gl" = "-" ] ||
-  echo "$tw $gl" | awk '{ printf "  Tiltwing frame rate = %.2f x gl-117\n", $1 / $2 }'
+echo "medians (min-max) of the runs in flight, ${stretch} s of flight each, 1280 x 720, llvmpipe:"
+printf "  %-22s %-24s %-24s %-24s %s\n" "" "frames per second" "CPU ms per frame" "p99 frame ms" "peak MB"
+for name in tiltwing-classic3-1 tiltwing-classic3-4 tiltwing-shuttle-1 gl117-best-1 gl117-best-4 \
+  gl117-default-1; do
+  n=$(awk -v name="$name" '$1 == name { n++ } END { print n + 0 }' "$work/results")
+  echo "$name $n $(stat "$name" 2) $(stat "$name" 3) $(stat "$name" 4) $(stat "$name" 6)" |
+    awk '{ printf "  %-18s (%s) %8s (%s-%s)  %8s (%s-%s)  %8s (%s-%s)  %8s\n",
+      $1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12 }'
+done
+python3 "$here/goals.py" --side-by-side "$work"

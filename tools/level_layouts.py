@@ -15,7 +15,10 @@ check holds every level to what the autopilot and a player can both fly:
   them or, under a bridge's deck, 15 below;
 - the last ring on the parking area's centre line, 800 or more before it, no higher than 45 and
   flown through within 30 degrees of the final; the area on a runway, with room to touch down
-  before it and to stop on the runway.
+  before it and to stop on the runway;
+- every course (lessons too), its turns and its final well inside the terrain's flat ground: the
+  hills, mountains and woods rise only outside it (the scene's keepFlat corners with the terrain's
+  margin round them), so none stands within 600 of where a pilot flies.
 
 Each lesson has hints of its own, which speak only of what it has (no poles where there are none).
 
@@ -697,9 +700,42 @@ TOUCHDOWN = 200.0            # the autopilot touches down this far before the ar
 AREA_HALF = 60.0             # half the area's length
 GROUND = 2900.0              # rings and areas within this of the middle of the field (it ends at 3000)
 FACING = 70.0                # a ring seen at most this far from straight on, as it is flown through
+CLEARANCE = 600.0            # from a course to the nearest rising ground or tree: two turning
+                             # circles' overshoot (TURN_RADIUS) past a ring and 100 to spare
 
 def yaw_of(o):
     return o.get("rotation", [0, 0, 0])[1]
+
+def flat_ground(scene_file):
+    """The terrain's flat rectangle (min x, min z, max x, max z) in a level scene: its keepFlat
+    corners with the terrain's margin round them (the scene's own scenery lies inside them: the
+    ShippedLevels test holds the corners to it). The ground rises, and trees grow, only outside."""
+    with open(os.path.join(ROOT, "assets", "templates", "level_world.json")) as f:
+        terrain = next(c for c in json.load(f)["children"] if c["name"] == "Terrain")
+    margin = next(c for c in terrain["components"] if c["type"] == "Terrain")["margin"]
+    with open(os.path.join(ROOT, "assets", "scenes", scene_file)) as f:
+        scene = json.load(f)
+    world_ = next(o for o in scene["objects"] if o.get("template") == "level_world")
+    corners = world_["set"]["Terrain"]["Terrain"]["keepFlat"]
+    xs, zs = [c[0] for c in corners], [c[2] for c in corners]
+    return min(xs) - margin, min(zs) - margin, max(xs) + margin, max(zs) + margin
+
+def terrain_problems(name, o, flat):
+    """Points of the course (the start, every checkpoint, the approach and the stop) that come
+    within CLEARANCE of the edge of the flat ground."""
+    cps = o["children"][0]["children"]
+    points = [(START[0], START[2])] + [(c["position"][0], c["position"][2]) for c in cps]
+    if cps and cps[-1].get("template") == "finish":
+        ax, _, az = cps[-1]["position"]
+        fx, fz = direction(yaw_of(cps[-1]))
+        points += [(ax - 800 * fx, az - 800 * fz), (ax + 300 * fx, az + 300 * fz)]  # final, stop
+    lo_x, lo_z, hi_x, hi_z = flat
+    out = []
+    for x, z in points:
+        room = min(x - lo_x, z - lo_z, hi_x - x, hi_z - z)
+        if room < CLEARANCE:
+            out.append(f"{name}: ({x:.0f}, {z:.0f}) is only {room:.0f} from the hills and woods")
+    return out
 
 def world():
     with open(os.path.join(ROOT, "assets", "templates", "level_world.json")) as f:
@@ -987,9 +1023,12 @@ if __name__ == "__main__":
         with open(TIMES) as f: times = json.load(f)
     world_blds, world_runways = world()
     problems, lengths = scene_problems(), {}
+    flat = {"classic": flat_ground("level.json"), "lesson": flat_ground("level.json"),
+            "challenge": flat_ground("challenge_level.json")}
     files = {OUT + f: dumps(written(o)) for f, o in levels.items()}
     for f, o in levels.items():
         key = f[:-len(".json")]
+        problems += terrain_problems(key, o, flat[re.sub(r"\d+$", "", key)])
         if key.startswith(("classic", "challenge")):
             found, lengths[key] = check(key, o, world_blds, world_runways)
             problems += found

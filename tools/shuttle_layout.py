@@ -420,15 +420,19 @@ def canvas():
                 obj("Earned", [110, -30, 0], [{"type": "UiRect", "size": [200, 40]},
                                               {"type": "Text", "text": "0", "size": 30,
                                                "color": [1, 0.85, 0.3, 1]}]),
-                button("RestartButton", [-110, -135, 0], [0.5, 0.5], [200, 64],
+                button("RestartButton", [-230, -135, 0], [0.5, 0.5], [200, 64],
                        [0.18, 0.45, 0.85], "Restart",
                        [call(gc, "GameControl", "RestartButtonClicked", {"object": "."})]),
-                button("MainMenuButton", [110, -135, 0], [0.5, 0.5], [200, 64],
+                button("WatchReplayButton", [0, -135, 0], [0.5, 0.5], [200, 64],
+                       [0.18, 0.45, 0.85], "Watch replay",
+                       [call(gc, "RunRecorder", "WatchReplay")]),
+                button("MainMenuButton", [230, -135, 0], [0.5, 0.5], [200, 64],
                        [0.18, 0.45, 0.85], "Main menu",
                        [call(gc, "GameControl", "MainMenuClicked", {"object": "."})]),
             ]}
+    # While a shift is watched again, the replay panel stands in front of the dialogs.
     children = [controls, objective, bar, objective_dialog, control, calibration, failed, crashed,
-                done, pause]
+                done, pause, {"template": "replay_panel"}]
     # The pause dialog's settings screen, as the flying levels have it.
     if "settings_dialog" in dialogs:
         children.append(copy.deepcopy(dialogs["settings_dialog"]))
@@ -446,8 +450,10 @@ def gameplay():
          "parkingSignalActiveBtn": "Canvas/Panel/Hazard/Lit"},
         {"type": "GameCompleteScript", "LevelFailDialog": "Canvas/LevelFailDialog",
          "CrashedDialoge": "Canvas/CrashedDialog", "planeUiControls": "Canvas/Panel",
-         "failMessage": "Canvas/LevelFailDialog/Message", "hitBuildingMessage": "You hit a building"},
+         "failMessage": "Canvas/LevelFailDialog/Message", "hitBuildingMessage": "You hit a building",
+         "hitCarMessage": "You hit a car"},
         {"type": "CameraController"},
+        {"type": "RunRecorder", "levels": False},
         {"type": "ShuttleShift", "bays": [f"Bays/Bay{i + 1}" for i in range(len(BAYS))],
          "resultDialog": "Canvas/ShiftCompleteDialog", "cashEarned": "Canvas/ShiftCompleteDialog/Earned",
          "cashtext": "Canvas/Panel/Cash", "controls": "Canvas/Panel", "objective": "Canvas/Objective",
@@ -463,7 +469,11 @@ def scene():
             {"type": "Camera", "fieldOfView": 60, "nearClip": 0.3, "farClip": 1500,
              "skyColor": [0.58, 0.76, 0.93], "fogStart": 250, "fogEnd": 900},
             {"type": "FollowCamera", "target": "Bus/CameraTarget", "distance": 17, "height": 6,
-             "views": [[17, 6], [30, 12], [9, 3.5]]}]),
+             "views": [[17, 6], [30, 12], [9, 3.5]]},
+            # A replay's cameras: the tower stands high over the bus's start, the driver sits at
+            # the front.
+            {"type": "ReplayCamera", "follow": ".", "view": ".", "towerOffset": [40, 28, 20],
+             "pilotEye": [-0.6, 2.4, 4.4]}]),
         obj("Sun", None, [{"type": "DirectionalLight", "color": [1, 0.96, 0.88], "intensity": 0.8,
                            "ambient": 0.45}], rotation=[50, 35, 0]),
         *world(),

@@ -17,11 +17,15 @@
 #include "platform/ads/ad_networks.h"
 #include "platform/audio/audio_device.h"
 #include "platform/core/engine_host.h"
+#include "platform/core/files.h"
 #include "platform/core/log.h"
 #include "platform/core/type_registry.h"
 #include "platform/os/browser.h"
 #include "platform/store/sqlite_prefs.h"
 #include "play/play_script.h"
+#include "play/replay_director.h"
+#include "play/replay_script.h"
+#include "state/recording.h"
 
 namespace {
 
@@ -108,6 +112,43 @@ bool ConfigureAds(tw::AdNetworks& ads, const Options& options) {
   return true;
 }
 
+// --export-replay: the flight the store keeps for the level, as a play script.
+int ExportReplay(tw::Prefs& prefs, const Options& options) {
+  int mode = 0, level = 0;
+  ParseLevelName(options.exportLevel, mode, level);
+  const std::string name = RecordingName(options.exportWhich, mode, level);
+  const std::optional<Recording> flight = FindRecordedFlight(prefs, name);
+  if (!flight) {
+    std::cerr << "tiltwing: no " << options.exportWhich << " flight of " << options.exportLevel
+              << " is kept in the progress store\n";
+    return 1;
+  }
+  if (!tw::WriteTextFile(options.exportFile, ReplayScript(*flight))) {
+    std::cerr << "tiltwing: cannot write " << options.exportFile << "\n";
+    return 2;
+  }
+  std::cout << "tiltwing: wrote the " << options.exportWhich << " flight of " << flight->Title()
+            << " to " << options.exportFile << "\n";
+  return 0;
+}
+
+// --replay in a window: the flight from its start, until the viewer's Back or the window closes.
+int ShowReplay(tw::EngineHost& engine, GameWindow& window, ReplayDirector& replays,
+               const Recording& flight) {
+  std::string error;
+  if (!replays.Begin(flight, error)) {
+    std::cerr << "tiltwing: " << error << "\n";
+    return 2;
+  }
+  tw::Log("replay: showing " + flight.Title() + " (" + std::to_string(flight.steps) + " steps)");
+  replays.RunTo(1);
+  window.PlayUntilClosed([&engine, &replays](double seconds) {
+    replays.Frame(seconds);
+    if (!replays.Active()) engine.RequestQuit();
+  });
+  return 0;
+}
+
 void ReportNoWindow(const std::string& why) {
   std::cerr << "tiltwing: no display to open a window on (" << why << ").\n"
             << "tiltwing: run with --headless (add --screenshot FILE to render offscreen), or in "
@@ -116,7 +157,11 @@ void ReportNoWindow(const std::string& why) {
 
 }  // namespace
 
-int RunGame(const Options& options, FrameBench bench) {
+int RunGame(const Options& given, FrameBench bench) {
+  Options options = given;
+  // Headless, a replay script is flown as any script is.
+  if (!options.replay.empty() && options.headless)
+    options.script = std::exchange(options.replay, "");
   // Kept for a play script's `expect log` only: a game played for hours keeps no lines.
   std::vector<std::string> logLines;
   const int sink = options.script.empty() ? 0 : tw::AddLogSink([&logLines](std::string_view line) {
@@ -160,6 +205,12 @@ int RunGame(const Options& options, FrameBench bench) {
   }
   engine.SetPrefs(std::move(prefs));
   for (const auto& [key, value] : options.sets) engine.GetPrefs().SetInt(key, value);
+  if (!options.exportFile.empty()) return ExportReplay(engine.GetPrefs(), options);
+  Recording shown;
+  if (!options.replay.empty() && !ReadReplayScript(options.replay, shown, error)) {
+    std::cerr << "tiltwing: " << error << "\n";
+    return 2;
+  }
   if (!ConfigureAds(engine.Ads(), options)) return 2;
 
   std::unique_ptr<GameWindow> window;
@@ -179,6 +230,12 @@ int RunGame(const Options& options, FrameBench bench) {
   if (!options.headless) window->WhenFirstFramePresented([&audio] { audio.emplace(); });
 
   if (!engine.Scenes().LoadBuildList(options.assets)) return 2;
+  ScriptRunner runner(engine, 1.0 / options.fps, logLines, std::cout);
+  // In a window every frame goes through the replays: watching a flight again, a crash's
+  // instant replay, a replay script shown.
+  runner.UseReplays(!options.headless);
+  ReplayDirector& replays = runner.Replays();
+  if (!options.replay.empty()) return ShowReplay(engine, *window, replays, shown);
   int first = ResolveScene(engine.Scenes(), options.scene);
   if (first < 0) {
     std::cerr << "tiltwing: no scene \"" << options.scene << "\" in the build list\n";
@@ -193,7 +250,6 @@ int RunGame(const Options& options, FrameBench bench) {
     if (options.headless && options.script.empty() && options.frames < 0)
       return FlyToResult(engine, pilot);
   }
-  ScriptRunner runner(engine, 1.0 / options.fps, logLines, std::cout);
   if (!options.script.empty()) {
     ScriptRunner::Result result = runner.Run(script);
     if (result != ScriptRunner::kPassed) return result;
@@ -202,7 +258,7 @@ int RunGame(const Options& options, FrameBench bench) {
   const bool freePlay = frames < 0 && options.script.empty() && !options.headless;
   if (frames < 0) frames = options.script.empty() && options.headless ? kDefaultHeadlessFrames : 0;
   if (freePlay)
-    window->PlayUntilClosed();
+    window->PlayUntilClosed([&replays](double seconds) { replays.Frame(seconds); });
   else
     runner.RunFrames(frames);
   if (!options.screenshot.empty() && !window->Screenshot(options.screenshot)) return 2;

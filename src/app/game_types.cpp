@@ -14,10 +14,14 @@
 #include "level/air_craft_working.h"
 #include "level/brake_cue.h"
 #include "level/game_complete_script.h"
+#include "level/ghost_flight.h"
 #include "level/goal_marker.h"
 #include "level/lesson_hints.h"
 #include "level/level_manager.h"
 #include "level/level_set_for_mode.h"
+#include "level/replay_camera.h"
+#include "level/replay_controls.h"
+#include "level/run_recorder.h"
 #include "level/timeer_script.h"
 #include "level/vehicle_manager.h"
 #include "level/wheel_brakes.h"
@@ -108,4 +112,8 @@ void RegisterGameTypes() {
   r.Register<SoundVolumes>("SoundVolumes");
   r.Register<AttitudeIndicator>("AttitudeIndicator");
   r.Register<SkyPalette>("SkyPalette");
+  r.Register<RunRecorder>("RunRecorder");
+  r.Register<GhostFlight>("GhostFlight");
+  r.Register<ReplayCamera>("ReplayCamera");
+  r.Register<ReplayControls>("ReplayControls");
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/ads/ad_settings.h"
+#include "state/recording.h"
 
 namespace {
 
@@ -79,6 +80,12 @@ const char* UsageText() {
          "                      pacing.KEY for the interstitials' pacing: start, gap,\n"
          "                      firstlevel, breaks; pacing=0 for none\n"
          "  --ads-seed N        seed of the ad networks' fills (default 1)\n"
+         "  --export-replay LEVEL best|last FILE\n"
+         "                      write the level's best or last flight kept in the progress\n"
+         "                      store as a play script (LEVEL: lesson1 to lesson6, classic1\n"
+         "                      to classic15, challenge1 to challenge15, shuttle), then exit\n"
+         "  --replay FILE       show the flight of a replay script in a window with the replay\n"
+         "                      camera (with --headless: fly it as --script does)\n"
          "  --types             list the components scene data can use, with their fields\n"
          "                      and bindable operations, then exit\n"
          "  --version           print the game's version, then exit\n"
@@ -174,6 +181,23 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
         error = "--ads-seed takes a whole number of 0 or more, got \"" + v + "\"";
         return false;
       }
+    } else if (arg == "--export-replay") {
+      if (i + 3 >= argc) return Refuse(error, "--export-replay needs LEVEL best|last FILE");
+      out.exportLevel = argv[++i];
+      out.exportWhich = argv[++i];
+      out.exportFile = argv[++i];
+      int mode = 0, level = 0;
+      if (!ParseLevelName(out.exportLevel, mode, level))
+        return Refuse(error, "--export-replay: no level \"" + out.exportLevel.substr(0, 40) +
+                                 "\" (lesson1 to lesson6, classic1 to classic15, challenge1 to "
+                                 "challenge15, shuttle)");
+      if (out.exportWhich != "best" && out.exportWhich != "last")
+        return Refuse(error, "--export-replay takes best or last, got \"" +
+                                 out.exportWhich.substr(0, 40) + "\"");
+      if (out.exportFile.empty()) return Refuse(error, "--export-replay needs a file to write");
+    } else if (arg == "--replay") {
+      if (!value(out.replay)) return false;
+      if (out.replay.empty()) return Refuse(error, "--replay needs a file");
     } else if (arg == "--set") {
       if (!value(v)) return false;
       size_t eq = v.find('=');
@@ -206,5 +230,7 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
       return false;
     }
   }
+  if (!out.replay.empty() && !out.script.empty())
+    return Refuse(error, "--replay and --script each name a play script: give one of them");
   return true;
 }

@@ -30,6 +30,9 @@ struct Options {
   std::string assets;            // empty: found by GameDataFolder (app/install_layout.h)
   std::vector<std::string> ads;  // NETWORK.KEY=VALUE over assets/ads.json, checked when parsed
   long adsSeed = 1;              // the ad networks' fills replay with the same seed
+  // --export-replay LEVEL best|last FILE: the level's kept flight written as a play script.
+  std::string exportLevel, exportWhich, exportFile;
+  std::string replay;  // --replay FILE: a replay script shown in a window
 };
 
 // False with `error` set on a usage error.

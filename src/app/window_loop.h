@@ -32,8 +32,9 @@ class GameWindow {
   static bool LoadModule(std::string& error);
   virtual ~GameWindow() = default;
 
-  // Frames with the real frame delta until the player closes the window.
-  virtual void PlayUntilClosed() = 0;
+  // Frames with the real frame delta until the player closes the window: each one is
+  // `frame`(delta), which runs the engine's frame (through the replays, app/driver.cpp).
+  virtual void PlayUntilClosed(std::function<void(double realSeconds)> frame) = 0;
   // Draws the engine's current state again and writes it as a PNG.
   virtual bool Screenshot(const std::string& file) = 0;
 

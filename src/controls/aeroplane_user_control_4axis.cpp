@@ -9,7 +9,9 @@
 #include "level/aeroplane_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/transform.h"
 #include "state/player_settings.h"
+#include "state/replay_session.h"
 
 glm::mat4 AeroplaneUserControl4Axis::baseMatrix{1.0f};
 
@@ -49,6 +51,21 @@ void AeroplaneUserControl4Axis::FixedUpdate() {
                                            "AeroplaneController on the same object");
     return;
   }
+  // What the player's hands give this step, recorded; in a replay, what they gave then.
+  const tw::Transform& pose = GetTransform();
+  const ControlInputs hands = ReplaySession::Current().Controls(GetTime().steps, FromPlayer(),
+                                                                pose.Position(), pose.Rotation());
+  roll = ControlInputs::Tilt(hands.tiltX);
+  pitch = ControlInputs::Tilt(hands.tiltY);
+  m_Throttle = ControlInputs::Lever(hands.lever);
+  // A replay's lever stands where the player's hand held it.
+  if (throtleInput && ReplaySession::Current().Playing()) throtleInput->SetValue(m_Throttle);
+  roll = std::clamp(glm::radians(roll * maxRollAngle) - model_->RollAngle(), -1.0f, 1.0f);
+  pitch = std::clamp(glm::radians(pitch * maxPitchAngle) - model_->PitchAngle(), -1.0f, 1.0f);
+  model_->Move(roll, pitch, static_cast<float>(hands.yaw), m_Throttle, hands.brake);
+}
+
+ControlInputs AeroplaneUserControl4Axis::FromPlayer() {
   const glm::vec3 tilt = AdjustedAccelerometer(GetEngine().Input().Acceleration());
   const tw::Prefs& prefs = GetEngine().GetPrefs();
   if (prefs.Revision() != settingsRevision_) {
@@ -60,10 +77,11 @@ void AeroplaneUserControl4Axis::FixedUpdate() {
   const glm::vec2 shaped = ShapeTilt(settings, {tilt.x, tilt.y});
   // Smoothing keeps a share of the last step's reading, which calms a shaky hand.
   smoothedTilt_ = glm::mix(shaped, smoothedTilt_, std::clamp(settings.smoothing, 0.0f, 0.95f));
-  roll = smoothedTilt_.x;
-  pitch = smoothedTilt_.y;
-  m_Throttle = throtleInput ? throtleInput->Value() : 0.0f;
-  roll = std::clamp(glm::radians(roll * maxRollAngle) - model_->RollAngle(), -1.0f, 1.0f);
-  pitch = std::clamp(glm::radians(pitch * maxPitchAngle) - model_->PitchAngle(), -1.0f, 1.0f);
-  model_->Move(roll, pitch, m_Yaw, m_Throttle, m_AirBrakes);
+  ControlInputs hands;
+  hands.tiltX = ControlInputs::Tilt(smoothedTilt_.x);
+  hands.tiltY = ControlInputs::Tilt(smoothedTilt_.y);
+  hands.lever = ControlInputs::Lever(throtleInput ? throtleInput->Value() : 0.0f);
+  hands.yaw = ControlInputs::Yaw(m_Yaw);
+  hands.brake = m_AirBrakes;
+  return hands;
 }

@@ -2,7 +2,8 @@
 // The aircraft's control input: every physics step the calibrated device tilt, shaped by the
 // player's settings (sensitivity, dead zone, inverted pitch, smoothing), becomes bank and pitch
 // demands, and with the throttle slider and the yaw and air-brake buttons goes to the flight
-// model.
+// model. The step's inputs pass through the flight's recording (state/replay_session.h), which
+// in a replay gives the recorded ones instead.
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
@@ -10,6 +11,7 @@
 
 #include "platform/core/type_registry.h"
 #include "platform/ui/ui.h"
+#include "state/control_inputs.h"
 #include "state/player_settings.h"
 
 class AeroplaneController;
@@ -43,6 +45,8 @@ class AeroplaneUserControl4Axis : public tw::Behaviour {
   void OnCreate() override;
 
  private:
+  ControlInputs FromPlayer();  // this step's tilt, lever and buttons as the player holds them
+
   float m_Throttle = 0.0f;
   float roll = 0.0f;
   float pitch = 0.0f;

@@ -5,7 +5,9 @@
 
 #include "controls/aeroplane_user_control_4axis.h"
 #include "platform/core/engine.h"
+#include "platform/core/transform.h"
 #include "platform/physics/rigid_body.h"
+#include "state/replay_session.h"
 
 void BusUserControl::Declare(tw::TypeBuilder<BusUserControl>& t) {
   t.Field("throtleInput", &BusUserControl::throtleInput)
@@ -40,13 +42,23 @@ float BusUserControl::SteerInput() const {
 }
 
 void BusUserControl::FixedUpdate() {
+  // The driver's hands this step, recorded; in a replay, what they were then.
+  ControlInputs live;
+  live.tiltX = ControlInputs::Tilt(SteerInput());
+  live.lever = ControlInputs::Lever(throtleInput ? throtleInput->Value() : 0.0f);
+  live.brake = m_AirBrakes;
+  const tw::Transform& pose = GetTransform();
+  const ControlInputs hands =
+      ReplaySession::Current().Controls(GetTime().steps, live, pose.Position(), pose.Rotation());
   const float speed = ForwardSpeed();
-  const float lever = throtleInput ? throtleInput->Value() : 0.0f;
-  const float steer =
-      SteerInput() * maxSteerAngle / (1.0f + std::abs(speed) / std::max(steerFadeSpeed, 0.1f));
+  const float lever = ControlInputs::Lever(hands.lever);
+  // A replay's lever stands where the driver's hand held it.
+  if (throtleInput && ReplaySession::Current().Playing()) throtleInput->SetValue(lever);
+  const float steer = ControlInputs::Tilt(hands.tiltX) * maxSteerAngle /
+                      (1.0f + std::abs(speed) / std::max(steerFadeSpeed, 0.1f));
   float torque = 0.0f;
   float brake = 0.0f;
-  if (m_AirBrakes) {
+  if (hands.brake) {
     brake = brakeTorque;
   } else if (lever > deadZone) {
     // Forward: brake out of a backward roll first, and no push past the top speed.

@@ -11,6 +11,7 @@
 #include "state/constants.h"
 #include "state/play_breaks.h"
 #include "state/progress_keys.h"
+#include "state/replay_session.h"
 
 using tw::GameObject;
 
@@ -117,6 +118,8 @@ bool GameControl::PauseKeyDown() {
 void GameControl::Update() {
   const bool pauseKey = PauseKeyDown();
   if (!(GetEngine().Input().BackKeyDown() || pauseKey) || Constants::gameOver) return;
+  // In a replay the Back key leaves the replay (the replay panel's), and nothing pauses.
+  if (ReplaySession::Current().Playing()) return;
   if (Paused())
     ResumeButtonClicked(nullptr);
   else
@@ -126,7 +129,8 @@ void GameControl::Update() {
 void GameControl::OnApplicationFocus(bool hasFocus) {
   // Coming back to a level that ran on unseen would be unfair: it waits, paused.
   // No interstitial here: the player is away, and one would greet them on their return.
-  if (!hasFocus && !Constants::gameOver && !Paused()) Pause(false);
+  if (!hasFocus && !Constants::gameOver && !Paused() && !ReplaySession::Current().Playing())
+    Pause(false);
 }
 
 bool GameControl::Paused() const {
@@ -194,12 +198,16 @@ void GameControl::LeaveLevelTo(int buildIndex) {
 
 void GameControl::WatchVideo() {
   Click();
-  if (!RewardedVideoAvailable()) {
+  // A replay shows no ad: it goes on where the flight it replays was let go on.
+  ReplaySession& run = ReplaySession::Current();
+  const bool video = run.Playing() ? run.RecordedVideo(GetTime().steps) : RewardedVideoAvailable();
+  if (!video) {
     SetActive(CrashedDialoge, false);
     SetActive(noVideoNote, true);
     if (gamecond) gamecond->LevelFail();
     return;
   }
+  run.NoteMark(ReplaySession::Mark::kVideo, GetTime().steps);
   WithAds([](AdsManager& ads) { ads.ShowRewardedVideo(); });
   SetActive(HeliSound, true);
   SetActive(CrashedDialoge, false);

@@ -13,6 +13,7 @@
 #include "state/counters.h"
 #include "state/event_manager.h"
 #include "state/progress_keys.h"
+#include "state/replay_session.h"
 
 using tw::GameObject;
 
@@ -97,6 +98,7 @@ void AirCraftWorking::OnTriggerStay(GameObject& other) {
 }
 
 void AirCraftWorking::PassCheckPoint(GameObject& checkpoint) {
+  ReplaySession::Current().NoteMark(ReplaySession::Mark::kRing, GetTime().steps);
   UpdateCash(kCheckPointCash);
   GetEngine().Destroy(checkpoint);
   Invoke([this] { ActiveCheckPoint(); }, 0.5);
@@ -118,6 +120,7 @@ void AirCraftWorking::PassRunwayMarker() {
 }
 
 void AirCraftWorking::Crash() {
+  ReplaySession::Current().NoteMark(ReplaySession::Mark::kCrash, GetTime().steps);
   levelOver = true;
   if (particles) particles->SetActive(true);
   if (sound) sound->CrashSound();

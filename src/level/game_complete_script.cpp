@@ -8,6 +8,7 @@
 #include "state/constants.h"
 #include "state/counters.h"
 #include "state/progress_keys.h"
+#include "state/replay_session.h"
 
 namespace {
 
@@ -45,6 +46,8 @@ void GameCompleteScript::Declare(tw::TypeBuilder<GameCompleteScript>& t) {
       .Field("failMessage", &GameCompleteScript::failMessage)
       .Field("hitBuildingMessage", &GameCompleteScript::hitBuildingMessage)
       .Field("noTakeOffMessage", &GameCompleteScript::noTakeOffMessage)
+      .Field("hitCarMessage", &GameCompleteScript::hitCarMessage)
+      .Field("newBest", &GameCompleteScript::newBest)
       .Operation("RankUp", &GameCompleteScript::RankUp)
       .Operation("LevelComplete", &GameCompleteScript::LevelComplete)
       .Operation("LevelFail",
@@ -56,6 +59,7 @@ void GameCompleteScript::Declare(tw::TypeBuilder<GameCompleteScript>& t) {
 
 void GameCompleteScript::Start() {
   done = false;
+  stepsAtStart_ = GetTime().steps;
   WriteMissingKeys();
 }
 
@@ -73,6 +77,7 @@ void GameCompleteScript::RankUp() {
   // One lesson, one pass: a second take-off marker or a pass after the level was lost pays nothing.
   if (lessonPassed_ || decided_) return;
   lessonPassed_ = true;
+  ReplaySession::Current().NoteMark(ReplaySession::Mark::kFinish, GetTime().steps);
   tw::Prefs& prefs = GetEngine().GetPrefs();
   tw::PrefsTransaction lesson(prefs);  // the bonus, the rank and the announcement together
   Show(CongratsDialoge);
@@ -104,6 +109,7 @@ void GameCompleteScript::LevelComplete() {
   if (challengeAnnounced_) {
     // The confirm of the Challenge announcement: the level was already counted and advanced.
     Show(LevelCompDialog);
+    if (newBest_) Show(newBest);
     done = true;
     ShowFigures();
     return;
@@ -112,6 +118,7 @@ void GameCompleteScript::LevelComplete() {
   Constants::gameOver = true;
   decided_ = true;
   completed_ = true;
+  ReplaySession::Current().NoteOutcome(RunOutcome::kCompleted, GetTime().steps);
   // The advance, the unlocks and the rate-us count reach the disk together, with the parking
   // award when the aircraft's rules opened the transaction.
   tw::PrefsTransaction completion(GetEngine().GetPrefs());
@@ -121,10 +128,8 @@ void GameCompleteScript::LevelComplete() {
   ShowResultOrChallengeNews(mode);
   ShowFigures();
   if (mode == keys::kChallenge) ShowFlightTime();
-  // "levelno" is still the level just flown.
-  counters::RecordBestCash(GetEngine().GetPrefs(), mode,
-                           GetEngine().GetPrefs().GetInt(keys::kLevelNo),
-                           AirCraftWorking::TotalLevelCash);
+  newBest_ = RecordBests(mode);
+  if (newBest_ && done) Show(newBest);
   UnlockAndAdvance();
   CheckRateUs();
   if (planeUiControls) planeUiControls->SetActive(false);
@@ -169,6 +174,18 @@ void GameCompleteScript::ShowFlightTime() {
   SetText(flightTime, ClockText(min, sec));
 }
 
+// "levelno" is still the level just flown. Every best is looked at, not only until one falls.
+bool GameCompleteScript::RecordBests(int mode) {
+  tw::Prefs& prefs = GetEngine().GetPrefs();
+  const int level = prefs.GetInt(keys::kLevelNo);
+  bool fell = counters::RecordBestCash(prefs, mode, level, AirCraftWorking::TotalLevelCash);
+  // The flight's time: its physics steps, none of which ran before the calibration.
+  if (mode == keys::kClassic || mode == keys::kChallenge)
+    fell = counters::RecordBestTime(prefs, mode, level, GetTime().steps - stepsAtStart_) || fell;
+  fell = counters::RecordBestRank(prefs, mode, level, prefs.GetInt(keys::kRank)) || fell;
+  return fell;
+}
+
 void GameCompleteScript::UnlockAndAdvance() {
   tw::Prefs& prefs = GetEngine().GetPrefs();
   const int level = prefs.GetInt(keys::kLevelNo);
@@ -207,12 +224,14 @@ void GameCompleteScript::LevelFail(FailCause cause) {
   if (decided_) return;
   const std::string& named = cause == FailCause::kHitBuilding ? hitBuildingMessage
                              : cause == FailCause::kNoTakeOff ? noTakeOffMessage
+                             : cause == FailCause::kHitCar    ? hitCarMessage
                                                               : std::string();
   if (!named.empty()) SetText(failMessage, named);
   Show(LevelFailDialog);
   GetEngine().GetTime().timeScale = 0.0;
   Constants::gameOver = true;
   decided_ = true;
+  ReplaySession::Current().NoteOutcome(RunOutcome::kFailed, GetTime().steps);
   tw::Prefs& prefs = GetEngine().GetPrefs();
   const int levelno = prefs.GetInt(keys::kLevelNo);
   if (prefs.GetInt(keys::kMode) != keys::kTraining || levelno == 3 || levelno == 6)
@@ -226,12 +245,18 @@ void GameCompleteScript::TimeUp() {
   Invoke([this] { DelayPause(); }, 3.0);
   Constants::gameOver = true;
   decided_ = true;
+  ReplaySession::Current().NoteOutcome(RunOutcome::kTimedOut, GetTime().steps);
   WithAds([](AdsManager& ads) { ads.ShowVexelAd(); });
   done = true;
 }
 
 void GameCompleteScript::Crashed() {
-  crashed_ = FailCause::kHitBuilding;  // the vehicle's only crash: a building
+  CrashedInto(FailCause::kHitBuilding);
+}
+
+void GameCompleteScript::CrashedInto(FailCause cause) {
+  crashed_ = cause;
+  ReplaySession::Current().NoteMark(ReplaySession::Mark::kCrash, GetTime().steps);
   Show(CrashedDialoge);
   GetEngine().GetTime().timeScale = 0.0;
 }

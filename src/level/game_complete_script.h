@@ -37,10 +37,14 @@ class GameCompleteScript : public tw::Behaviour {
   std::string passedInFlightMessage;
   // What ended a failed level, as the failed dialog's message names it; a failure with no cause
   // named (or an empty text) keeps the dialog's own message.
-  enum class FailCause { kUnnamed, kHitBuilding, kNoTakeOff };
+  enum class FailCause { kUnnamed, kHitBuilding, kNoTakeOff, kHitCar };
   tw::Ref<tw::Text> failMessage;
   std::string hitBuildingMessage;
   std::string noTakeOffMessage;  // rolled off the runway's end without lifting off
+  std::string hitCarMessage;     // a road vehicle ran into a service car (CrashedInto)
+  // Shown on the level-complete dialog when the completion beat one of the level's bests (or
+  // set the first ones).
+  tw::Ref<tw::GameObject> newBest;
 
   void RankUp();
   void RankUpInFlight();  // a lesson passed in the air: the result does not speak of landing
@@ -48,7 +52,10 @@ class GameCompleteScript : public tw::Behaviour {
   void LevelFail();  // for the crash the crashed dialog showed, if it showed
   void LevelFail(FailCause cause);
   void TimeUp();
-  void Crashed();
+  void Crashed();  // a building
+  // A road vehicle's crash into `cause`: the crashed dialog, and the failure it may end in names
+  // it.
+  void CrashedInto(FailCause cause);
   void gameFail();  // fails the level 1.2 s from now
 
   // Whether the level may still end in a result: nothing has completed, failed or timed it out.
@@ -67,6 +74,7 @@ class GameCompleteScript : public tw::Behaviour {
   void ShowResultOrChallengeNews(int mode);
   void ShowFigures();
   void ShowFlightTime();
+  bool RecordBests(int mode);
   void UnlockAndAdvance();
   std::string RankTitle(int rank) const;
 
@@ -78,6 +86,8 @@ class GameCompleteScript : public tw::Behaviour {
   bool lessonPassed_ = false;
   bool passedInFlight_ = false;
   bool challengeAnnounced_ = false;  // the congratulations for Challenge showed in this level
+  bool newBest_ = false;             // this completion beat a best of the level
+  long stepsAtStart_ = 0;            // the engine's physics steps when the level started
   FailCause crashed_ = FailCause::kUnnamed;  // what the crashed dialog is about
   int totalTime = 0;
   int min = 0;

@@ -1,6 +1,7 @@
 #include "menus/level_selection_script.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "ads/ads_manager.h"
 #include "menus/cash_text.h"
@@ -18,6 +19,7 @@ void LevelSelectionScript::Declare(tw::TypeBuilder<LevelSelectionScript>& t) {
       .Field("loading", &LevelSelectionScript::loading)
       .Field("NextSceneName", &LevelSelectionScript::NextSceneName)
       .Field("ChallengeModeName", &LevelSelectionScript::ChallengeModeName)
+      .Field("rankTitles", &LevelSelectionScript::rankTitles)
       .Operation("LevelSelect", &LevelSelectionScript::LevelSelect)
       .Operation("LockClicked", &LevelSelectionScript::LockClicked)
       .Operation("LockDialogeOkBtn", &LevelSelectionScript::LockDialogeOkBtn)
@@ -64,9 +66,10 @@ void LevelSelectionScript::ShowCompleted() {
     const std::string best = keys::BestCashKey(mode, level);
     // A level below the highest open one was completed, perhaps before bests were kept.
     if (prefs.HasKey(best))
-      ShowDone(*levelButtons->Child(i), "Best cash " + GroupedDigits(prefs.GetInt(best)));
+      ShowDone(*levelButtons->Child(i), "Best cash " + GroupedDigits(prefs.GetInt(best)),
+               BestLine(mode, level));
     else if (level < open)
-      ShowDone(*levelButtons->Child(i), "");
+      ShowDone(*levelButtons->Child(i), "", "");
   }
 }
 
@@ -81,15 +84,36 @@ void LevelSelectionScript::FocusNextLevel() {
     button->focusFirst = true;
 }
 
-void LevelSelectionScript::ShowDone(tw::GameObject& button, const std::string& cash) {
+// "Best 1:41.86" for a level flown against the clock or a ghost, the rank title for a lesson.
+std::string LevelSelectionScript::BestLine(int mode, int level) const {
+  const tw::Prefs& prefs = GetEngine().GetPrefs();
+  if (mode == keys::kTraining) {
+    const int rank = prefs.GetInt(keys::BestRankKey(mode, level), keys::kNoRank);
+    return rank >= 0 && static_cast<size_t>(rank) < rankTitles.size() ? rankTitles[rank] : "";
+  }
+  const std::string time = keys::BestTimeKey(mode, level);
+  if (!prefs.HasKey(time)) return "";
+  const int hundredths = std::max(prefs.GetInt(time), 0);
+  char text[40];
+  std::snprintf(text, sizeof text, "Best %d:%02d.%02d", hundredths / 6000, hundredths / 100 % 60,
+                hundredths % 100);
+  return text;
+}
+
+void LevelSelectionScript::ShowDone(tw::GameObject& button, const std::string& cash,
+                                    const std::string& best) {
   tw::GameObject* done = button.Find("Done");
   if (!done) {
     tw::LogError("data error: the level button \"" + button.Path() + "\" has no child \"Done\"");
     return;
   }
   done->SetActive(true);
-  tw::GameObject* label = done->Find("Cash");
-  if (tw::Text* text = label ? label->GetComponent<tw::Text>() : nullptr) text->text = cash;
+  auto write = [done](const char* name, const std::string& line) {
+    tw::GameObject* label = done->Find(name);
+    if (tw::Text* text = label ? label->GetComponent<tw::Text>() : nullptr) text->text = line;
+  };
+  write("Cash", cash);
+  write("Best", best);
 }
 
 void LevelSelectionScript::Update() {

@@ -5,9 +5,12 @@
 //
 // `levelsLock`'s children are the overlays, child i over level i + 1; their count is the number
 // of levels on offer. A completed level's button shows its child "Done" (a tick, inactive in the
-// scene) and, in Done's Text child "Cash", the most cash a completion of it has earned.
+// scene) and, in Done's Text child "Cash", the most cash a completion of it has earned; in its
+// Text child "Best", the quickest flight of a Classic or Challenge level, or the highest rank a
+// lesson has shown (its title from `rankTitles`).
 
 #include <string>
+#include <vector>
 
 #include "platform/core/type_registry.h"
 #include "presentation/sound_manager.h"
@@ -23,6 +26,7 @@ class LevelSelectionScript : public tw::Behaviour {
   tw::Ref<tw::GameObject> loading;
   std::string NextSceneName;
   std::string ChallengeModeName;
+  std::vector<std::string> rankTitles;  // entry i is the title of rank i
 
   void LevelSelect(int levelnum);
   void LockClicked();
@@ -38,5 +42,6 @@ class LevelSelectionScript : public tw::Behaviour {
   void ApplyLocks();
   void ShowCompleted();
   void FocusNextLevel();
-  void ShowDone(tw::GameObject& button, const std::string& cash);
+  void ShowDone(tw::GameObject& button, const std::string& cash, const std::string& best);
+  std::string BestLine(int mode, int level) const;
 };

@@ -13,7 +13,7 @@ std::string SettingText(const std::string& name, int value) {
   char text[32];
   if (name == "tiltSensitivity")
     std::snprintf(text, sizeof text, "%.2fx", value / 100.0);
-  else if (name == "invertPitch")
+  else if (name == "invertPitch" || name == "ghost")
     return value ? "On" : "Off";
   else if (name == "cameraView")
     std::snprintf(text, sizeof text, "View %d", value + 1);

@@ -126,6 +126,7 @@ const std::vector<Command>& PlayCommands() {
     for (Command& c : GameCommands()) all.push_back(std::move(c));
     for (Command& c : VehicleCommands()) all.push_back(std::move(c));
     for (Command& c : AdCommands()) all.push_back(std::move(c));
+    for (Command& c : ReplayCommands()) all.push_back(std::move(c));
     return all;
   }();
   return commands;

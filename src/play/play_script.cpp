@@ -8,6 +8,7 @@
 
 #include "platform/core/engine_host.h"
 #include "platform/core/files.h"
+#include "play/replay_director.h"
 
 namespace {
 
@@ -143,13 +144,24 @@ bool ReadScript(const std::string& file, Script& out, std::string& error,
 
 ScriptRunner::ScriptRunner(tw::EngineHost& engine, double frameSeconds,
                            const std::vector<std::string>& logLines, std::ostream& out)
-    : engine_(engine), frameSeconds_(frameSeconds), logLines_(logLines), out_(out) {}
+    : engine_(engine),
+      frameSeconds_(frameSeconds),
+      logLines_(logLines),
+      out_(out),
+      replays_(std::make_unique<ReplayDirector>(engine)) {}
+
+ScriptRunner::~ScriptRunner() = default;
 
 void ScriptRunner::RunFrames(long count) {
-  for (long i = 0; i < count && !engine_.QuitRequested(); ++i) {
-    engine_.Frame(frameSeconds_);
-    ++frames_;
-  }
+  for (long i = 0; i < count && !engine_.QuitRequested(); ++i) RunFrame(frameSeconds_);
+}
+
+void ScriptRunner::RunFrame(double seconds) {
+  if (replaysOn_)
+    replays_->Frame(seconds);
+  else
+    engine_.Frame(seconds);
+  ++frames_;
 }
 
 ScriptRunner::Result ScriptRunner::Run(const Script& script) {

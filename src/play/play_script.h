@@ -3,6 +3,7 @@
 // The language is described in docs/play-scripts.md, and so is how to add a command to it.
 
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <span>
 #include <string>
@@ -16,6 +17,7 @@ class GameObject;
 }  // namespace tw
 
 struct Command;
+class ReplayDirector;
 
 struct ScriptCommand {
   int line = 0;
@@ -38,6 +40,7 @@ class ScriptRunner {
   // `logLines` is every debug-log line written so far; it grows as the game runs.
   ScriptRunner(tw::EngineHost& engine, double frameSeconds,
                const std::vector<std::string>& logLines, std::ostream& out);
+  ~ScriptRunner();
   Result Run(const Script& script);
   long FramesRun() const { return frames_; }
   void RunFrames(long count);
@@ -51,6 +54,14 @@ class ScriptRunner {
   Result Fail(const std::string& what);
   // How many of the ad networks' recorded calls `expect adcall` has read past.
   size_t& AdCallsRead() { return adCallsRead_; }
+  // The recorded flight's text given by `recording` lines so far, for `replay`.
+  std::string& RecordingText() { return recordingText_; }
+  // With replays on, frames go through them, as in a window: watching a flight again, a crash's
+  // instant replay, the replay panel. Off (headless, unless a script says `replays on`), frames
+  // are the engine's own.
+  void UseReplays(bool on) { replaysOn_ = on; }
+  ReplayDirector& Replays() { return *replays_; }
+  void RunFrame(double seconds);
 
  private:
   Result Execute(const ScriptCommand& c);
@@ -63,6 +74,9 @@ class ScriptRunner {
   const ScriptCommand* running_ = nullptr;
   long frames_ = 0;
   size_t adCallsRead_ = 0;
+  std::string recordingText_;
+  std::unique_ptr<ReplayDirector> replays_;
+  bool replaysOn_ = false;
 };
 
 // One command of the language: one entry in a table of commands.
@@ -84,6 +98,7 @@ std::vector<Command> BuiltInCommands();
 std::vector<Command> GameCommands();
 std::vector<Command> VehicleCommands();  // vehicle_commands.cpp
 std::vector<Command> AdCommands();       // the ad networks' stand-ins (ad_commands.cpp)
+std::vector<Command> ReplayCommands();   // recorded flights (replay_commands.cpp)
 const std::vector<Command>& PlayCommands();
 
 // Checks every command's shape; false with "FILE:LINE: ..." in `error`.

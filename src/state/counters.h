@@ -31,10 +31,32 @@ inline void AwardCash(tw::Prefs& prefs, int amount) {
 }
 
 // A completion of `level` of `mode` that earned `cash`: its best is raised to it, never lowered,
-// and written at the first completion whatever it earned.
-inline void RecordBestCash(tw::Prefs& prefs, int mode, int level, int cash) {
+// and written at the first completion whatever it earned. True when it was written.
+inline bool RecordBestCash(tw::Prefs& prefs, int mode, int level, int cash) {
   const std::string key = keys::BestCashKey(mode, level);
-  if (!prefs.HasKey(key) || cash > prefs.GetInt(key)) prefs.SetInt(key, std::max(cash, 0));
+  if (prefs.HasKey(key) && cash <= prefs.GetInt(key)) return false;
+  prefs.SetInt(key, std::max(cash, 0));
+  return true;
+}
+
+// A completion that took `steps` physics steps of flight: the best time is lowered to it, never
+// raised, and written at the first completion. True when it was written.
+inline bool RecordBestTime(tw::Prefs& prefs, int mode, int level, long steps) {
+  const std::string key = keys::BestTimeKey(mode, level);
+  // Two hundredths a step; a flight longer than the largest int counts as the largest.
+  const int hundredths = Clamped(2LL * std::max(steps, 0L));
+  if (prefs.HasKey(key) && hundredths >= prefs.GetInt(key)) return false;
+  prefs.SetInt(key, hundredths);
+  return true;
+}
+
+// A completion that showed rank `rank`: the best rank is raised to it, never lowered. Before the
+// first lesson there is no rank, and nothing is written. True when it was written.
+inline bool RecordBestRank(tw::Prefs& prefs, int mode, int level, int rank) {
+  const std::string key = keys::BestRankKey(mode, level);
+  if (rank < 0 || (prefs.HasKey(key) && rank <= prefs.GetInt(key))) return false;
+  prefs.SetInt(key, rank);
+  return true;
 }
 
 }  // namespace counters

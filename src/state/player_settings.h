@@ -18,12 +18,13 @@ struct SettingLimits {
 };
 
 // In the order the settings screen lists them.
-inline constexpr std::array<SettingLimits, 7> kSettings{{
+inline constexpr std::array<SettingLimits, 8> kSettings{{
     {"tiltSensitivity", 50, 200, 25, 100},  // percent of the tilt that steers
     {"deadZone", 0, 30, 5, 0},              // percent of a full tilt that reads as none
     {"invertPitch", 0, 1, 1, 0},            // 1: tilting back dives
     {"smoothing", 0, 90, 10, 0},            // percent of the last reading kept each step
     {"cameraView", 0, 2, 1, 0},             // the chase camera's view at the start of a flight
+    {"ghost", 0, 1, 1, 1},                  // 1: the best run's ghost flies along
     {"soundVolume", 0, 100, 10, 100},       // percent
     {"musicVolume", 0, 100, 10, 100},       // percent, the radio
 }};

@@ -37,5 +37,20 @@ inline std::string OwnershipKey(int index) {
 inline std::string BestCashKey(int mode, int level) {
   return "best.cash." + std::to_string(mode) + "." + std::to_string(level);
 }
+// The quickest completion of a Classic or Challenge level, in hundredths of a second of flight
+// (from the first physics step to the completion), the one its ghost flies.
+inline std::string BestTimeKey(int mode, int level) {
+  return "best.time." + std::to_string(mode) + "." + std::to_string(level);
+}
+// The highest rank a completion of the level has shown (0 to 5, as "rank").
+inline std::string BestRankKey(int mode, int level) {
+  return "best.rank." + std::to_string(mode) + "." + std::to_string(level);
+}
+// Whether `key` is one of the best.* keys of `mode` and `level`.
+inline bool IsBestKeyOf(const std::string& key, int mode, int level) {
+  const std::string tail = "." + std::to_string(mode) + "." + std::to_string(level);
+  return key.starts_with("best.") && key.size() > tail.size() && key.ends_with(tail) &&
+         key.find('.', 5) == key.size() - tail.size();
+}
 
 }  // namespace keys

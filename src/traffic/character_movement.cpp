@@ -22,7 +22,7 @@ void characterMovement::Start() {
   sound = board ? board->GetComponent<SoundManager>() : nullptr;
 }
 
-void characterMovement::Update() {
+void characterMovement::FixedUpdate() {
   temp = GetEngine().FindWithTag("door");
   if (!temp) {
     tw::LogErrorOnce(reportedNoDoor_, "data error: no object tagged \"door\" for " +
@@ -30,8 +30,7 @@ void characterMovement::Update() {
     return;
   }
   tw::Transform& t = GetTransform();
-  // A fixed step a frame, as the passengers have always walked.
-  t.SetPosition(MoveTowards(t.Position(), temp->GetTransform().Position(), kStepPerFrame));
+  t.SetPosition(MoveTowards(t.Position(), temp->GetTransform().Position(), kStepPerStep));
   hit = tw::RayHit{};
   if (GetEngine().Physics().Raycast(t.Position(), t.Forward(), kReach, hit) &&
       hit.object->CompareTag("Player"))

@@ -1,8 +1,9 @@
 #pragma once
-// A waiting passenger, switched on by the bay's boarding: every frame it walks toward the
-// shuttle's door (the first object tagged "door") at a fixed 0.06 units a frame, keeping its own
-// facing, and boards once the shuttle is within a unit straight ahead of it: a cheer the first
-// time, the cash effect, and 500 cash written at once.
+// A waiting passenger, switched on by the bay's boarding: every physics step it walks toward the
+// shuttle's door (the first object tagged "door") at 0.072 units a step (3.6 a second), keeping
+// its own facing, and boards once the shuttle is within a unit straight ahead of it: a cheer the
+// first time, the cash effect, and 500 cash written at once. Counted in steps, it boards at the
+// same moment at any frame rate, and stands still while the game is paused.
 
 #include "platform/core/type_registry.h"
 #include "platform/physics/physics_world.h"
@@ -14,7 +15,7 @@ class characterMovement : public tw::Behaviour {
  public:
   static void Declare(tw::TypeBuilder<characterMovement>& t);
 
-  static constexpr float kStepPerFrame = 0.06f;
+  static constexpr float kStepPerStep = 0.072f;
   static constexpr float kReach = 1.0f;
   static constexpr int kFare = 500;
 
@@ -22,7 +23,7 @@ class characterMovement : public tw::Behaviour {
   tw::Ref<tw::Text> cashtext;
 
   void Start() override;
-  void Update() override;
+  void FixedUpdate() override;
 
  private:
   void Board();

@@ -43,7 +43,7 @@ void checkparking::Start() {
   parksucces = false;
 }
 
-void checkparking::Update() {
+void checkparking::FixedUpdate() {
   if (park1 && park2 && park3 && park4 && !done && !Served(parkingobj.get())) {
     parkingcomplete = true;
     done = true;
@@ -51,6 +51,7 @@ void checkparking::Update() {
   if (parkingcomplete) FillBar();
   if (parksucces) {
     HoldVehicle();
+    characterDelay();
   } else if (done1) {
     done1 = false;
     ReleaseVehicle();
@@ -60,7 +61,7 @@ void checkparking::Update() {
 void checkparking::FillBar() {
   const float fill = BarFill();
   if (fill < 1.0f) {
-    SetBarFill(fill + kFillPerFrame);
+    SetBarFill(fill + kFillPerStep);
     return;
   }
   park1 = park2 = park3 = park4 = false;
@@ -72,11 +73,7 @@ void checkparking::FillBar() {
 }
 
 void checkparking::HoldVehicle() {
-  if (!boarding_) {
-    boarding_ = true;
-    if (parkingobj) served_.push_back(parkingobj);
-    StartRoutine(characterDelay(parkingobj));
-  }
+  if (!boarding_) StartBoarding();
   if (parkingobj) {
     SetActive(parkingobj->Child(0), false);
     SetActive(parkingobj->Child(1), false);
@@ -96,20 +93,26 @@ void checkparking::ReleaseVehicle() {
   }
 }
 
-tw::Routine checkparking::characterDelay(tw::Ref<GameObject> bay) {
-  passenger = bay ? bay->Find("passenger") : nullptr;
-  if (!passenger) {
-    tw::LogError("data error: " + (bay ? bay->Path() : std::string("a parking bay")) +
+void checkparking::StartBoarding() {
+  boarding_ = true;
+  boardingSteps_ = 0;
+  if (parkingobj) served_.push_back(parkingobj);
+  passenger = parkingobj ? parkingobj->Find("passenger") : nullptr;
+  if (!passenger)
+    tw::LogError("data error: " + (parkingobj ? parkingobj->Path() : std::string("a parking bay")) +
                  ": no child \"passenger\" with the waiting passengers; nobody boards here");
-  } else {
-    count = 0;
-    StartWalking(*passenger, count);
-    co_await tw::WaitSeconds{kSecondWaveSeconds};
-    for (count = 1; count < kPassengersPerBay && passenger; ++count)
-      StartWalking(*passenger, count);
-    count = 0;
-    co_await tw::WaitSeconds{kReleaseSeconds};
-  }
+  else
+    StartWalking(*passenger, 0);
+}
+
+void checkparking::characterDelay() {
+  ++boardingSteps_;
+  if (boardingSteps_ == kSecondWaveSteps && passenger)
+    for (count = 1; count < kPassengersPerBay; ++count) StartWalking(*passenger, count);
+  // With nobody to board the vehicle is let go at once.
+  const int release = passenger ? kSecondWaveSteps + kReleaseSteps : 1;
+  if (boardingSteps_ < release) return;
+  count = 0;
   parksucces = false;
   boarding_ = false;
 }

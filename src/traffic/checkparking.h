@@ -7,11 +7,13 @@
 // Each bay boards once: one boarding sequence starts passenger 0 at once and passengers 1 and 2 a
 // second later, and hands the controls back 3.5 s after that. A bay that has boarded does not
 // fill the bar again, so the vehicle can leave it.
+//
+// All of it counts physics steps (the bar fills 0.05 a step), not frames: the vehicle is held
+// and let go at the same step at any frame rate, so a replayed shift boards where it did.
 
 #include <utility>
 #include <vector>
 
-#include "platform/core/routine.h"
 #include "platform/core/type_registry.h"
 
 class CameraController;
@@ -24,9 +26,9 @@ class checkparking : public tw::Behaviour {
 
   static bool parksucces;  // boarding in progress at a completed parking bay
 
-  static constexpr float kFillPerFrame = 0.05f;
-  static constexpr double kSecondWaveSeconds = 1.0;  // passengers 1 and 2 after passenger 0
-  static constexpr double kReleaseSeconds = 3.5;     // after the second wave
+  static constexpr float kFillPerStep = 0.05f;
+  static constexpr int kSecondWaveSteps = 50;  // 1 s: passengers 1 and 2 after passenger 0
+  static constexpr int kReleaseSteps = 175;    // 3.5 s after the second wave
   static constexpr int kPassengersPerBay = 3;
 
   tw::Ref<tw::GameObject> parkingbar;
@@ -38,7 +40,7 @@ class checkparking : public tw::Behaviour {
   tw::Ref<tw::GameObject> SchoolLastParking;  // kept for the scene data; nothing uses it
 
   void Start() override;
-  void Update() override;
+  void FixedUpdate() override;
   void OnTriggerStay(tw::GameObject& other) override;
   void OnTriggerEnter(tw::GameObject& other) override;
   void OnTriggerExit(tw::GameObject& other) override;
@@ -56,7 +58,8 @@ class checkparking : public tw::Behaviour {
   void FillBar();
   void HoldVehicle();
   void ReleaseVehicle();
-  tw::Routine characterDelay(tw::Ref<tw::GameObject> bay);
+  void StartBoarding();
+  void characterDelay();  // one step of the boarding: the passengers' waves, then the release
   bool StartWalking(tw::GameObject& group, int index);
 
   bool park1 = false, park2 = false, park3 = false, park4 = false;
@@ -71,5 +74,6 @@ class checkparking : public tw::Behaviour {
   std::vector<std::pair<tw::Ref<tw::GameObject>, float>> traficspeed;
   std::vector<tw::Ref<tw::GameObject>> served_;  // bays that have boarded
   bool boarding_ = false;                        // the boarding sequence of a bay is running
+  int boardingSteps_ = 0;                        // steps it has run
   bool reportedBar_ = false;
 };

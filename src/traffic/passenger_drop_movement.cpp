@@ -19,5 +19,5 @@ void PassengerDropMovement::Update() {
   const glm::vec3 target = point->GetTransform().Position();
   glm::quat facing;
   if (tw::LookRotation(target - t.Position(), glm::vec3(0, 1, 0), facing)) t.SetRotation(facing);
-  t.SetPosition(MoveTowards(t.Position(), target, characterMovement::kStepPerFrame));
+  t.SetPosition(MoveTowards(t.Position(), target, kStepPerFrame));
 }

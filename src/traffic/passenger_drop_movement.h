@@ -8,6 +8,8 @@ class PassengerDropMovement : public tw::Behaviour {
  public:
   static void Declare(tw::TypeBuilder<PassengerDropMovement>& t);
 
+  static constexpr float kStepPerFrame = 0.06f;
+
   tw::Ref<tw::GameObject> lastparking;
 
   void Update() override;

@@ -5,6 +5,7 @@
 #include "presentation/text_typing.h"
 #include "state/constants.h"
 #include "state/progress_keys.h"
+#include "state/replay_session.h"
 #include "traffic/checkparking.h"
 
 bool BayBoarded(const tw::GameObject& bay) {
@@ -44,6 +45,7 @@ void ShuttleShift::Update() {
   if (complete_ || checkparking::parksucces || !AllBoarded()) return;
   complete_ = true;
   Constants::gameOver = true;
+  ReplaySession::Current().NoteOutcome(RunOutcome::kCompleted, GetTime().steps);
   if (controls) controls->SetActive(false);
   if (cashEarned)
     cashEarned->text = std::to_string(GetEngine().GetPrefs().GetInt(keys::kCash) - cashAtStart_);

@@ -18,6 +18,15 @@ namespace {
 
 using Input = AeroplaneUserControl4Axis;
 
+// A tilt and a lever as the flight holds them (to 1/4096th and 1/256th), so that a recording
+// holds them exactly.
+float Held(float tilt) {
+  return ControlInputs::Tilt(ControlInputs::Tilt(tilt));
+}
+float HeldLever(float lever) {
+  return ControlInputs::Lever(ControlInputs::Lever(lever));
+}
+
 class Calibration : public ::testing::TestWithParam<glm::vec3> {
  protected:
   void TearDown() override { Input::baseMatrix = glm::mat4(1.0f); }
@@ -81,7 +90,8 @@ TEST_F(TiltInput, TiltBecomesBankAndPitchDemandsWithTheButtonInputs) {
   Step({0.5f, 0.25f, -0.8f});
   EXPECT_NEAR(model->RollInput(), 0.5f * 80.0f * 0.017453292f, 1e-5f);  // 40 degrees
   EXPECT_NEAR(model->PitchInput(), 0.25f * 80.0f * 0.017453292f, 1e-5f);
-  EXPECT_FLOAT_EQ(model->ThrottleInput(), 0.7f);
+  EXPECT_FLOAT_EQ(model->ThrottleInput(), HeldLever(0.7f));
+  EXPECT_NEAR(model->ThrottleInput(), 0.7f, 0.5f / 256.0f);
   EXPECT_FLOAT_EQ(model->YawInput(), -1.0f);
   EXPECT_TRUE(model->AirBrakes());
   Step({2.0f, -2.0f, 0.0f});  // beyond the demand range
@@ -128,8 +138,8 @@ TEST_F(TiltInput, SettingsShapeTheTiltBeforeItBecomesDemands) {
     for (const auto& [name, value] : c.settings)
       engine.GetPrefs().SetInt(std::string("settings.") + name, value);
     Step(c.reading);
-    EXPECT_NEAR(model->RollInput(), c.roll * 80.0f * kDegree, 1e-5f);
-    EXPECT_NEAR(model->PitchInput(), c.pitch * 80.0f * kDegree, 1e-5f);
+    EXPECT_NEAR(model->RollInput(), Held(c.roll) * 80.0f * kDegree, 1e-5f);
+    EXPECT_NEAR(model->PitchInput(), Held(c.pitch) * 80.0f * kDegree, 1e-5f);
   }
 }
 
@@ -154,7 +164,7 @@ TEST_F(TiltInput, SmoothingEasesIntoASuddenTilt) {
   Step({0, 0, -1});
   Step({0.2f, 0, -1});
   const float first = model->RollInput();
-  EXPECT_NEAR(first, 0.1f * 80.0f * 0.017453292f, 1e-5f);  // half way
+  EXPECT_NEAR(first, Held(0.1f) * 80.0f * 0.017453292f, 1e-5f);  // half way
   Step({0.2f, 0, -1});
   EXPECT_GT(model->RollInput(), first);
 }

@@ -52,6 +52,9 @@ struct Boarding {
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine.Frame(1.0 / 60.0);
   }
+  void Steps(int n) {
+    for (int i = 0; i < n; ++i) engine.Frame(tw::Time::kFixedDelta);
+  }
 
   tw::EngineHost engine;
   tw::AudioSource* effects;
@@ -59,16 +62,21 @@ struct Boarding {
   tw::Animation* dollar;
 };
 
-TEST(characterMovement, WalksSixHundredthsAFrameToTheDoorAndBoardsWithinAUnitOfTheBus) {
+TEST(characterMovement, WalksAStepOfSevenHundredthsToTheDoorAndBoardsWithinAUnitOfTheBus) {
   Boarding b;
   b.engine.GetPrefs().SetInt("cash", 200);
   GameObject& p = b.Passenger("P", 0, 270).Object();  // facing -x, the bus
-  b.Frames(10);
-  EXPECT_NEAR(p.GetTransform().Position().x, 5.3f - 0.6f, 1e-4f);
-  b.Frames(60);
+  b.Steps(10);
+  EXPECT_NEAR(p.GetTransform().Position().x, 5.3f - 0.72f, 1e-4f);
+  // Stands still while the game is frozen (a pause): it walks in game time.
+  b.engine.GetTime().timeScale = 0.0;
+  b.Frames(30);
+  EXPECT_NEAR(p.GetTransform().Position().x, 5.3f - 0.72f, 1e-4f);
+  b.engine.GetTime().timeScale = 1.0;
+  b.Steps(50);
   EXPECT_FALSE(p.ActiveSelf());
   // Boarded at the first step that put the bus side within reach: x <= 2.3.
-  EXPECT_GT(p.GetTransform().Position().x, 2.3f - 0.07f);
+  EXPECT_GT(p.GetTransform().Position().x, 2.3f - 0.073f);
   EXPECT_EQ(b.engine.GetPrefs().GetInt("cash"), 700);
   EXPECT_EQ(b.cash->text, "700");
   EXPECT_EQ(b.effects->OneShotsStarted(), 1);
@@ -78,7 +86,7 @@ TEST(characterMovement, WalksSixHundredthsAFrameToTheDoorAndBoardsWithinAUnitOfT
 TEST(characterMovement, ThreePassengersPayFifteenHundredWithOneCheerEach) {
   Boarding b;
   for (int i = 0; i < 3; ++i) b.Passenger("P" + std::to_string(i), -1.0f + i, 270);
-  b.Frames(90);
+  b.Steps(75);
   EXPECT_EQ(b.engine.GetPrefs().GetInt("cash"), 1500);
   EXPECT_EQ(b.effects->OneShotsStarted(), 3);
 }
@@ -86,7 +94,7 @@ TEST(characterMovement, ThreePassengersPayFifteenHundredWithOneCheerEach) {
 TEST(characterMovement, APassengerFacingAwayStopsAtTheDoorAndDoesNotBoard) {
   Boarding b;
   GameObject& p = b.Passenger("P", 0, 90).Object();
-  b.Frames(200);
+  b.Steps(200);
   EXPECT_TRUE(p.ActiveSelf());
   EXPECT_NEAR(glm::length(p.GetTransform().Position() - glm::vec3(1.5f, 0.9f, 0)), 0.0f, 1e-4f);
   EXPECT_EQ(b.engine.GetPrefs().GetInt("cash"), 0);

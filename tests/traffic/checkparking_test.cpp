@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
+
 #include "app/game_types.h"
 #include "level/game_complete_script.h"
 #include "platform/audio/audio_clips.h"
@@ -21,12 +24,13 @@ namespace {
 
 using tw::GameObject;
 
-constexpr double kFrame = 1.0 / 60.0;
+// One physics step a frame, unless a test asks for another frame rate.
+constexpr double kStep = tw::Time::kFixedDelta;
 
 // The bus, one bay with its markers and waiting passengers, the parking bar and the controls.
 // There is no physics: the test hands the bus its contacts, as the engine does after a step.
 struct BayStop {
-  explicit BayStop(int passengers = 3, bool group = true) {
+  explicit BayStop(int passengers = 3, bool group = true, double frame = kStep) : frame(frame) {
     RegisterGameTypes();
     engine.SetPhysicsStep([](double) {});
     bus = &engine.CreateObject("Bus");
@@ -60,25 +64,28 @@ struct BayStop {
     parking->parkingbar = &bar->Object();
     parking->controls = controls;
     parking->campos = &engine.CreateObject("Cameras").AddComponent<CameraController>();
-    engine.Frame(kFrame);
+    engine.Frame(frame);
   }
   void Hold(int except = -1) {
     for (int i = 0; i < 4; ++i)
       if (i != except) parking->OnTriggerStay(*marker[i]);
   }
-  void Frames(int n, bool holding = true) {
-    for (int i = 0; i < n; ++i) {
+  // The bus stays in the markers for `n` physics steps (each step's contacts before it).
+  void Steps(long n, bool holding = true) {
+    const long until = engine.GetTime().steps + n;
+    while (engine.GetTime().steps < until) {
       if (holding) Hold();
-      engine.Frame(kFrame);
+      engine.Frame(frame);
     }
   }
-  void Seconds(double s) { Frames(static_cast<int>(s / kFrame + 0.5)); }
+  void Seconds(double s) { Steps(std::lround(s / kStep)); }
   bool Walking(int i) const {
     GameObject* figure = bay->Find("passenger/Passenger" + std::to_string(i));
     return figure->GetComponent<characterMovement>()->Enabled() &&
            figure->GetComponent<tw::Animator>()->GetBool("iswalk");
   }
 
+  double frame;
   LogCapture log;
   tw::EngineHost engine;
   GameObject* bus;
@@ -90,14 +97,14 @@ struct BayStop {
   checkparking* parking;
 };
 
-TEST(checkparking, AHeldBayFillsTheBarInTwentyFramesThenHoldsTheBusForBoarding) {
+TEST(checkparking, AHeldBayFillsTheBarInTwentyStepsThenHoldsTheBusForBoarding) {
   BayStop s;
-  s.Frames(10);
+  s.Steps(10);
   EXPECT_NEAR(s.bar->fillAmount, 0.5f, 1e-5f);
-  s.Frames(10);
+  s.Steps(10);
   EXPECT_FLOAT_EQ(s.bar->fillAmount, 1.0f);
   EXPECT_FALSE(checkparking::parksucces);
-  s.Frames(1);
+  s.Steps(1);
   EXPECT_TRUE(checkparking::parksucces);
   EXPECT_EQ(s.bar->fillAmount, 0.0f);
   EXPECT_FALSE(s.controls->ActiveSelf());
@@ -117,7 +124,7 @@ TEST(checkparking, AHeldBayFillsTheBarInTwentyFramesThenHoldsTheBusForBoarding) 
 TEST(checkparking, HandsTheControlsBackAbout4Point5SecondsAfterTheBarWasFullAndOnlyOnce) {
   BayStop s;
   s.body->SetVelocity({0, 0, 4});  // came in rolling
-  s.Frames(21);
+  s.Steps(21);
   s.Seconds(4.4);
   EXPECT_FALSE(s.controls->ActiveSelf());
   s.Seconds(0.2);
@@ -134,22 +141,42 @@ TEST(checkparking, HandsTheControlsBackAbout4Point5SecondsAfterTheBarWasFullAndO
 
 TEST(checkparking, LeavingAMarkerHalfwayEmptiesTheBarAndReenteringStartsFromNothing) {
   BayStop s;
-  s.Frames(10);
+  s.Steps(10);
   s.parking->OnTriggerExit(*s.marker[2]);
-  s.engine.Frame(kFrame);
+  s.engine.Frame(kStep);
   EXPECT_EQ(s.bar->fillAmount, 0.0f);
   for (int i = 0; i < 5; ++i) {
     s.Hold(2);  // marker 3 stays empty
-    s.engine.Frame(kFrame);
+    s.engine.Frame(kStep);
   }
   EXPECT_EQ(s.bar->fillAmount, 0.0f);
-  s.Frames(4);
+  s.Steps(4);
   EXPECT_NEAR(s.bar->fillAmount, 0.2f, 1e-5f);
+}
+
+// Held and let go at the same step whatever the frame rate: a replayed shift boards where it did.
+// (Frames of at most one step each, so that the step it happens in is seen.)
+TEST(checkparking, HoldsAndLetsTheBusGoAtTheSameStepsAtAnyFrameRate) {
+  auto stepsOfBoarding = [](double frame) {
+    BayStop s(3, true, frame);
+    const long start = s.engine.GetTime().steps;
+    long held = 0, released = 0;
+    while (released == 0 && s.engine.GetTime().steps - start < 1000) {
+      s.Steps(1);
+      if (!held && s.body->IsKinematic()) held = s.engine.GetTime().steps - start;
+      if (held && !s.body->IsKinematic()) released = s.engine.GetTime().steps - start;
+    }
+    return std::pair(held, released);
+  };
+  const auto atFifty = stepsOfBoarding(kStep);
+  EXPECT_EQ(atFifty, std::pair(21L, 21L + 225L));
+  EXPECT_EQ(stepsOfBoarding(1.0 / 60.0), atFifty);
+  EXPECT_EQ(stepsOfBoarding(1.0 / 144.0), atFifty);
 }
 
 TEST(checkparking, ABayWithFewerPassengersBoardsThoseItHas) {
   BayStop s(2);
-  s.Frames(21);
+  s.Steps(21);
   s.Seconds(1.1);
   EXPECT_TRUE(s.Walking(0));
   EXPECT_TRUE(s.Walking(1));
@@ -159,8 +186,8 @@ TEST(checkparking, ABayWithFewerPassengersBoardsThoseItHas) {
 
 TEST(checkparking, ABayWithoutPassengersIsADataErrorAndLetsTheBusGo) {
   BayStop s(0, false);
-  s.Frames(21);
-  s.Frames(1);
+  s.Steps(21);
+  s.Steps(1);
   EXPECT_TRUE(s.log.Contains("Bay: no child \"passenger\""));
   EXPECT_FALSE(checkparking::parksucces);
   EXPECT_TRUE(s.controls->ActiveSelf());
@@ -177,7 +204,7 @@ TEST(checkparking, ACarLeavingTheTriggerGetsBackItsOwnSpeed) {
   };
   tw::TrafficMover* slow = car("Slow", 5.0f);
   tw::TrafficMover* fast = car("Fast", 8.0f);
-  s.engine.Frame(kFrame);
+  s.engine.Frame(kStep);
   s.parking->OnTriggerEnter(slow->Object());
   s.parking->OnTriggerEnter(fast->Object());
   EXPECT_EQ(slow->Speed(), 0.0f);
@@ -206,7 +233,7 @@ TEST(checkparking, ABuildingHitSoundsTheCrashOnceAndOpensTheCrashedDialog) {
   s.parking->heliSound = &engineSound;
   GameObject& terminal = s.engine.CreateObject("Terminal");
   terminal.SetTag("building");
-  s.engine.Frame(kFrame);
+  s.engine.Frame(kStep);
   s.parking->OnCollisionEnter(terminal);
   s.parking->OnCollisionEnter(terminal);
   EXPECT_EQ(effects->OneShotsStarted(), 1);

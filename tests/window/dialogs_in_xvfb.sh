@@ -14,22 +14,14 @@ exec xvfb-run -a -s "-screen 0 1280x800x24" sh -c '
   start_game "$1" --prefs :memory: --set Mode=1 --set levelno=1 --set rateuscount=1 \
     --scene Level --script "$2/dialogs_in_window.play"
   trap "rm -f \"\$log\" \"\$out\"" EXIT
-  # Waits (up to 120 s) for the script to print the title TEXT.
-  shown() {
-    for i in $(seq 1 1200); do
-      grep -q "<Text \"$1\">" "$out" && return 0
-      if ! kill -0 $pid 2>/dev/null; then cat "$out"; echo "the game ended before \"$1\""; exit 1; fi
-      sleep 0.1
-    done
-    echo "\"$1\" never showed"; kill $pid; exit 1
-  }
   # Positions in the 1280 x 720 window: the dialogs sit at its centre. Each press is held until
   # the game has pressed the dialog'"'"'s button (click, game_window.sh).
   shown "Objective"; click 640 495 Canvas/ObjectiveDialog/
   shown "Steering"; click 510 495 Canvas/ControlDialog/
   shown "Calibrate"; click 640 495 Canvas/CalibrationDialog/
   # Where the waiting prompt'"'"'s "Not now" lies, inside the level-complete panel: nothing happens.
-  shown "Level complete"; click 800 480; click 640 530 Canvas/LevelCompleteDialog/
+  # Then "Next level", second of the panel'"'"'s four buttons.
+  shown "Level complete"; click 800 480; click 552 530 Canvas/LevelCompleteDialog/
   shown "Enjoying the flights?"; click 750 495 Canvas/RateUsDialog/
   wait $pid
   status=$?

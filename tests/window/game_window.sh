@@ -90,3 +90,15 @@ wait_exit() {
   done
   wait $pid
 }
+
+# shown TEXT: waits for the game's output (GAME_OUTPUT) to hold the Text TEXT, as a play script's
+# `print tree` writes it; the test fails when the game ends first or the deadline passes.
+shown() {
+  tries=$((deadline * 20))
+  until grep -q "<Text \"$1\">" "$GAME_OUTPUT"; do
+    if ! kill -0 $pid 2>/dev/null; then cat "$GAME_OUTPUT"; echo "the game ended before \"$1\""; exit 1; fi
+    tries=$((tries - 1))
+    if [ $tries -le 0 ]; then echo "\"$1\" never showed within $deadline s"; kill $pid; exit 1; fi
+    sleep 0.05
+  done
+}

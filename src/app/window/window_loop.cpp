@@ -29,7 +29,7 @@ class SdlGameWindow final : public GameWindow {
                                              std::string& error, Clock::time_point programStart);
   ~SdlGameWindow() override;
 
-  void PlayUntilClosed() override;
+  void PlayUntilClosed(std::function<void(double)> frame) override;
   bool Screenshot(const std::string& file) override;
   void StepFrame(bool waitUntilDrawn) override;
   void WaitUntilDrawn() override;
@@ -160,7 +160,7 @@ void SdlGameWindow::DrawAndPoll() {
   lastPoll_ = now;
 }
 
-void SdlGameWindow::PlayUntilClosed() {
+void SdlGameWindow::PlayUntilClosed(std::function<void(double)> frame) {
   // Vsync paces free play; without it (Xvfb, some drivers) frames are held to a fixed rate.
   paced_ = !parts_->window->HasVsync() && !uncapped_;
   frameSeconds_ = 1.0 / kUnsyncedFrameRate;
@@ -171,7 +171,7 @@ void SdlGameWindow::PlayUntilClosed() {
   while (!parts_->input->QuitRequested() && !engine_.QuitRequested()) {
     const Clock::time_point now = Clock::now();
     // A stall (a dragged window, a debugger) counts as a quarter second, not as a jump.
-    engine_.Frame(std::min(Seconds(now - last), 0.25));
+    frame(std::min(Seconds(now - last), 0.25));
     last = now;
     ++frames;
   }

@@ -56,6 +56,11 @@ class AudioDevice {
   const std::string& Driver() const { return driver_; }  // "pulseaudio", "dummy", ...
   int PlayingChannels() const;
 
+  // While quiet nothing starts sounding (a replay running many frames at once to get somewhere
+  // would sound them all together); what sounds goes on, and what stops, stops. Sources keep
+  // their state: AudioSource::StartPlayingOn sounds again the clips that should be playing.
+  void SetQuiet(bool quiet) { quiet_ = quiet; }
+
   // For audio sources; `owner` identifies the source.
   void Play(const void* owner, const AudioClip& clip, float volume, bool loop);
   void Stop(const void* owner);  // the owner's own clip, not its one-shots
@@ -77,6 +82,7 @@ class AudioDevice {
   std::map<const AudioClip*, Mix_Chunk*> chunks_;  // in the device's format, by SDL_mixer
   std::vector<const void*> channelOwners_;         // by channel: the source it was last started for
   bool reportedFullPool_ = false;
+  bool quiet_ = false;
 };
 
 }  // namespace tw

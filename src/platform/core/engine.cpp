@@ -54,6 +54,7 @@ void Engine::Frame(double realSeconds) {
   // the one that left it: nobody is at the controls by then.
   const int steps = time_.AdvanceScaled(dialogs_.HoldsLoad());
   for (int i = 0; i < steps; ++i) {
+    ++time_.steps;
     RunFixedUpdates();
     if (physicsStep_) physicsStep_(Time::kFixedDelta);
     contacts_.Dispatch();

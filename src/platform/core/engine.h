@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/contacts.h"
@@ -65,6 +66,15 @@ class Engine {
   void RequestQuit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
 
+  // Told of every press and release of an on-screen button, after its bindings ran: a flight's
+  // recording keeps the player's answers to its dialogs. One watcher at a time; an empty one
+  // stops it.
+  using ButtonWatcher = std::function<void(GameObject& button, bool pressed)>;
+  void WatchButtons(ButtonWatcher watcher) { buttonWatcher_ = std::move(watcher); }
+  void ButtonWorked(GameObject& button, bool pressed) {
+    if (buttonWatcher_) buttonWatcher_(button, pressed);
+  }
+
   // A short message for the player, shown by the window at the top of the screen for a few
   // seconds of real time (a page no browser could open); a newer one replaces it.
   void ShowNotice(std::string text);
@@ -80,7 +90,11 @@ class Engine {
   // The host's side, made public by EngineHost (see engine_host.h for what each does).
   void Frame(double realSeconds);
   void SetFrameEndHook(std::function<void()> hook) { frameEnd_ = std::move(hook); }
-  void SetPrefs(std::unique_ptr<Prefs> prefs) { prefs_ = std::move(prefs); }
+  const std::function<void()>& FrameEndHook() const { return frameEnd_; }
+  // Gives back the store it replaces (a replay sets the player's aside for a copy).
+  std::unique_ptr<Prefs> SetPrefs(std::unique_ptr<Prefs> prefs) {
+    return std::exchange(prefs_, std::move(prefs));
+  }
   void SetPhysicsStep(std::function<void(double dt)> step) { physicsStep_ = std::move(step); }
   GameObject& StageRoot(std::string name);
   GameObject& CreateDormant(std::string name, GameObject& parent);
@@ -129,6 +143,7 @@ class Engine {
   std::shared_ptr<AdNetworks> ads_;        // ad objects hold it weakly: they outlive the engine
   std::function<void(double)> physicsStep_;
   std::function<void()> frameEnd_;
+  ButtonWatcher buttonWatcher_;
   bool inCallbacks_ = false;
   bool quitRequested_ = false;
   std::string notice_;

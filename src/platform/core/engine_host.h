@@ -14,6 +14,7 @@ class EngineHost final : public Engine {
   // One frame of `realSeconds`, in the order docs/engine.md lays out; not from inside a frame.
   using Engine::Frame;
   // Runs last in every frame: in a window, it draws the frame and reads the next frame's input.
+  using Engine::FrameEndHook;  // the window's drawing: a replay set aside for frames it skips
   using Engine::SetFrameEndHook;
   using Engine::SetPrefs;
   // Runs once per physics step after FixedUpdate; the physics world by default. Tests may swap

@@ -30,4 +30,11 @@ bool ReadTextFile(const std::string& path, std::string& out) {
   return true;
 }
 
+bool WriteTextFile(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  return static_cast<bool>(out);
+}
+
 }  // namespace tw

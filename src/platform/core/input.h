@@ -67,6 +67,7 @@ class DeviceInput {
   // device's own until it is let go, so a script flies the same in a window as headless.
   void HoldAcceleration(const glm::vec3& g) { heldAcceleration_ = g; }
   void ReleaseAcceleration() { heldAcceleration_.reset(); }
+  const std::optional<glm::vec3>& HeldAcceleration() const { return heldAcceleration_; }
   void EndFrame() { backDown_ = false; }
 
  private:

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace tw {
@@ -29,6 +30,24 @@ class Prefs {
   // Why progress cannot be saved right now, for the player; empty while it can.
   virtual std::string SaveProblem() const { return {}; }
 
+  // Recorded flights, kept beside the progress under names of their own ("last.2.1"), never as
+  // progress values: each is one block of bytes, written at once and on its own. A store that
+  // cannot save keeps them for this run only.
+  virtual void KeepRecording(const std::string& name, const std::string& bytes) {
+    recordings_[name] = bytes;
+  }
+  virtual std::optional<std::string> FindRecording(const std::string& name) {
+    auto it = recordings_.find(name);
+    if (it == recordings_.end()) return std::nullopt;
+    return it->second;
+  }
+  // A recording the game cannot read goes out of the way, as a bad row does: it is never offered
+  // again, and what it held is kept (with `why`) for whoever wants to look at it.
+  virtual void SetRecordingAside(const std::string& name, const std::string& why) {
+    (void)why;
+    recordings_.erase(name);
+  }
+
   // Changes whenever a value may have changed, and is never the same for two stores (nor 0): a
   // reader that keeps what it read (the flight's settings, read every physics step) reads again
   // only when this differs from the revision it read at.
@@ -37,6 +56,8 @@ class Prefs {
  protected:
   // Implementations call this whenever their values change.
   void Touch() { revision_ = NextRevision(); }
+  // The recordings of a store that keeps them in memory.
+  std::map<std::string, std::string> recordings_;
 
  private:
   static uint64_t NextRevision() {

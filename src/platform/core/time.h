@@ -2,6 +2,8 @@
 // Game time. The time scale multiplies real time into game time and survives scene loads;
 // physics steps are a fixed 0.02 s of scaled time, so none run while the scale is 0.
 
+#include <algorithm>
+
 namespace tw {
 
 struct Time {
@@ -14,6 +16,9 @@ struct Time {
   double time = 0.0;       // scaled time since start
   double realTime = 0.0;
   long frameCount = 0;
+  // Physics steps run since the engine started; during a step, that step's number (from 1). A
+  // flight counts its own steps from it, the same at any frame rate.
+  long steps = 0;
 
   // Starts a frame of `realSeconds` of real time.
   void BeginFrame(double realSeconds) {
@@ -36,6 +41,9 @@ struct Time {
     if (steps == kMaxStepsPerFrame && stepAccumulator_ > kFixedDelta) stepAccumulator_ = 0.0;
     return steps;
   }
+  // Scaled time still to pass before the next physics step is due: a frame of that much runs
+  // exactly one more step.
+  double UntilNextStep() const { return std::max(kFixedDelta - stepAccumulator_, 0.0); }
 
  private:
   double stepAccumulator_ = 0.0;

@@ -53,6 +53,10 @@ class SqlitePrefs : public Prefs {
   void EndTransaction() override;
   void RetryPendingWrites() override;
   std::string SaveProblem() const override;
+  // In the tables "recordings" and "recordings_set_aside" (sqlite_recordings.cpp).
+  void KeepRecording(const std::string& name, const std::string& bytes) override;
+  std::optional<std::string> FindRecording(const std::string& name) override;
+  void SetRecordingAside(const std::string& name, const std::string& why) override;
 
   struct Statements {
     SqliteStatement begin, upsert, commit, rollback;
@@ -71,6 +75,8 @@ class SqlitePrefs : public Prefs {
   bool OpenForWriting();
   void GiveUpWaiting(const std::string& why);
   std::string WritePending();  // "" when every pending value is on disk, else why not
+  bool RecordingTables();      // made when first needed; false when the file refuses
+  bool RunRecordingStatement(sqlite3_stmt* statement, const std::string& what);
 
   std::string path_;
   std::unique_ptr<Lock> lock_;  // released last, once the file is closed
@@ -81,6 +87,7 @@ class SqlitePrefs : public Prefs {
   std::map<std::string, int> pending_;  // set but not yet on disk
   int transactionDepth_ = 0;
   std::string problem_;
+  SqliteStatement findRecording_, keepRecording_;
 };
 
 // "progress.db" in the per-user data folder SDL names, created if missing; "progress.db" in the

@@ -54,12 +54,14 @@ void Button::Press() {
   Engine& engine = GetEngine();
   if (engine.Scenes().HasPendingLoad())
     if (const GameObject* dialog = DialogOf(Object())) engine.Dialogs().AnsweredByLeaving(*dialog);
+  engine.ButtonWorked(Object(), true);
 }
 
 void Button::Release() {
   if (!interactable) return;
   auto bindings = release;
   for (const Binding& b : bindings) b.Invoke();
+  GetEngine().ButtonWorked(Object(), false);
 }
 
 void RebindButtons(GameObject& root, const GameObject& from, GameObject& to) {

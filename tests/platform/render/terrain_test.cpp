@@ -1,8 +1,9 @@
-// The hills keep clear of everything the scene places, trees grow only where the ground rises,
-// and an aircraft meets a hillside where it is drawn.
+// The hills and mountains keep clear of everything the scene places, trees grow only where the
+// ground rises, and an aircraft meets a hillside or a dense wood where it is drawn.
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine_host.h"
@@ -19,7 +20,7 @@ constexpr const char* kScene = R"({"objects": [
   {"name": "Runway", "position": [0, 0, 1000],
    "components": [{"type": "Mesh", "shape": "box", "size": [30, 0.1, 2000]}]},
   {"name": "Ring", "position": [600, 80, 1500], "components": [{"type": "Mesh", "shape": "torus"}]},
-  {"name": "Terrain", "components": [{"type": "Terrain", "seed": 3, "trees": 800}]}
+  {"name": "Terrain", "components": [{"type": "Terrain", "seed": 3}]}
 ]})";
 
 class TerrainScene : public ::testing::Test {
@@ -31,8 +32,12 @@ class TerrainScene : public ::testing::Test {
     ASSERT_TRUE(result.ok);
     engine.CommitStaged();
     terrain = engine.Find("Terrain")->GetComponent<tw::Terrain>();
-    terrain->HeightMap();                 // waits until the hills are worked out
-    engine.Frame(tw::Time::kFixedDelta);  // the frame that adds their collider
+    // The colliders are worked out on a thread from the first frame on, and join the scene in
+    // the first frame after that.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!engine.Find("Terrain/TerrainCollider") && std::chrono::steady_clock::now() < deadline)
+      engine.Frame(tw::Time::kFixedDelta);
+    ASSERT_TRUE(engine.Find("Terrain/TerrainCollider")) << "no collider in a minute";
   }
   tw::EngineHost engine;
   tw::Terrain* terrain = nullptr;
@@ -52,17 +57,55 @@ TEST_F(TerrainScene, IsFlatOverTheSceneAndHillyFarFromIt) {
                   terrain->HeightAt(3000 + tw::Terrain::Period(), 9000));
 }
 
+// Every tree within `reach` of (x, z), where it stands on that repeat of the map.
+std::vector<tw::TerrainTree> TreesNear(const tw::Terrain& terrain, glm::vec2 at, float reach) {
+  std::vector<tw::PlacedTreeCell> cells;
+  terrain.TreeCellsNear(at, reach, cells);
+  std::vector<tw::TerrainTree> trees;
+  for (const tw::PlacedTreeCell& placed : cells)
+    for (tw::TerrainTree tree : placed.cell->trees) {
+      tree.base += glm::vec3(placed.offset.x, 0.0f, placed.offset.y);
+      trees.push_back(tree);
+    }
+  return trees;
+}
+
+TEST_F(TerrainScene, MountainsAndLakesLieFarOut) {
+  float highest = -1e9f, lowest = 1e9f;
+  for (float x = -12000; x <= 12000; x += 96)
+    for (float z = -11000; z <= 13000; z += 480) {
+      highest = std::max(highest, terrain->HeightAt(x, z));
+      lowest = std::min(lowest, terrain->HeightAt(x, z));
+    }
+  EXPECT_GT(highest, 600.0f) << "no mountains";
+  EXPECT_LT(lowest, terrain->waterHeight - 5.0f) << "no lakes";
+  EXPECT_LT(terrain->waterHeight, terrain->flatHeight) << "the flat ground would be under water";
+}
+
 TEST_F(TerrainScene, TreesStandOnRisingGroundOnly) {
-  ASSERT_GT(terrain->Trees().size(), 400u);
+  // Planted cell by cell near where they are asked for, the same trees every time.
+  const std::vector<tw::TerrainTree> trees = TreesNear(*terrain, glm::vec2(300, 1000), 7000.0f);
+  ASSERT_GT(trees.size(), 20000u) << "no dense woods";
   // The runway and the ring with the terrain's margin round them: open ground.
   const glm::vec2 lo(-15.0f - terrain->margin, 0.0f - terrain->margin);
   const glm::vec2 hi(600.0f + terrain->margin, 2000.0f + terrain->margin);
-  for (const tw::TerrainTree& tree : terrain->Trees()) {
+  for (const tw::TerrainTree& tree : trees) {
     const bool onAirfield =
         tree.base.x > lo.x && tree.base.x < hi.x && tree.base.z > lo.y && tree.base.z < hi.y;
-    EXPECT_FALSE(onAirfield) << "a tree at " << tree.base.x << ", " << tree.base.z;
-    EXPECT_GT(tree.base.y, terrain->flatHeight) << "a tree on flat ground";
-    EXPECT_FLOAT_EQ(tree.base.y, terrain->HeightAt(tree.base.x, tree.base.z));
+    ASSERT_FALSE(onAirfield) << "a tree at " << tree.base.x << ", " << tree.base.z;
+    ASSERT_GT(tree.base.y, terrain->waterHeight) << "a tree in a lake";
+    ASSERT_NEAR(tree.base.y, terrain->HeightAt(tree.base.x, tree.base.z), 0.01f);
+    ASSERT_GT(terrain->ForestAt(tree.base.x, tree.base.z), 0.0f) << "a tree outside the woods";
+  }
+  // Far away, then back: the woods let go of on the way are planted again just as they were.
+  std::vector<tw::TerrainTree> elsewhere;
+  for (float x = 0; x < tw::Terrain::Period(); x += 4000.0f)
+    elsewhere = TreesNear(*terrain, glm::vec2(x, 12000.0f), 3000.0f);
+  const std::vector<tw::TerrainTree> again = TreesNear(*terrain, glm::vec2(300, 1000), 7000.0f);
+  ASSERT_EQ(again.size(), trees.size());
+  for (size_t i = 0; i < trees.size(); ++i) {
+    ASSERT_EQ(again[i].base, trees[i].base);
+    ASSERT_EQ(again[i].height, trees[i].height);
   }
 }
 
@@ -80,6 +123,42 @@ TEST_F(TerrainScene, HillsideStopsARayWhereItIsDrawn) {
   ASSERT_TRUE(engine.Physics().Raycast(glm::vec3(top.x, 1500.0f, top.y), glm::vec3(0, -1, 0),
                                        2000.0f, hit));
   EXPECT_NEAR(hit.point.y, height, 0.15f * height) << "the collider follows the drawn hills";
+}
+
+TEST_F(TerrainScene, DenseWoodsStopARayAtTheirCanopy) {
+  // A point deep in a wood, well inside the colliders' reach.
+  glm::vec2 wood(0.0f);
+  for (float x = -7000; x <= 7000 && wood == glm::vec2(0.0f); x += 96)
+    for (float z = 5000; z <= 7000; z += 96)
+      if (terrain->ForestAt(x, z) > 0.95f) {
+        wood = glm::vec2(x, z);
+        break;
+      }
+  ASSERT_NE(wood, glm::vec2(0.0f)) << "no dense wood";
+  const float ground = terrain->HeightAt(wood.x, wood.y);
+  tw::RayHit hit;
+  ASSERT_TRUE(engine.Physics().Raycast(glm::vec3(wood.x, ground + 500.0f, wood.y),
+                                       glm::vec3(0, -1, 0), 1000.0f, hit));
+  EXPECT_NEAR(hit.point.y, ground + tw::Terrain::kCanopy, 6.0f) << "flown through a forest";
+}
+
+// However soon or late the thread works the hills out, their colliders join the world at the
+// scene's first physics step, never while the game stands frozen before it: a flight meets the
+// same ground at every step on a loaded machine too, and its replay meets it where it did.
+TEST(Terrain, HillsJoinTheWorldAtTheFirstPhysicsStep) {
+  tw::RegisterPlatformTypes();
+  tw::EngineHost engine;
+  ASSERT_TRUE(
+      tw::StageScene(engine, nlohmann::json::parse(kScene), "terrain.json", TILTWING_TEST_DATA).ok);
+  engine.CommitStaged();
+  tw::GameObject& hills = *engine.Find("Terrain");
+  engine.GetTime().timeScale = 0.0;
+  for (int i = 0; i < 10; ++i) engine.Frame(tw::Time::kFixedDelta);
+  EXPECT_EQ(hills.ChildCount(), 0u);
+  engine.GetTime().timeScale = 1.0;
+  engine.Frame(tw::Time::kFixedDelta);
+  EXPECT_EQ(engine.GetTime().steps, 1);
+  EXPECT_GT(hills.ChildCount(), 0u);
 }
 
 }  // namespace

@@ -249,7 +249,7 @@ int AudioDevice::FreeOneShotChannel() const {
 }
 
 void AudioDevice::Play(const void* owner, const AudioClip& clip, float volume, bool loop) {
-  if (!open_) return;
+  if (!open_ || quiet_) return;
   Mix_Chunk* chunk = ChunkFor(clip);
   int channel = SourceChannel(owner);
   if (!chunk || channel < 0) return;
@@ -264,7 +264,7 @@ void AudioDevice::Stop(const void* owner) {
 }
 
 void AudioDevice::PlayOneShot(const void* owner, const AudioClip& clip, float volume) {
-  if (!open_) return;
+  if (!open_ || quiet_) return;
   Mix_Chunk* chunk = ChunkFor(clip);
   int channel = FreeOneShotChannel();
   if (!chunk || channel < 0) return;

@@ -1,6 +1,7 @@
 #include "platform/physics/physics_world.h"
 
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+#include <LinearMath/btQuickprof.h>
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -505,8 +506,19 @@ struct PhysicsWorldAccess {
 };
 using A = PhysicsWorldAccess;
 
+namespace {
+
+// Bullet times every stage of its step for its own profiler (two clock reads a stage, some twenty
+// stages a step) unless told otherwise; nothing here reads those timings.
+void NoProfileZone(const char*) {}
+void NoProfileZoneEnd() {}
+
+}  // namespace
+
 struct PhysicsWorld::Impl {
   explicit Impl(Engine& e) : engine(e) {
+    btSetCustomEnterProfileZoneFunc(NoProfileZone);
+    btSetCustomLeaveProfileZoneFunc(NoProfileZoneEnd);
     world.setGravity(btVector3(0, -9.81f, 0));
     dispatcher.setNearCallback(NearCallback);
     // Scenery never moves: only awake objects get their bounds refreshed each step, and static
@@ -974,6 +986,10 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::Step(double dt) {
   impl_->Sync();
+  // A world with nothing in it (a menu) has nothing to move and nothing to touch.
+  if (impl_->world.getNumCollisionObjects() == 0 && impl_->triggerPairs.empty() &&
+      impl_->collisionPairs.empty())
+    return;
   impl_->BeforeStep(static_cast<float>(dt));
   // One internal step of exactly dt: the engine already runs a fixed step.
   impl_->world.stepSimulation(static_cast<btScalar>(dt), 0);

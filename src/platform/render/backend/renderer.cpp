@@ -117,9 +117,8 @@ int ThicknessKey(const Mesh& mesh) {
 
 }  // namespace
 
-Renderer::Renderer(const char* glslVersion) : terrain_(glslVersion), sky_(glslVersion) {
-  treeCrown_.shape = "cone";
-  treeTrunk_.shape = "cylinder";
+Renderer::Renderer(const char* glslVersion)
+    : terrain_(glslVersion), forest_(glslVersion), sky_(glslVersion) {
   shadowDisc_.shape = "cylinder";
   program_ = LinkProgram(glslVersion, kVertexShader, kFragmentShader);
   frameUniforms_ = FrameUniformLocations::Of(program_);
@@ -181,16 +180,6 @@ float BoundingRadius(const glm::mat4& model) {
   return 0.5f * std::sqrt(glm::dot(glm::vec3(model[0]), glm::vec3(model[0])) +
                           glm::dot(glm::vec3(model[1]), glm::vec3(model[1])) +
                           glm::dot(glm::vec3(model[2]), glm::vec3(model[2])));
-}
-
-// Woods thin out with distance: all trees up close, few towards the haze, none past
-// kTreeReach. The choice is per tree and fixed, so nothing flickers as the aircraft moves.
-constexpr float kTreeReach = 6000.0f;
-bool TreeShown(size_t index, float distance) {
-  if (distance > kTreeReach) return false;
-  const float keep = 1.0f - 0.9f * distance / kTreeReach;
-  const uint32_t h = static_cast<uint32_t>(index) * 2654435761u;
-  return static_cast<float>(h >> 16) / 65535.0f < keep * keep;
 }
 
 }  // namespace
@@ -261,11 +250,12 @@ void Renderer::DrawScene(int width, int height) {
   SetUniforms(frame);
 
   for (auto& [key, list] : batches_) list.clear();
+  for (auto& [key, list] : seeThrough_) list.clear();
   for (const MeshInstance& instance : view_.meshes) {
     if (!frustum.SeesSphere(glm::vec3(instance.model[3]), BoundingRadius(instance.model))) continue;
-    Batch(batches_, *instance.mesh, instance.model, instance.mesh->color);
+    const glm::vec4& color = instance.mesh->color;
+    Batch(color.a < 1.0f ? seeThrough_ : batches_, *instance.mesh, instance.model, color);
   }
-  if (view_.terrain) BatchTrees(*view_.terrain, frame, frustum);
   // Near ones first: what they hide is then rejected before it is shaded.
   const glm::vec3 eye = frame.eye;
   auto distance = [&eye](const InstanceData& d) {
@@ -276,6 +266,10 @@ void Renderer::DrawScene(int width, int height) {
     std::sort(list.begin(), list.end(), [&](const InstanceData& a, const InstanceData& b) {
       return distance(a) < distance(b);
     });
+  for (auto& [key, list] : seeThrough_)
+    std::sort(list.begin(), list.end(), [&](const InstanceData& a, const InstanceData& b) {
+      return distance(a) > distance(b);  // far ones first, so near ones blend over them
+    });
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, terrain_.DetailTexture());
   glUniform1i(detailUniform_, 1);
@@ -283,8 +277,9 @@ void Renderer::DrawScene(int width, int height) {
   DrawInstances(batches_);
   glBindVertexArray(0);
   if (view_.terrain) {
+    forest_.Draw(*view_.terrain, frame);
     terrain_.Draw(*view_.terrain, frame);
-    drawCalls_ += terrain_.DrawCallsLastFrame();
+    drawCalls_ += forest_.DrawCallsLastFrame() + terrain_.DrawCallsLastFrame();
   }
   BatchShadows();
   if (!shadows_.empty()) {
@@ -300,10 +295,31 @@ void Renderer::DrawScene(int width, int height) {
     glBindVertexArray(0);
   }
   if (view_.camera->skyGradient) {
-    sky_.Draw(frame);
+    sky_.Draw(frame, terrain_.DetailTexture());
     ++drawCalls_;
   }
+  DrawSeeThrough(frame);
   glUseProgram(0);
+}
+
+// Over everything else, hidden by what stands in front of it, showing what lies behind.
+void Renderer::DrawSeeThrough(const FrameUniforms& frame) {
+  if (std::all_of(seeThrough_.begin(), seeThrough_.end(),
+                  [](const auto& entry) { return entry.second.empty(); }))
+    return;
+  glUseProgram(program_);
+  SetUniforms(frame);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, terrain_.DetailTexture());
+  glUniform1i(detailUniform_, 1);
+  glActiveTexture(GL_TEXTURE0);
+  DrawInstances(seeThrough_);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
 }
 
 void Renderer::Batch(Batches& into, const Mesh& mesh, const glm::mat4& model,
@@ -333,30 +349,6 @@ void Renderer::BatchShadows() {
         glm::vec3(spread, 0.02f, spread));
     Batch(shadows_, shadowDisc_, model,
           glm::vec4(0.0f, 0.0f, 0.0f, 0.5f * (1.0f - above / kFadeHeight)));
-  }
-}
-
-void Renderer::BatchTrees(const Terrain& terrain, const FrameUniforms& frame,
-                          const Frustum& frustum) {
-  const glm::vec4 trunkColor(0.36f, 0.26f, 0.16f, 1.0f);
-  const std::vector<TerrainTree>& trees = terrain.Trees();
-  for (size_t i = 0; i < trees.size(); ++i) {
-    const TerrainTree& tree = trees[i];
-    const glm::vec3 top = tree.base + glm::vec3(0.0f, 0.6f * tree.height, 0.0f);
-    const float distance = glm::length(top - frame.eye);
-    if (!TreeShown(i, distance)) continue;
-    if (!frustum.SeesSphere(top, 0.6f * tree.height)) continue;
-    const float crown = 0.42f * tree.height;
-    Batch(batches_, treeCrown_,
-          glm::scale(glm::translate(glm::mat4(1.0f), top),
-                     glm::vec3(crown, 0.8f * tree.height, crown)),
-          terrain.treeColor);
-    if (distance < 1200.0f)  // trunks are lost in the distance anyway
-      Batch(batches_, treeTrunk_,
-            glm::scale(
-                glm::translate(glm::mat4(1.0f), tree.base + glm::vec3(0, 0.12f * tree.height, 0)),
-                glm::vec3(0.08f * tree.height, 0.25f * tree.height, 0.08f * tree.height)),
-            trunkColor);
   }
 }
 

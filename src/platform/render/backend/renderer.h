@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/render/backend/forest_renderer.h"
 #include "platform/render/backend/frame_uniforms.h"
 #include "platform/render/backend/frustum.h"
 #include "platform/render/backend/sky_renderer.h"
@@ -56,8 +57,8 @@ class Renderer {
   void SetUniforms(const FrameUniforms& frame);
   void Batch(Batches& into, const Mesh& mesh, const glm::mat4& model, const glm::vec4& color);
   void BatchShadows();
-  void BatchTrees(const Terrain& terrain, const FrameUniforms& frame, const Frustum& frustum);
   void DrawInstances(const Batches& batches);
+  void DrawSeeThrough(const FrameUniforms& frame);
   void DrawScene(int width, int height);
   bool ResizeTarget(int width, int height);  // false when there is no target to draw into
 
@@ -72,10 +73,12 @@ class Renderer {
   size_t instanceCapacity_ = 0;
   std::map<MeshKey, GpuMesh> meshes_;
   Batches batches_, shadows_;
+  Batches seeThrough_;  // meshes whose colour's alpha is below 1 (a ghost): drawn last, blended
   SceneView view_;
   TerrainRenderer terrain_;
+  ForestRenderer forest_;
   SkyRenderer sky_;
-  Mesh treeCrown_, treeTrunk_, shadowDisc_;
+  Mesh shadowDisc_;
   int drawCalls_ = 0;
   bool skyTransparent_ = false;
   float renderScale_ = 1.0f;

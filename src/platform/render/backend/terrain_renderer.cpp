@@ -21,7 +21,8 @@ namespace {
 // the horizon would otherwise be many and tiny.
 constexpr int kGridCells = 64;  // per side
 constexpr float kGridRadius = 12500.0f;
-constexpr float kGrowth = 1.14f;  // from one ring of cells to the next
+constexpr float kGrowth = 1.14f;       // from one ring of cells to the next
+constexpr float kGrainReach = 260.0f;  // the grass's grain is gone by this distance
 
 const char* kVertexShader = R"(
 layout(location = 0) in vec2 grid;  // -1 to 1 on each axis
@@ -36,13 +37,18 @@ uniform float radius;
 uniform float hillHeight;
 uniform vec3 grass;
 uniform vec3 hill;
-uniform highp sampler2D heights;  // height and the ground's normal per sample
+uniform vec3 woods;
+uniform vec3 water;
+uniform float waterHeight;
+uniform highp sampler2D heights;  // height, the ground's normal (x and z) and the woods per sample
 uniform sampler2D detail;
 uniform float growth;
 uniform float halfCells;
 uniform float cell;
 uniform vec3 skyColor;
+uniform vec3 zenithColor;
 uniform vec2 fog;  // scale and offset of depth into the haze
+uniform float grainReach;  // the grain fades out by this distance
 out vec3 grainless;
 out vec3 grain;
 out vec2 ground;  // in repeats of the grain
@@ -66,24 +72,44 @@ void main() {
   vec2 xz = centre + spread;
   vec4 s = Sample(xz);
   float h = s.x;
-  vec3 n = normalize(s.yzw);
-  vec3 world = vec3(xz.x, h, xz.y);
+  vec3 n = normalize(vec3(s.y, sqrt(max(1.0 - s.y * s.y - s.z * s.z, 0.0)), s.z));
   float up = clamp(h / max(hillHeight, 1.0), 0.0, 1.0);
   vec3 color = mix(grass, hill, smoothstep(0.0, 0.5, up));
-  color = mix(color, vec3(0.45, 0.42, 0.36), smoothstep(0.55, 0.8, 1.0 - n.y));  // bare slopes
+  color = mix(color, vec3(0.40, 0.46, 0.30), smoothstep(300.0, 700.0, h));  // alpine meadows
   // Mown patches and fields, per vertex: the grid is fine enough where they can be seen, and
   // they fade out before its cells grow larger than a patch.
   float patches = textureLod(detail, xz / 140.0, 0.0).g;
   float fields = textureLod(detail, xz / 1300.0, 0.0).b;
   float near = 1.0 - smoothstep(1500.0, 4000.0, distance(xz, eye.xz));
   color *= mix(1.0, 0.82 + 0.3 * patches, near) * (0.9 + 0.2 * fields);
+  // Woods darken the ground under them, so a forest reads as one past where its trees are drawn.
+  color = mix(color, woods * (0.8 + 0.4 * patches), 0.85 * smoothstep(0.05, 0.6, s.w));
+  float steep = 1.0 - n.y;
+  vec3 rock = vec3(0.47, 0.44, 0.40) * (0.85 + 0.3 * fields);
+  color = mix(color, rock, smoothstep(0.25, 0.5, steep) * (1.0 - 0.6 * s.w));  // bare slopes
+  color = mix(color, rock, smoothstep(700.0, 900.0, h + 120.0 * fields));    // above the woods
+  color = mix(color, vec3(0.93, 0.94, 0.96),
+              smoothstep(900.0, 1000.0, h + 150.0 * fields) * (1.0 - smoothstep(0.45, 0.7, steep)));
+  color = mix(color, vec3(0.66, 0.62, 0.48), 1.0 - smoothstep(waterHeight + 1.0, waterHeight + 3.5, h));  // shores
   float sun = max(dot(n, toLight), 0.0);
   vec3 lit = color * (ambient * (0.825 + 0.125 * n.y) + lightColor * sun);
+  float grainShare = 0.28;
+  vec3 world = vec3(xz.x, h, xz.y);
+  if (h < waterHeight) {
+    // A lake: flat, its colour the deep water's with the sky in it, more so seen at a slant.
+    world.y = waterHeight;
+    vec3 look = normalize(world - eye);
+    float slant = pow(1.0 - abs(look.y), 4.0);
+    vec3 sky = mix(zenithColor, skyColor, 0.6);
+    lit = mix(water * (ambient + lightColor * toLight.y), sky, 0.3 + 0.6 * slant);
+    grainShare = 0.0;
+  }
   // The haze is worked out here too: a pixel only adds its share of the grain. Cells far enough
   // for the haze to bend across them are a haze-coloured blur anyway.
   float haze = clamp(dot(world - eye, viewForward) * fog.x + fog.y, 0.0, 1.0);
-  grainless = mix(lit * 0.86, skyColor, haze);
-  grain = lit * (0.28 * (1.0 - haze));
+  grainShare *= 1.0 - smoothstep(0.3 * grainReach, grainReach, distance(world, eye));
+  grainless = mix(lit * (1.0 - grainShare / 2.0), skyColor, haze);
+  grain = lit * (grainShare * (1.0 - haze));
   ground = xz / 9.0;
   gl_Position = viewProjection * vec4(world, 1.0);
 }
@@ -94,11 +120,11 @@ precision highp float;
 in vec3 grainless;
 in vec3 grain;
 in vec2 ground;
-uniform sampler2D detail;
+uniform sampler2D grainTexture;
 out vec4 fragColor;
 void main() {
   // One texture read and one multiply-add a pixel: pixels are what software rendering pays for.
-  fragColor = vec4(grainless + grain * texture(detail, ground).r, 1.0);
+  fragColor = vec4(grainless + grain * texture(grainTexture, ground).r, 1.0);
 }
 )";
 
@@ -198,7 +224,7 @@ std::vector<unsigned char> HalveRgba(const std::vector<unsigned char>& texels, i
 
 }  // namespace
 
-uint32_t MakeDetailTexture() {
+uint32_t MakeDetailTexture(uint32_t* grain) {
   constexpr int kSize = 256;
   std::vector<unsigned char> texels(kSize * kSize * 4);
   const int periods[3][2] = {{64, 128}, {8, 16}, {4, 8}};  // two octaves per channel
@@ -213,6 +239,22 @@ uint32_t MakeDetailTexture() {
                             0.35f * octaves[1].At(x * scales[1], y * scales[1]);
         texels[(y * kSize + x) * 4 + c] = static_cast<unsigned char>(value * 255.0f);
       }
+  }
+  if (grain) {
+    // The grass's grain on its own, one level, nearest texel: software rendering reads it at
+    // about half the cost of the mipmapped texture (a frame in flight over Classic 3: about 2 ms
+    // of 17). The ground fades it out before it is far enough to shimmer.
+    std::vector<unsigned char> red(kSize * kSize);
+    for (size_t i = 0; i < red.size(); ++i) red[i] = texels[4 * i];
+    glGenTextures(1, grain);
+    glBindTexture(GL_TEXTURE_2D, *grain);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE, red.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
   }
   GLuint texture = 0;
   glGenTextures(1, &texture);
@@ -238,8 +280,10 @@ TerrainRenderer::TerrainRenderer(const char* glslVersion) {
   program_ = LinkProgram(glslVersion, kVertexShader, kFragmentShader);
   auto at = [this](const char* name) { return glGetUniformLocation(program_, name); };
   frame_ = FrameUniformLocations::Of(program_);
-  u_ = {at("centre"), at("radius"),     at("heights"), at("detail"),    at("grass"),
-        at("hill"),   at("hillHeight"), at("growth"),  at("halfCells"), at("cell")};
+  u_ = {at("grainTexture"), at("grainReach"), at("centre"),      at("radius"),
+        at("heights"),      at("detail"),     at("grass"),       at("hill"),
+        at("woods"),        at("water"),      at("waterHeight"), at("hillHeight"),
+        at("growth"),       at("halfCells"),  at("cell"),        at("zenithColor")};
   const std::vector<glm::vec2> vertices = GridVertices();
   const std::vector<uint32_t> indices = GridIndices();
   glGenVertexArrays(1, &vao_);
@@ -256,12 +300,13 @@ TerrainRenderer::TerrainRenderer(const char* glslVersion) {
                indices.data(), GL_STATIC_DRAW);
   glBindVertexArray(0);
   glGenTextures(1, &heights_);
-  detail_ = MakeDetailTexture();
+  detail_ = MakeDetailTexture(&grain_);
 }
 
 TerrainRenderer::~TerrainRenderer() {
   glDeleteTextures(1, &heights_);
   glDeleteTextures(1, &detail_);
+  glDeleteTextures(1, &grain_);
   glDeleteBuffers(1, &vertexBuffer_);
   glDeleteBuffers(1, &indexBuffer_);
   glDeleteVertexArrays(1, &vao_);
@@ -269,8 +314,10 @@ TerrainRenderer::~TerrainRenderer() {
 }
 
 void TerrainRenderer::UploadHeights(const Terrain& terrain) {
-  // Height and normal together, so each vertex reads four samples and works out nothing.
+  // Height, normal and woods together, so each vertex reads four samples and works out nothing
+  // (the normal's y follows from its x and z).
   const std::vector<float>& h = terrain.HeightMap();
+  const std::vector<float>& forest = terrain.ForestMap();
   const int n = Terrain::kMapSize;
   auto at = [&](int i, int j) { return h[static_cast<size_t>((j + n) % n) * n + (i + n) % n]; };
   std::vector<glm::vec4> texels(h.size());
@@ -279,7 +326,8 @@ void TerrainRenderer::UploadHeights(const Terrain& terrain) {
     for (int i = 0; i < n; ++i) {
       const glm::vec3 normal = glm::normalize(glm::vec3(
           at(i - 1, j) - at(i + 1, j), 2.0f * Terrain::kMapCell, at(i, j - 1) - at(i, j + 1)));
-      texels[static_cast<size_t>(j) * n + i] = glm::vec4(at(i, j), normal);
+      const size_t k = static_cast<size_t>(j) * n + i;
+      texels[k] = glm::vec4(at(i, j), normal.x, normal.z, forest[k]);
       maxHeight_ = std::max(maxHeight_, at(i, j));
     }
   glBindTexture(GL_TEXTURE_2D, heights_);
@@ -301,6 +349,8 @@ void TerrainRenderer::Draw(const Terrain& terrain, const FrameUniforms& frame) {
   glBindTexture(GL_TEXTURE_2D, heights_);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, detail_);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, grain_);
   glUseProgram(program_);
   // The grid moves in whole height-map cells, so the hills under it do not swim.
   const glm::vec2 centre =
@@ -310,8 +360,14 @@ void TerrainRenderer::Draw(const Terrain& terrain, const FrameUniforms& frame) {
   glUniform1f(u_.radius, kGridRadius);
   glUniform1i(u_.heights, 0);
   glUniform1i(u_.detail, 1);
+  glUniform1i(u_.grain, 2);
+  glUniform1f(u_.grainReach, kGrainReach);
   glUniform3fv(u_.grass, 1, glm::value_ptr(glm::vec3(terrain.grassColor)));
   glUniform3fv(u_.hill, 1, glm::value_ptr(glm::vec3(terrain.hillColor)));
+  glUniform3fv(u_.woods, 1, glm::value_ptr(glm::vec3(terrain.treeColor)));
+  glUniform3fv(u_.water, 1, glm::value_ptr(glm::vec3(terrain.waterColor)));
+  glUniform1f(u_.waterHeight, terrain.waterHeight);
+  glUniform3fv(u_.zenith, 1, glm::value_ptr(frame.zenithColor));
   glUniform1f(u_.hillHeight, terrain.hillHeight);
   glUniform1f(u_.growth, kGrowth);
   glUniform1f(u_.halfCells, kGridCells / 2);
@@ -321,7 +377,8 @@ void TerrainRenderer::Draw(const Terrain& terrain, const FrameUniforms& frame) {
   glPolygonOffset(1.0f, 4.0f);
   glBindVertexArray(vao_);
   const Frustum frustum(frame.viewProjection);
-  const float low = terrain.flatHeight - 1.0f, high = maxHeight_ + 1.0f;
+  const float low = std::min(terrain.flatHeight, terrain.waterHeight) - 1.0f;
+  const float high = maxHeight_ + 1.0f;
   for (int pz = 0; pz < kPatches; ++pz)
     for (int px = 0; px < kPatches; ++px) {
       const glm::vec2 lo =

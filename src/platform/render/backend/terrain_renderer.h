@@ -28,18 +28,20 @@ class TerrainRenderer {
   void UploadHeights(const Terrain& terrain);
 
   uint32_t program_ = 0, vao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
-  uint32_t heights_ = 0, detail_ = 0;
+  uint32_t heights_ = 0, detail_ = 0, grain_ = 0;
   int drawCalls_ = 0;
   float maxHeight_ = 0.0f;
   const Terrain* uploaded_ = nullptr;
   uint32_t uploadedVersion_ = 0;
   struct Uniforms {
-    int centre, radius, heights, detail, grass, hill, hillHeight, growth, halfCells, cell;
+    int grain, grainReach, centre, radius, heights, detail, grass, hill, woods, water, waterHeight,
+        hillHeight, growth, halfCells, cell, zenith;
   } u_{};
   FrameUniformLocations frame_;
 };
 
-// A tiling texture of value noise, a different grain in each channel; made once, in code.
-uint32_t MakeDetailTexture();
+// A tiling texture of value noise, a different grain in each channel, with its mip levels; made
+// once, in code. With `grain`, also its first channel alone in a texture of one level.
+uint32_t MakeDetailTexture(uint32_t* grain = nullptr);
 
 }  // namespace tw

@@ -255,7 +255,8 @@ bool CheckOurs(Loaded& l, const std::string& path) {
     return l.Fail(Verdict::Foreign, foreign + " (application id " + answer + ")");
   if (!QueryFirst(l,
                   "SELECT group_concat(type || ' ' || name, ', ') FROM sqlite_schema"
-                  " WHERE name NOT IN ('prefs', 'prefs_set_aside')"
+                  " WHERE name NOT IN ('prefs', 'prefs_set_aside', 'recordings',"
+                  " 'recordings_set_aside')"
                   " AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
                   "reading the schema", answer))
     return false;
