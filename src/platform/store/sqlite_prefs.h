@@ -75,8 +75,11 @@ class SqlitePrefs : public Prefs {
   bool OpenForWriting();
   void GiveUpWaiting(const std::string& why);
   std::string WritePending();  // "" when every pending value is on disk, else why not
-  bool RecordingTables();      // made when first needed; false when the file refuses
+  void CheckpointForOtherNames();
+  std::string RecordingTables();  // made when first needed; "" when there, else why not
   bool RunRecordingStatement(sqlite3_stmt* statement, const std::string& what);
+  std::string WriteRecording(const std::string& name, const std::string& bytes);  // "" or why not
+  void SaveKeptRecordings();
 
   std::string path_;
   std::unique_ptr<Lock> lock_;  // released last, once the file is closed
@@ -88,6 +91,7 @@ class SqlitePrefs : public Prefs {
   int transactionDepth_ = 0;
   std::string problem_;
   SqliteStatement findRecording_, keepRecording_;
+  bool recordingRefusalTold_ = false;  // a flight the disk refused is logged once, not each frame
 };
 
 // "progress.db" in the per-user data folder SDL names, created if missing; "progress.db" in the

@@ -576,6 +576,7 @@ bool SqlitePrefs::SavePending() {
     if (!waiting_) return true;  // kept in memory from the start, as the player was told
     if (!OpenForWriting()) return false;
   }
+  SaveKeptRecordings();
   const std::string error = pending_.empty() ? "" : WritePending();
   if (error.empty()) {
     pending_.clear();
@@ -640,11 +641,15 @@ std::string SqlitePrefs::WritePending() {
     std::string ignored;
     run(statements_.rollback.get(), ignored);
   }
-  // So that every name of the file finds the write in the file itself. The commit stands either
-  // way: a checkpoint another program holds up leaves the write in the log, safe.
-  if (ok && lock_ && lock_->FileHasOtherNames())
-    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  if (ok) CheckpointForOtherNames();
   return ok ? "" : error;
+}
+
+// So that every name of the file finds a write in the file itself. The commit stands either way:
+// a checkpoint another program holds up leaves the write in the log, safe.
+void SqlitePrefs::CheckpointForOtherNames() {
+  if (lock_ && lock_->FileHasOtherNames())
+    sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
 std::string DefaultPrefsPath() {
