@@ -15,7 +15,7 @@ import sys
 # Words in a field's name that make a number a size or a length.
 SIZE_WORDS = ("size", "length", "count", "extent", "cell", "radius", "distance", "height",
               "width", "depth", "margin", "ramp", "inset", "thickness", "clip", "range", "views",
-              "flat")
+              "flat", "spacing", "start", "line")
 
 # Fields that match the rules above and legitimately take any value, each with its reason.
 NO_RANGE = {

@@ -152,8 +152,8 @@ TEST_F(TiltInput, ATiltNotThePlayersIgnoresTheirSettings) {
   engine.GetPrefs().SetInt("settings.tiltSensitivity", 50);
   input->UsePlayerSettings(false);
   Step({0.1f, 0.05f, -1});
-  EXPECT_NEAR(model->RollInput(), 0.1f * kDemand, 1e-5f);
-  EXPECT_NEAR(model->PitchInput(), 0.05f * kDemand, 1e-5f);
+  EXPECT_NEAR(model->RollInput(), Held(0.1f) * kDemand, 1e-5f);
+  EXPECT_NEAR(model->PitchInput(), Held(0.05f) * kDemand, 1e-5f);
   input->UsePlayerSettings(true);
   Step({0.1f, 0.05f, -1});
   EXPECT_NEAR(model->RollInput(), 0.0f, 1e-5f) << "inside the player's dead zone";

@@ -42,6 +42,7 @@
 #include "platform/core/scene_loader.h"
 #include "platform/store/sqlite_prefs.h"
 #include "play/play_script.h"
+#include "state/recording.h"
 
 namespace fs = std::filesystem;
 
@@ -467,6 +468,44 @@ class RowMaker {
   std::mt19937 rng_;
 };
 
+// The names the game keeps flights under, and a flight to keep: whole, with a byte changed, cut
+// short, or a value of any other type.
+const char* const kFlightNames[] = {"last.2.1", "best.2.1", "last.1.3", "best.3.15", "last.0.0"};
+
+void InsertFlight(sqlite3_stmt* insert, RowMaker& rows) {
+  Recording flight;
+  flight.scene = "Level";
+  flight.mode = 2;
+  flight.level = 1;
+  flight.steps = static_cast<long>(rows.Below(5000));
+  flight.inputs.assign(rows.Below(64), '\x11');
+  flight.poses.assign(flight.steps / Recording::kPoseEvery, 7u);
+  std::string bytes = flight.Serialize();
+  const char* name = kFlightNames[rows.Below(std::size(kFlightNames))];
+  sqlite3_bind_text(insert, 1, name, -1, SQLITE_STATIC);
+  switch (rows.Below(4)) {
+    case 0:
+      break;
+    case 1:
+      bytes[rows.Below(bytes.size())] ^= static_cast<char>(1 + rows.Below(255));
+      break;
+    case 2:
+      bytes.resize(rows.Below(bytes.size()));
+      break;
+    default:
+      rows.Bind(insert, 2);
+      return;
+  }
+  sqlite3_bind_blob(insert, 2, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+}
+
+// Every flight name looked up as the game does; how many were found.
+size_t FindFlights(tw::Prefs& prefs) {
+  size_t found = 0;
+  for (const char* name : kFlightNames) found += FindRecordedFlight(prefs, name) ? 1 : 0;
+  return found;
+}
+
 struct Row {
   std::string keyType, key, valueType;
   long long value = 0;
@@ -491,7 +530,8 @@ std::vector<Row> RowsOf(sqlite3* db) {
 }
 
 // The store as it is opened: every row the game could have written is there, with its value, and
-// nothing else; each set-aside row takes one short log line; the next open finds nothing to mend.
+// nothing else; each flight kept is found or set aside; each set-aside row or flight takes one
+// short log line; the next open finds nothing to mend.
 void TryStore(const std::string& path, RowMaker& rows, Tally& tally) {
   for (const char* side : {"", "-wal", "-shm", ".lock"}) fs::remove(path + side);
   sqlite3* db = nullptr;
@@ -507,6 +547,23 @@ void TryStore(const std::string& path, RowMaker& rows, Tally& tally) {
     sqlite3_reset(insert);
   }
   sqlite3_finalize(insert);
+  sqlite3_exec(db,
+               "CREATE TABLE recordings(name TEXT PRIMARY KEY, data BLOB NOT NULL) WITHOUT ROWID",
+               nullptr, nullptr, nullptr);
+  sqlite3_prepare_v2(db, "INSERT OR IGNORE INTO recordings VALUES(?1, ?2)", -1, &insert, nullptr);
+  for (size_t n = rows.Below(4); n > 0; --n) {
+    InsertFlight(insert, rows);
+    sqlite3_step(insert);
+    sqlite3_reset(insert);
+    sqlite3_clear_bindings(insert);
+  }
+  sqlite3_finalize(insert);
+  size_t flightRows = 0;
+  sqlite3_stmt* countFlights = nullptr;
+  sqlite3_prepare_v2(db, "SELECT count(*) FROM recordings", -1, &countFlights, nullptr);
+  if (sqlite3_step(countFlights) == SQLITE_ROW)
+    flightRows = static_cast<size_t>(sqlite3_column_int64(countFlights, 0));
+  sqlite3_finalize(countFlights);
   std::map<std::string, int> good;
   size_t badRows = 0;
   for (const Row& r : RowsOf(db)) {
@@ -522,6 +579,7 @@ void TryStore(const std::string& path, RowMaker& rows, Tally& tally) {
   auto check = [&](bool ok, const std::string& what) {
     if (!ok) tally.bad.push_back(what);
   };
+  size_t flightsFound = 0;
   {
     std::string refusal;
     std::unique_ptr<tw::Prefs> prefs = tw::SqlitePrefs::Open(path, refusal);
@@ -530,10 +588,14 @@ void TryStore(const std::string& path, RowMaker& rows, Tally& tally) {
       check(prefs->All() == good, "the values read are not the good rows");
       check(prefs->SaveProblem().empty(), "cannot save: " + prefs->SaveProblem());
       prefs->SetInt("fuzz", 1);
+      flightsFound = FindFlights(*prefs);
     }
   }
-  check(lines.size() == badRows,
-        std::to_string(badRows) + " bad rows but " + std::to_string(lines.size()) + " log lines");
+  // Each flight row is found or set aside with one line of its own.
+  const size_t expectedLines = badRows + flightRows - flightsFound;
+  check(lines.size() == expectedLines,
+        std::to_string(badRows) + " bad rows and " + std::to_string(flightRows - flightsFound) +
+            " flights unread, but " + std::to_string(lines.size()) + " log lines");
   for (const std::string& line : lines)
     check(line.size() < path.size() + 300 && line.find(path) != std::string::npos,
           "a log line of " + std::to_string(line.size()) + " characters: " + line.substr(0, 200));
@@ -543,10 +605,11 @@ void TryStore(const std::string& path, RowMaker& rows, Tally& tally) {
     std::unique_ptr<tw::Prefs> again = tw::SqlitePrefs::Open(path, refusal);
     good["fuzz"] = 1;
     check(again && again->All() == good, "the second open does not read the same values");
+    check(again && FindFlights(*again) == flightsFound, "the second open finds other flights");
   }
   check(lines.empty(), "the second open mended something again");
   tw::RemoveLogSink(sink);
-  ++(badRows ? tally.refused : tally.accepted);  // refused: some rows were set aside
+  ++(expectedLines ? tally.refused : tally.accepted);  // refused: some rows were set aside
 }
 
 int FuzzStore(double seconds, long count, unsigned seed) {

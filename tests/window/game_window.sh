@@ -34,14 +34,18 @@ log_count() {
   grep -cF -- "$1" "$log"
 }
 
-# wait_either TEXT1 N1 TEXT2 N2: until more than N1 lines contain TEXT1 (then status 0) or more
-# than N2 contain TEXT2 (status 1).
+# wait_either TEXT1 N1 TEXT2 N2 [ENDS]: until more than N1 lines contain TEXT1 (then status 0) or
+# more than N2 contain TEXT2 (status 1); with ENDS set, the game ending first is status 2 rather
+# than a failure.
 wait_either() {
   tries=$((deadline * 20))
   while :; do
     [ "$(log_count "$1")" -gt "$2" ] && return 0
     [ "$(log_count "$3")" -gt "$4" ] && return 1
-    if ! kill -0 $pid 2>/dev/null; then echo "the game ended before its log said \"$1\" or \"$3\""; exit 1; fi
+    if ! kill -0 $pid 2>/dev/null; then
+      [ -n "${5:-}" ] && return 2
+      echo "the game ended before its log said \"$1\" or \"$3\""; exit 1
+    fi
     tries=$((tries - 1))
     if [ $tries -le 0 ]; then echo "the log said neither \"$1\" nor \"$3\" within $deadline s"; kill $pid; exit 1; fi
     sleep 0.05
@@ -52,7 +56,7 @@ wait_either() {
 # (a path, or the start of one) the press is held until the game says it pressed that button
 # ("ui: pressed BUTTON"); either way the test goes on once the game has taken the release: as a
 # button's release, or as a click that reached no button (a press that hid its button, a panel, a
-# full-screen ad).
+# full-screen ad), or once the game has ended.
 click() {
   pressed=$(log_count "ui: pressed ${3:-}")
   released=$(log_count "ui: released")
@@ -61,7 +65,8 @@ click() {
   xdotool mousedown 1
   if [ -n "${3:-}" ]; then wait_log "ui: pressed $3" "$pressed"; fi
   xdotool mouseup 1
-  wait_either "ui: released" "$released" "ui: a click reached no button" "$nothing" || true
+  # A click may end the game (its script's last step): the game's own status then tells.
+  wait_either "ui: released" "$released" "ui: a click reached no button" "$nothing" ends || true
 }
 
 # press_key KEY BUTTON: KEY held until the game says it pressed BUTTON, then let go. A press the

@@ -193,13 +193,14 @@ TEST(Terrain, HeightsReadOneByOneAreThoseOfTheWholeMap) {
   EXPECT_EQ(wholeHeights, lazyHeights);
 }
 
-// Sizes that would hang a level (a collider grid of billions of cells) or overflow the map's
-// index arithmetic are refused when the scene is read, naming the field.
+// Sizes that would hang a level (colliders out to a million kilometres, billions of trees a
+// square) or overflow the map's index arithmetic are refused when the scene is read, naming the
+// field.
 TEST(Terrain, RefusesSizesThatHangOrOverflow) {
   tw::RegisterPlatformTypes();
   const char* const kBad[][2] = {
-      {"colliderExtent", "1e9"},         {"colliderCell", "0"},   {"hillSize", "0"},
-      {"keepFlat", "[[-9.2e18, 0, 0]]"}, {"trees", "1000000000"}, {"hillHeight", "1e30"},
+      {"colliderExtent", "1e9"},         {"hillSize", "0"},    {"mountainSize", "0"},
+      {"keepFlat", "[[-9.2e18, 0, 0]]"}, {"treeSpacing", "0"}, {"hillHeight", "1e30"},
   };
   for (const auto& [field, value] : kBad) {
     SCOPED_TRACE(field);
