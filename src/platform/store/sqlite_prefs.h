@@ -2,7 +2,8 @@
 // The player's progress on disk, in a small SQLite file that one copy of the game writes at a
 // time. Reads come from a copy loaded at open. A write is on disk before SetInt returns, unless
 // the disk refuses it (another program holds the file, the disk is full): then it stays pending,
-// with every write after it, and is tried again at the next write and the next frame.
+// with every write after it, and is tried again at the next write and the next frame. A recorded
+// flight the disk refuses waits in the same way.
 
 #include <map>
 #include <memory>
