@@ -74,6 +74,7 @@ class SqlitePrefs : public Prefs {
                                                 std::map<std::string, int> values);
   bool SavePending();
   bool OpenForWriting();
+  bool StillHeld();  // another program still holds the file's write lock
   void GiveUpWaiting(const std::string& why);
   std::string WritePending();  // "" when every pending value is on disk, else why not
   void CheckpointForOtherNames();
@@ -86,6 +87,7 @@ class SqlitePrefs : public Prefs {
   std::unique_ptr<Lock> lock_;  // released last, once the file is closed
   SqliteDb db_;                 // null when progress is kept in memory, or waiting_
   bool waiting_ = false;        // for the store to come free: another program held it at open
+  SqliteDb probe_;              // while waiting_: looks at the file's write lock each frame
   Statements statements_;
   std::map<std::string, int> values_;
   std::map<std::string, int> pending_;  // set but not yet on disk

@@ -595,6 +595,7 @@ bool SqlitePrefs::SavePending() {
 // The store was held by another program when the game started: another try at making it ready
 // for writes. The values the game has now are kept, whatever the file held then.
 bool SqlitePrefs::OpenForWriting() {
+  if (StillHeld()) return false;
   Loaded l;
   if (!Load(path_, LoadMode::Retry, l)) {
     if (l.verdict == Verdict::Held) return false;  // still held: the next write or frame tries
@@ -609,6 +610,27 @@ bool SqlitePrefs::OpenForWriting() {
   statements_ = std::move(l.statements);
   waiting_ = false;
   return true;
+}
+
+// A look at the file's write lock alone, with no wait: a frame while another program holds it
+// costs next to nothing, and the whole open (checks, values, set-up) is made only once it is
+// free. Any other answer is left to that open to report.
+bool SqlitePrefs::StillHeld() {
+  if (!probe_) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    probe_.reset(raw);
+    if (rc != SQLITE_OK) {
+      probe_.reset();
+      return false;
+    }
+    KeepFileAsFound(raw, true);
+  }
+  const int rc = sqlite3_exec(probe_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) sqlite3_exec(probe_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+  const bool held = HeldElsewhere(rc);
+  if (!held) probe_.reset();  // the open takes over from here
+  return held;
 }
 
 void SqlitePrefs::GiveUpWaiting(const std::string& why) {
