@@ -53,13 +53,15 @@ run=1
 while [ $run -le "$runs" ]; do
   start=$(date +%s)
   out=$(mktemp)
-  ctest --preset asan -j "$jobs" "$@" >"$out" 2>&1
+  ctest --preset asan -j "$jobs" --output-on-failure "$@" >"$out" 2>&1
   status=$?
   load=$(cut -d ' ' -f 1 /proc/loadavg)
   echo "stress: run $run of $runs: $(grep -E 'tests passed|No tests were found' "$out" | tail -n 1)" \
     "in $(( $(date +%s) - start )) s, load average $load"
   if [ $status -ne 0 ]; then
     grep -A 100 "The following tests FAILED" "$out"
+    # Each failed test's own output, which --output-on-failure kept.
+    grep -E -A 40 '\*\*\*(Failed|Timeout|Exception)' "$out" | head -n 200
     echo "stress: run $run failed; its whole output is in $out"
     exit 1
   fi

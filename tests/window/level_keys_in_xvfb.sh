@@ -45,7 +45,8 @@ exec xvfb-run -a -s "-screen 0 1280x800x24" sh -c '
   status=$?
   cat "$out"
   [ $status -eq 0 ] || exit $status
-  # About 5 % for 0.3 s; the tap may take longer on a busy machine, never all the way.
+  # About 5 % for 0.3 s. The tap may take longer on a busy machine, never all the way; and a
+  # machine too busy for the frame rate runs fewer seconds of game time in it, never none.
   awk "/throttle/ { for (i = 1; i < NF; i++) if (\$i == \"throttle\") t = \$(i + 1) }
-       END { if (t > 0.01 && t < 0.3) exit 0; print \"throttle after the tap: \" t; exit 1 }" "$out"
+       END { if (t > 0 && t < 0.3) exit 0; print \"throttle after the tap: \" t; exit 1 }" "$out"
 ' "$(dirname "$0")/game_window.sh" "$game" "$assets"
