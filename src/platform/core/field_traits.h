@@ -1,6 +1,7 @@
 #pragma once
-// How an editor-set field of each C++ type reads its value from scene data. Every reader checks
-// the JSON type and range itself (nlohmann's get<int> would silently truncate 1.9 to 1).
+// How an editor-set field of each C++ type reads its value from scene data, and shows its current
+// value in the same form (for play scripts' `print PATH COMPONENT`). Every reader checks the JSON
+// type and range itself (nlohmann's get<int> would silently truncate 1.9 to 1).
 
 #include <climits>
 #include <glm/vec2.hpp>
@@ -28,33 +29,40 @@ class LoadContext {
   virtual GameObject& Self() = 0;
 };
 
+// The value as JSON text; bytes that are not UTF-8 (a play script's word) show as U+FFFD rather
+// than stopping the game.
+std::string JsonText(const nlohmann::json& v);
 std::string JsonTypeName(const nlohmann::json& v);
 std::string Expected(const std::string& what, const nlohmann::json& v);
 
-// The values that make sense for a number field (a size, a radius, a mass), both ends included;
-// given once, where the component declares the field.
+// The values that make sense for a number field (a size, a radius, a mass, a count), both ends
+// included; given once, where the component declares the field.
 struct Range {
-  float min;
-  float max;
+  double min;
+  double max;
 };
 std::string FormatRange(const Range& range);
 // "" when every value lies in `range`, else an error naming the first that does not.
 std::string CheckRange(std::span<const float> values, const Range& range);
+std::string CheckRange(std::span<const int> values, const Range& range);
 
-// The numbers a field holds, for its range check: a float, a vector's axes, a list's entries.
-inline std::span<const float> Floats(const float& v) {
+// The numbers a field holds, for its range check: a number, a vector's axes, a list's entries.
+inline std::span<const float> Numbers(const float& v) {
   return {&v, 1};
 }
-inline std::span<const float> Floats(const glm::vec2& v) {
+inline std::span<const int> Numbers(const int& v) {
+  return {&v, 1};
+}
+inline std::span<const float> Numbers(const glm::vec2& v) {
   return {&v.x, 2};
 }
-inline std::span<const float> Floats(const glm::vec3& v) {
+inline std::span<const float> Numbers(const glm::vec3& v) {
   return {&v.x, 3};
 }
 template <class V>
-std::span<const float> Floats(const std::vector<V>& list) {
+auto Numbers(const std::vector<V>& list) -> decltype(Numbers(list.front())) {
   if (list.empty()) return {};
-  return {Floats(list[0]).data(), list.size() * Floats(list[0]).size()};
+  return {Numbers(list[0]).data(), list.size() * Numbers(list[0]).size()};
 }
 
 template <class F>
@@ -71,9 +79,13 @@ struct FieldTraits<int> {
     out = static_cast<int>(n);
     return {};
   }
+  static nlohmann::json Show(int v) { return v; }
 };
 
 std::string ReadFloat(const nlohmann::json& v, float& out);  // finite, in a float's range
+// As a float's shortest decimal: 0.3f shows as 0.3, not 0.30000001192092896.
+nlohmann::json ShowFloat(float v);
+nlohmann::json ShowFloats(const float* v, size_t count);
 
 template <>
 struct FieldTraits<float> {
@@ -81,6 +93,7 @@ struct FieldTraits<float> {
   static std::string Read(const nlohmann::json& v, float& out, LoadContext&) {
     return ReadFloat(v, out);
   }
+  static nlohmann::json Show(float v) { return ShowFloat(v); }
 };
 
 template <>
@@ -91,6 +104,7 @@ struct FieldTraits<bool> {
     out = v.get<bool>();
     return {};
   }
+  static nlohmann::json Show(bool v) { return v; }
 };
 
 template <>
@@ -101,6 +115,7 @@ struct FieldTraits<std::string> {
     out = v.get<std::string>();
     return {};
   }
+  static nlohmann::json Show(const std::string& v) { return v; }
 };
 
 std::string ReadFloats(const nlohmann::json& v, float* out, size_t minCount, size_t maxCount);
@@ -111,6 +126,7 @@ struct FieldTraits<glm::vec2> {
   static std::string Read(const nlohmann::json& v, glm::vec2& out, LoadContext&) {
     return ReadFloats(v, &out.x, 2, 2);
   }
+  static nlohmann::json Show(const glm::vec2& v) { return ShowFloats(&v.x, 2); }
 };
 
 template <>
@@ -119,6 +135,7 @@ struct FieldTraits<glm::vec3> {
   static std::string Read(const nlohmann::json& v, glm::vec3& out, LoadContext&) {
     return ReadFloats(v, &out.x, 3, 3);
   }
+  static nlohmann::json Show(const glm::vec3& v) { return ShowFloats(&v.x, 3); }
 };
 
 // Colours: [r, g, b] or [r, g, b, a], each 0 to 1.
@@ -129,6 +146,7 @@ struct FieldTraits<glm::vec4> {
     out.a = 1.0f;
     return ReadFloats(v, &out.x, 3, 4);
   }
+  static nlohmann::json Show(const glm::vec4& v) { return ShowFloats(&v.x, 4); }
 };
 
 template <class E>
@@ -144,9 +162,15 @@ struct FieldTraits<std::vector<E>> {
     out = std::move(items);
     return {};
   }
+  static nlohmann::json Show(const std::vector<E>& list) {
+    nlohmann::json shown = nlohmann::json::array();
+    for (const E& e : list) shown.push_back(FieldTraits<E>::Show(e));
+    return shown;
+  }
 };
 
 std::string ReadObjectRef(const nlohmann::json& v, GameObject*& out, LoadContext& ctx);
+nlohmann::json ShowObject(const GameObject* object);  // its path, or null
 
 template <>
 struct FieldTraits<Ref<GameObject>> {
@@ -157,6 +181,7 @@ struct FieldTraits<Ref<GameObject>> {
     if (error.empty()) out = object;
     return error;
   }
+  static nlohmann::json Show(const Ref<GameObject>& v) { return ShowObject(v.get()); }
 };
 
 std::string ComponentTypeNameOf(const std::type_info& type);
@@ -166,6 +191,7 @@ template <class C>
 struct FieldTraits<Ref<C>> {
   static std::string Name() { return "path to an object with " + ComponentTypeNameOf(typeid(C)); }
   static std::string Read(const nlohmann::json& v, Ref<C>& out, LoadContext& ctx);
+  static nlohmann::json Show(const Ref<C>& v);
 };
 
 }  // namespace tw

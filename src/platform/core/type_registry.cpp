@@ -1,6 +1,7 @@
 #include "platform/core/type_registry.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -70,9 +71,13 @@ std::vector<const ComponentType*> TypeRegistry::All() const {
 
 // ---- field readers ------------------------------------------------------------------------
 
+std::string JsonText(const nlohmann::json& v) {
+  return v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 std::string JsonTypeName(const nlohmann::json& v) {
   if (v.is_number()) return "number " + v.dump();
-  if (v.is_string()) return "text " + v.dump();
+  if (v.is_string()) return "text " + JsonText(v);
   if (v.is_boolean()) return v.dump();
   if (v.is_null()) return "null";
   if (v.is_object()) return "an object";
@@ -106,14 +111,31 @@ std::string ReadFloats(const nlohmann::json& v, float* out, size_t minCount, siz
   return {};
 }
 
+nlohmann::json ShowFloat(float v) {
+  char text[32];
+  const auto [end, ec] = std::to_chars(std::begin(text), std::end(text), v);
+  double shortest = v;
+  if (ec == std::errc()) std::from_chars(text, end, shortest);
+  return shortest;
+}
+
+nlohmann::json ShowFloats(const float* v, size_t count) {
+  nlohmann::json shown = nlohmann::json::array();
+  for (size_t i = 0; i < count; ++i) shown.push_back(ShowFloat(v[i]));
+  return shown;
+}
+
 std::string FormatRange(const Range& r) {
   std::ostringstream s;
   s << r.min << " to " << r.max;
   return s.str();
 }
 
-std::string CheckRange(std::span<const float> values, const Range& r) {
-  for (float v : values)
+namespace {
+
+template <class T>
+std::string CheckEach(std::span<const T> values, const Range& r) {
+  for (T v : values)
     if (v < r.min || v > r.max) {
       std::ostringstream s;
       s << "expected " << (values.size() > 1 ? "numbers" : "a number") << " from " << FormatRange(r)
@@ -121,6 +143,16 @@ std::string CheckRange(std::span<const float> values, const Range& r) {
       return s.str();
     }
   return {};
+}
+
+}  // namespace
+
+std::string CheckRange(std::span<const float> values, const Range& r) {
+  return CheckEach(values, r);
+}
+
+std::string CheckRange(std::span<const int> values, const Range& r) {
+  return CheckEach(values, r);
 }
 
 std::string ReadObjectRef(const nlohmann::json& v, GameObject*& out, LoadContext& ctx) {
@@ -133,6 +165,10 @@ std::string ReadObjectRef(const nlohmann::json& v, GameObject*& out, LoadContext
   out = ctx.Resolve(path);
   if (!out) return "no object at \"" + path + "\"";
   return {};
+}
+
+nlohmann::json ShowObject(const GameObject* object) {
+  return object ? nlohmann::json(object->Path()) : nlohmann::json();
 }
 
 std::string ComponentTypeNameOf(const std::type_info& type) {
