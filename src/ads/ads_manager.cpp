@@ -8,6 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/os/browser.h"
+#include "platform/ui/ui.h"
 #include "state/progress_keys.h"
 
 AdsManager* AdsManager::instance = nullptr;
@@ -81,6 +82,7 @@ void AdsManager::Declare(tw::TypeBuilder<AdsManager>& t) {
       .Field("FB_Interstitial_AndroidID", &AdsManager::FB_Interstitial_AndroidID)
       .Field("FB_RewardedVideo_AndroidID", &AdsManager::FB_RewardedVideo_AndroidID)
       .Field("applovinAndroidKey", &AdsManager::applovinAndroidKey)
+      .Secret()
       .Field("admob_IOS_appId", &AdsManager::admob_IOS_appId)
       .Field("admobBanner_IOS_Id", &AdsManager::admobBanner_IOS_Id)
       .Field("admob_Interstitial_IOSId", &AdsManager::admob_Interstitial_IOSId)
@@ -95,6 +97,7 @@ void AdsManager::Declare(tw::TypeBuilder<AdsManager>& t) {
       .Field("FB_Interstitial_IOSID", &AdsManager::FB_Interstitial_IOSID)
       .Field("FB_RewardedVideo_IOSID", &AdsManager::FB_RewardedVideo_IOSID)
       .Field("applovinIOSKey", &AdsManager::applovinIOSKey)
+      .Secret()
       .Field("rateUsLink", &AdsManager::rateUsLink)
       .Field("moreAppsLink", &AdsManager::moreAppsLink)
       .Field("RewardedVideoActive", &AdsManager::RewardedVideoActive)
@@ -142,8 +145,8 @@ tw::AdmobRequest AdsManager::AdmobRequestWithConsent() const {
 void AdsManager::OnCreate() {
   AdLog("Adsmanager Awaked");
   if (instance && instance != this) {
-    // The splash loaded again: the first manager carries on with the new splash picture.
-    instance->AnotherManagerArrived(splashScreen);
+    // The splash loaded again: the first manager carries on with the new splash.
+    instance->AnotherManagerArrived(*this);
     GetEngine().Destroy(Object());
     return;
   }
@@ -195,10 +198,19 @@ void AdsManager::OnDestroy() {
   rewardedVideoAd_FB.reset();
 }
 
-void AdsManager::AnotherManagerArrived(const tw::Ref<tw::GameObject>& newSplash) {
-  splashScreen = newSplash;
-  if (GetEngine().GetPrefs().GetInt(keys::kGdprPolicy) != kConsentUnanswered)
+void AdsManager::AnotherManagerArrived(AdsManager& arriving) {
+  splashScreen = arriving.splashScreen;
+  if (GetEngine().GetPrefs().GetInt(keys::kGdprPolicy) != kConsentUnanswered) {
     Invoke([this] { SplashDeActive(); }, splashDeactiveTime);
+    return;
+  }
+  // Still unanswered: the old dialog went with its scene, so the new splash's asks instead. Its
+  // buttons were bound to the arriving manager, which is on its way out: they now answer to this
+  // one, and the answer carries on as a first one does.
+  GDPRDialoge = arriving.GDPRDialoge;
+  if (!GDPRDialoge) return;
+  tw::RebindButtons(*GDPRDialoge, arriving.Object(), Object());
+  GDPRDialoge->SetActive(true);
 }
 
 void AdsManager::ConsentSettled() {

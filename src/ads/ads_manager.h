@@ -178,7 +178,7 @@ class AdsManager : public tw::Behaviour {
   tw::AdmobRequest AdmobRequestWithConsent() const;
   void ConsentSettled();  // the dialog goes, the splash exit and the banners are scheduled
   void PassConsentToNetworks(bool isAgree);
-  void AnotherManagerArrived(const tw::Ref<tw::GameObject>& newSplash);
+  void AnotherManagerArrived(AdsManager& arriving);
   void OpenPage(const std::string& link, const char* what) const;
 
   tw::Ref<tw::GameObject> vexelAdEventListener;  // the Vexel Ads listener's object

@@ -1,8 +1,12 @@
 #include "app/driver.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -71,10 +75,20 @@ int FlyToResult(tw::EngineHost& engine, Autopilot& pilot) {
   return 1;
 }
 
-// A store in a folder that does not exist could not keep anything: a run that saves nothing
-// must not look like one that did.
-bool PrefsFolderExists(const std::string& prefs, std::string& error) {
+// A store in a folder that does not exist, or under a name the system cannot open, could not
+// keep anything: a run that saves nothing must not look like one that did.
+bool PrefsPathUsable(const std::string& prefs, std::string& error) {
   if (prefs.empty() || prefs == ":memory:") return true;
+  // The store's longest side file ("-wal" moved aside) must fit as well.
+  for (const std::string& name : {prefs, prefs + ".orphan-wal"}) {
+    struct stat st {};
+    if (::stat(name.c_str(), &st) == 0 || (errno != ENAMETOOLONG && errno != ELOOP)) continue;
+    error = "--prefs " + (prefs.size() > 60 ? prefs.substr(0, 60) + "..." : prefs) + " (" +
+            std::to_string(prefs.size()) + " characters): " +
+            (errno == ELOOP ? "its symbolic links go round in a loop"
+                            : "the name is too long for the system");
+    return false;
+  }
   const std::filesystem::path folder = std::filesystem::path(prefs).parent_path();
   if (std::error_code ec; folder.empty() || std::filesystem::is_directory(folder, ec)) return true;
   error = "--prefs " + prefs + ": the folder " + folder.string() + " does not exist";
@@ -86,7 +100,9 @@ bool PrefsFolderExists(const std::string& prefs, std::string& error) {
 bool ConfigureAds(tw::AdNetworks& ads, const Options& options) {
   std::string error;
   const std::string file = options.assets + "/ads.json";
-  if (std::filesystem::exists(file) && !ads.Settings().Load(file, error)) {
+  // (An --assets name too long for the system has no settings file either: the build list then
+  // says what is wrong.)
+  if (std::error_code ec; std::filesystem::exists(file, ec) && !ads.Settings().Load(file, error)) {
     std::cerr << "tiltwing: " << error << "\n";
     return false;
   }
@@ -169,7 +185,7 @@ int RunGame(const Options& given, FrameBench bench) {
     return 2;
   }
 
-  if (!PrefsFolderExists(options.prefs, error)) {
+  if (!PrefsPathUsable(options.prefs, error)) {
     std::cerr << "tiltwing: " << error << "\n";
     return 2;
   }

@@ -173,7 +173,7 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
     } else if (arg == "--ads") {
       if (!value(v)) return false;
       tw::AdSettings check;
-      if (!check.Assign(v, error)) return false;
+      if (!check.Assign(v, error)) return Refuse(error, "--ads: " + error);
       out.ads.push_back(v);
     } else if (arg == "--ads-seed") {
       if (!value(v)) return false;

@@ -58,6 +58,7 @@ T* ComponentAt(const tw::Engine& engine, std::string_view path) {
 
 void Autopilot::SetFlying(bool on) {
   flying_ = on;
+  if (panel_.aircraft && panel_.input) panel_.input->UsePlayerSettings(!on);
   if (!on) LetGo();
 }
 
@@ -98,6 +99,9 @@ void Autopilot::Bind() {
   tw::GameObject& a = *panel_.aircraft;
   panel_.model = a.GetComponent<AeroplaneController>();
   panel_.input = a.GetComponent<AeroplaneUserControl4Axis>();
+  // The device is the autopilot's: the player's tilt settings are not (Apply works out the tilt
+  // for the attitude it wants as the defaults read it).
+  if (panel_.input) panel_.input->UsePlayerSettings(!flying_);
   panel_.body = a.GetComponent<tw::RigidBody>();
   if (panel_.model && panel_.body)
     director_ = FlightDirector(PaceOf(*panel_.model, *panel_.body, -engine.Physics().Gravity().y));

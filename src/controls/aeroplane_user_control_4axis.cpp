@@ -72,9 +72,11 @@ ControlInputs AeroplaneUserControl4Axis::FromPlayer() {
     settings_ = LoadSettings(prefs);
     settingsRevision_ = prefs.Revision();
   }
-  const glm::vec2 shaped = ShapeTilt(settings_, {tilt.x, tilt.y});
+  static const PlayerSettings kDefaults;
+  const PlayerSettings& settings = usePlayerSettings_ ? settings_ : kDefaults;
+  const glm::vec2 shaped = ShapeTilt(settings, {tilt.x, tilt.y});
   // Smoothing keeps a share of the last step's reading, which calms a shaky hand.
-  smoothedTilt_ = glm::mix(shaped, smoothedTilt_, std::clamp(settings_.smoothing, 0.0f, 0.95f));
+  smoothedTilt_ = glm::mix(shaped, smoothedTilt_, std::clamp(settings.smoothing, 0.0f, 0.95f));
   ControlInputs hands;
   hands.tiltX = ControlInputs::Tilt(smoothedTilt_.x);
   hands.tiltY = ControlInputs::Tilt(smoothedTilt_.y);

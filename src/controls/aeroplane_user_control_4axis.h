@@ -35,6 +35,9 @@ class AeroplaneUserControl4Axis : public tw::Behaviour {
   float m_Yaw = 0.0f;  // -1 left, 0 none, +1 right
 
   void AirBrake(bool temp) { m_AirBrakes = temp; }
+  // Off while the tilt is not the player's (the autopilot holds the device): it is then read as
+  // the default settings read it, so that no player's dead zone or inverted pitch flies it.
+  void UsePlayerSettings(bool use) { usePlayerSettings_ = use; }
 
   void FixedUpdate() override;
 
@@ -52,6 +55,7 @@ class AeroplaneUserControl4Axis : public tw::Behaviour {
   // store has changed (Settings in the pause dialog), not every step.
   PlayerSettings settings_;
   uint64_t settingsRevision_ = 0;
+  bool usePlayerSettings_ = true;
   AeroplaneController* model_ = nullptr;
   bool reportedNoModel_ = false;
 };

@@ -38,7 +38,7 @@ void GoalMarker::Declare(tw::TypeBuilder<GoalMarker>& t) {
       .Field("distanceText", &GoalMarker::distanceText)
       .Field("turnBack", &GoalMarker::turnBack)
       .Field("turnAround", &GoalMarker::turnAround)
-      .Field("leaveMargin", &GoalMarker::leaveMargin);
+      .Field("leaveMargin", &GoalMarker::leaveMargin, {0.0, 1e6});
 }
 
 GoalSource* GoalMarker::Source() {

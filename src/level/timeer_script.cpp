@@ -20,8 +20,8 @@ std::string ClockText(int minutes, int seconds) {
 void TimeerScript::Declare(tw::TypeBuilder<TimeerScript>& t) {
   t.Field("time", &TimeerScript::time)
       .Field("controls", &TimeerScript::controls)
-      .Field("levelMin", &TimeerScript::levelMin)
-      .Field("levelSec", &TimeerScript::levelSec);
+      .Field("levelMin", &TimeerScript::levelMin, {0.0, 600.0})
+      .Field("levelSec", &TimeerScript::levelSec, {0.0, 3600.0});
 }
 
 std::optional<std::pair<int, float>> TimeerScript::Allowance(int levelno) const {

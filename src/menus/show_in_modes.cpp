@@ -6,7 +6,7 @@
 #include "state/progress_keys.h"
 
 void ShowInModes::Declare(tw::TypeBuilder<ShowInModes>& t) {
-  t.Field("modes", &ShowInModes::modes);
+  t.Field("modes", &ShowInModes::modes, {0.0, 3.0});
 }
 
 void ShowInModes::OnCreate() {

@@ -24,7 +24,7 @@ void vehicleSelection::Declare(tw::TypeBuilder<vehicleSelection>& t) {
       .Field("noVideoText", &vehicleSelection::noVideoText)
       .Field("purchasedDialog", &vehicleSelection::purchasedDialog)
       .Field("purchasedText", &vehicleSelection::purchasedText)
-      .Field("vehicleprices", &vehicleSelection::vehicleprices)
+      .Field("vehicleprices", &vehicleSelection::vehicleprices, {0.0, 1e9})
       .Field("shortfallText", &vehicleSelection::shortfallText)
       .Field("playButtonFace", &vehicleSelection::playButtonFace)
       .Field("lockedColor", &vehicleSelection::lockedColor)

@@ -1,9 +1,17 @@
 // The commands that work the ad networks' stand-ins: what their next loads come to, the ad on
-// screen, the calls they received and what is shown.
+// screen, the events their listeners hear, the calls they received and what is shown.
+
+#include <climits>
+#include <optional>
+#include <sstream>
 
 #include <climits>
 
 #include "platform/ads/ad_networks.h"
+#include "platform/ads/ad_object.h"
+#include "platform/ads/applovin.h"
+#include "platform/ads/chartboost.h"
+#include "platform/ads/vexel_ads.h"
 #include "platform/core/engine_host.h"
 #include "play/command_result.h"
 #include "play/play_script.h"
@@ -94,12 +102,151 @@ Result CloseAd(ScriptRunner& r, bool finish) {
   return kPassed;
 }
 
+// ---- `ad event`: a listener event in its network's own form ----
+
+std::vector<std::string> Words(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+// "ready PLACEMENT", "finish PLACEMENT Failed|Skipped|Finished", "start PLACEMENT", "error TEXT".
+std::string VexelEvent(const std::string& text,
+                       std::function<void(tw::VexelAdsListener&)>* out = nullptr) {
+  const std::vector<std::string> w = Words(text);
+  const std::string verb = w.empty() ? "" : w[0];
+  std::function<void(tw::VexelAdsListener&)> event;
+  if (verb == "error" && w.size() > 1) {
+    const std::string message = text.substr(text.find("error") + 6);
+    event = [message](tw::VexelAdsListener& l) { l.OnVexelAdsDidError(message); };
+  } else if ((verb == "ready" || verb == "start") && w.size() == 2) {
+    const std::string id = w[1];
+    event = verb == "ready"
+                ? std::function([id](tw::VexelAdsListener& l) { l.OnVexelAdsReady(id); })
+                : std::function([id](tw::VexelAdsListener& l) { l.OnVexelAdsDidStart(id); });
+  } else if (verb == "finish" && w.size() == 3) {
+    const std::string id = w[1];
+    std::optional<tw::VexelShowResult> result;
+    for (auto r :
+         {tw::VexelShowResult::Failed, tw::VexelShowResult::Skipped, tw::VexelShowResult::Finished})
+      if (w[2] == tw::VexelShowResultName(r)) result = r;
+    if (!result) return "a finish's result is Failed, Skipped or Finished, got " + Quote(w[2]);
+    event = [id, r = *result](tw::VexelAdsListener& l) { l.OnVexelAdsDidFinish(id, r); };
+  } else {
+    return "a Vexel Ads event is \"ready PLACEMENT\", \"finish PLACEMENT RESULT\", \"start "
+           "PLACEMENT\" or \"error MESSAGE\"";
+  }
+  if (out) *out = std::move(event);
+  return "";
+}
+
+// A Chartboost callback by its handler's name, then its location and value: "didCacheInterstitial
+// Default", "didFailToLoadInterstitial Default INTERNAL", "didCompleteRewardedVideo Default 10".
+std::string ChartboostEvent(const std::string& text,
+                            std::function<void(tw::ChartboostListener&)>* out = nullptr) {
+  using L = tw::ChartboostListener;
+  using AtLocation = void (L::*)(const std::string&);
+  using WithError = void (L::*)(const std::string&, tw::CBImpressionError);
+  using Asks = bool (L::*)(const std::string&);
+  static const std::pair<const char*, AtLocation> kAtLocation[] = {
+      {"didDismissInterstitial", &L::didDismissInterstitial},
+      {"didCloseInterstitial", &L::didCloseInterstitial},
+      {"didClickInterstitial", &L::didClickInterstitial},
+      {"didCacheInterstitial", &L::didCacheInterstitial},
+      {"didDisplayInterstitial", &L::didDisplayInterstitial},
+      {"didDismissRewardedVideo", &L::didDismissRewardedVideo},
+      {"didCloseRewardedVideo", &L::didCloseRewardedVideo},
+      {"didClickRewardedVideo", &L::didClickRewardedVideo},
+      {"didCacheRewardedVideo", &L::didCacheRewardedVideo},
+      {"didDisplayRewardedVideo", &L::didDisplayRewardedVideo},
+      {"willDisplayVideo", &L::willDisplayVideo}};
+  static const std::pair<const char*, WithError> kWithError[] = {
+      {"didFailToLoadInterstitial", &L::didFailToLoadInterstitial},
+      {"didFailToRecordClick", &L::didFailToRecordClick},
+      {"didFailToLoadRewardedVideo", &L::didFailToLoadRewardedVideo}};
+  static const std::pair<const char*, Asks> kAsks[] = {
+      {"shouldDisplayInterstitial", &L::shouldDisplayInterstitial},
+      {"shouldDisplayRewardedVideo", &L::shouldDisplayRewardedVideo}};
+  const std::vector<std::string> w = Words(text);
+  const std::string handler = w.empty() ? "" : w[0];
+  std::function<void(L&)> event;
+  for (const auto& [name, fn] : kAtLocation)
+    if (handler == name && w.size() == 2)
+      event = [fn, location = w[1]](L& l) { (l.*fn)(location); };
+  for (const auto& [name, fn] : kAsks)
+    if (handler == name && w.size() == 2)
+      event = [fn, location = w[1]](L& l) { (l.*fn)(location); };
+  for (const auto& [name, fn] : kWithError) {
+    if (handler != name || w.size() != 3) continue;
+    std::optional<tw::CBImpressionError> error;
+    for (auto e :
+         {tw::CBImpressionError::NO_AD_FOUND, tw::CBImpressionError::INTERNAL,
+          tw::CBImpressionError::SESSION_NOT_STARTED, tw::CBImpressionError::INTERNET_UNAVAILABLE})
+      if (w[2] == tw::CBImpressionErrorName(e)) error = e;
+    if (!error)
+      return "no Chartboost error " + Quote(w[2]) +
+             " (NO_AD_FOUND, INTERNAL, SESSION_NOT_STARTED, INTERNET_UNAVAILABLE)";
+    event = [fn, location = w[1], e = *error](L& l) { (l.*fn)(location, e); };
+  }
+  if (handler == "didInitialize" && w.size() == 2 && (w[1] == "true" || w[1] == "false"))
+    event = [status = w[1] == "true"](L& l) { l.didInitialize(status); };
+  if (handler == "didCompleteRewardedVideo" && w.size() == 3) {
+    long reward = 0;
+    if (!ToLong(w[2], reward) || reward < INT_MIN || reward > INT_MAX)
+      return "a reward is a whole number, got " + Quote(w[2]);
+    event = [location = w[1], reward](L& l) {
+      l.didCompleteRewardedVideo(location, static_cast<int>(reward));
+    };
+  }
+  if (handler == "didPauseClickForConfirmation" && w.size() == 1)
+    event = [](L& l) { l.didPauseClickForConfirmation(); };
+  if (!event)
+    return "not a Chartboost callback with its arguments: " + Quote(text) +
+           " (\"didCacheInterstitial LOCATION\", \"didFailToLoadInterstitial LOCATION ERROR\", "
+           "\"didCompleteRewardedVideo LOCATION REWARD\", \"didInitialize true\", ...)";
+  if (out) *out = std::move(event);
+  return "";
+}
+
+std::string CheckEvent(ScriptArgs a) {
+  if (a[0] == "applovin") return a[1].empty() ? "an AppLovin event is a text" : "";
+  if (a[0] == "vexel") return VexelEvent(a[1]);
+  if (a[0] == "chartboost") return ChartboostEvent(a[1]);
+  return "ad event takes applovin, vexel or chartboost (AdMob and the Audience Network report "
+         "through their ad objects)";
+}
+
+// Handed out between frames, as the network's own events are: one frame runs.
+Result DeliverEvent(ScriptRunner& r, ScriptArgs a) {
+  tw::AdNetworks& ads = r.Engine().Ads();
+  if (a[0] == "applovin") {
+    ads.AppLovin().Report(a[1]);
+  } else if (a[0] == "vexel") {
+    std::function<void(tw::VexelAdsListener&)> event;
+    VexelEvent(a[1], &event);
+    ads.Vexel().Report(std::move(event));
+  } else {
+    std::function<void(tw::ChartboostListener&)> event;
+    ChartboostEvent(a[1], &event);
+    ads.Chartboost().Report(std::move(event));
+  }
+  r.RunFrames(1);
+  return kPassed;
+}
+
 Result PrintAds(ScriptRunner& r) {
   tw::AdNetworks& ads = r.Engine().Ads();
   std::ostream& out = r.Out();
   for (size_t i = 0; i < ads.Calls().size(); ++i)
     out << i + 1 << " " << tw::AdNetworkName(ads.Calls()[i].network) << " " << ads.Calls()[i].text
         << "\n";
+  for (const tw::RetiredAd& retired : ads.Retired()) {
+    const std::shared_ptr<const tw::AdObject> ad = retired.ad.lock();
+    out << "retired " << tw::AdNetworkName(retired.network) << " " << retired.what << " while "
+        << tw::AdStateName(retired.stateThen) << ", now "
+        << (ad ? tw::AdStateName(ad->State()) : "gone") << "\n";
+  }
   out << "banner: " << OnScreen(ads, tw::AdKind::Banner)
       << "; interstitial: " << OnScreen(ads, tw::AdKind::Interstitial)
       << "; rewarded: " << OnScreen(ads, tw::AdKind::Rewarded) << "\n"
@@ -121,6 +268,10 @@ std::vector<Command> AdCommands() {
          return a[0] == "close" || a[0] == "finish" ? "" : "ad takes close or finish";
        },
        .run = [](ScriptRunner& r, ScriptArgs a) { return CloseAd(r, a[0] == "finish"); }},
+      {.name = "ad event",
+       .usage = "ad event NETWORK \"TEXT\"",
+       .parse = CheckEvent,
+       .run = DeliverEvent},
       {.name = "expect adcall",
        .usage = "expect adcall NETWORK \"CALL\"",
        .parse = [](ScriptArgs a) -> std::string {

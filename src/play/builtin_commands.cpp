@@ -1,10 +1,15 @@
 // The commands every scene can be played with: they need only the engine.
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <glm/trigonometric.hpp>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/engine_host.h"
 #include "platform/core/game_object.h"
+#include "platform/core/transform.h"
+#include "platform/core/type_registry.h"
 #include "platform/os/browser.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/instruments.h"
@@ -18,6 +23,8 @@ namespace {
 constexpr long kMaxFrames = 10'000'000;
 constexpr double kMaxSeconds = 86'400;
 constexpr double kMaxDistance = 1e9;
+// Degrees: what a rotation written with a decimal or two in a script can be off by.
+constexpr double kRotationTolerance = 0.05;
 
 std::string TrueOrFalse(const std::string& name, const std::string& word) {
   return word == "true" || word == "false" ? "" : name + " takes true or false";
@@ -100,24 +107,118 @@ void PrintTree(std::ostream& out, const tw::GameObject& object, int depth) {
   for (size_t i = 0; i < object.ChildCount(); ++i) PrintTree(out, *object.Child(i), depth + 1);
 }
 
+// The component named `typeName` on the object at `path`, or nullptr once the failure is
+// reported.
+tw::Component* FindNamedComponent(ScriptRunner& r, const std::string& path,
+                                  const std::string& typeName, Result& failed) {
+  tw::GameObject* object = FindObject(r, path, false, failed);
+  if (!object) return nullptr;
+  const tw::ComponentType* type = tw::TypeRegistry::Global().Find(typeName);
+  if (!type) {
+    failed = r.Fail("no component type " + Quote(typeName));
+    return nullptr;
+  }
+  if (tw::Component* c = object->GetComponent(*type)) return c;
+  failed = r.Fail("the object has no " + typeName);
+  return nullptr;
+}
+
+// Paths in a value set at run time, as in scene data: "." and "./..." from the object itself.
+class RunTimeContext : public tw::LoadContext {
+ public:
+  RunTimeContext(tw::Engine& engine, tw::GameObject& self) : engine_(engine), self_(self) {}
+  tw::GameObject* Resolve(const std::string& path) override {
+    if (path == "." || path == ".." || path.starts_with("./") || path.starts_with("../"))
+      return self_.Find(path);
+    return engine_.Find(path);
+  }
+  tw::GameObject& Self() override { return self_; }
+
+ private:
+  tw::Engine& engine_;
+  tw::GameObject& self_;
+};
+
+// `set field`: the value as scene data writes it (true, 0.5, [1, 2, 3], "text"); a word that is
+// not JSON is a text, so a path needs no quotes.
+Result SetField(ScriptRunner& r, const std::string& path, const std::string& field,
+                const std::string& word) {
+  const size_t dot = field.find('.');
+  Result failed = kPassed;
+  tw::Component* c = FindNamedComponent(r, path, field.substr(0, dot), failed);
+  if (!c) return failed;
+  nlohmann::json value = nlohmann::json::parse(word, nullptr, false);
+  if (value.is_discarded()) value = word;
+  const std::string name = field.substr(dot + 1);
+  if (name == "enabled") {
+    auto* behaviour = dynamic_cast<tw::Behaviour*>(c);
+    if (!behaviour) return r.Fail(c->Type()->Name() + " cannot be switched off");
+    if (!value.is_boolean()) return r.Fail("enabled: " + tw::Expected("true or false", value));
+    behaviour->SetEnabled(value.get<bool>());
+    return kPassed;
+  }
+  const tw::FieldInfo* info = c->Type()->FindField(name);
+  if (!info) return r.Fail(c->Type()->Name() + " has no field " + Quote(name));
+  RunTimeContext context(r.Engine(), c->Object());
+  const std::string error = info->read(*c, value, context);
+  return error.empty() ? kPassed : r.Fail(field + ": " + error);
+}
+
+void PrintComponent(std::ostream& out, const tw::Component& c) {
+  out << c.Object().Path() << " " << c.Type()->Name();
+  if (auto* behaviour = dynamic_cast<const tw::Behaviour*>(&c))
+    out << (behaviour->Enabled() ? "" : " (switched off)");
+  out << "\n";
+  for (const tw::FieldInfo& f : c.Type()->Fields())
+    out << "  " << f.name << ": "
+        << (f.secret ? "(a credential, not shown)" : tw::JsonText(f.show(c))) << "\n";
+}
+
+Result ExpectRotation(ScriptRunner& r, ScriptArgs a) {
+  Result failed = kPassed;
+  tw::GameObject* object = FindObject(r, a[0], false, failed);
+  if (!object) return failed;
+  const glm::quat seen = object->GetTransform().LocalRotation();
+  const glm::quat want =
+      tw::EulerDegrees(glm::vec3(NumberArg(a[1]), NumberArg(a[2]), NumberArg(a[3])));
+  const double off =
+      glm::degrees(2.0 * std::acos(std::min(1.0, std::abs(double(glm::dot(seen, want))))));
+  const double tolerance = a.size() > 4 ? NumberArg(a[4]) : kRotationTolerance;
+  return off <= tolerance ? kPassed
+                          : r.Fail("saw " + FormatVector(tw::EulerDegreesOf(seen)) + ", " +
+                                   FormatNumber(off) + " degrees off");
+}
+
+bool Logged(ScriptRunner& r, const std::string& text) {
+  for (const std::string& line : r.LogLines())
+    if (line.find(text) != std::string::npos) return true;
+  return false;
+}
+
 bool Active(const tw::GameObject& object) {
   return object.ActiveInHierarchy();
+}
+
+// Runs frames until `done`, for at most `seconds` of frames at the script's rate.
+Result WaitUntil(ScriptRunner& r, const std::function<bool()>& done, double seconds,
+                 const std::string& notYet) {
+  const long limit = std::lround(seconds / r.FrameSeconds());
+  for (long i = 0; !done(); ++i) {
+    if (i >= limit) return r.Fail(notYet);
+    r.RunFrames(1);
+  }
+  return kPassed;
 }
 
 // Runs frames until `seen` says `want` of the object at `path` (`what`: "active", "shown").
 Result WaitFor(ScriptRunner& r, const std::string& path, bool want, double seconds,
                bool (*seen)(const tw::GameObject&), const std::string& what) {
-  const long limit = std::lround(seconds / r.FrameSeconds());
   // Looked up again every frame: a scene load in between replaces the object.
-  auto now = [&] {
+  auto asWanted = [&] {
     const tw::GameObject* object = r.Engine().Find(path);
-    return object && seen(*object);
+    return (object && seen(*object)) == want;
   };
-  for (long i = 0; now() != want; ++i) {
-    if (i >= limit) return r.Fail(want ? "still not " + what : "still " + what);
-    r.RunFrames(1);
-  }
-  return kPassed;
+  return WaitUntil(r, asWanted, seconds, want ? "still not " + what : "still " + what);
 }
 
 Command WaitCommand(const char* name, bool (*seen)(const tw::GameObject&), const char* what) {
@@ -217,11 +318,40 @@ std::vector<Command> BuiltInCommands() {
              r.Engine().GetPrefs().SetInt(a[0], static_cast<int>(WholeArg(a[1])));
              return kPassed;
            }},
+      {.name = "set field",
+       .usage = "set field PATH COMPONENT.FIELD VALUE",
+       .parse = [](ScriptArgs a) -> std::string {
+         const size_t dot = a[1].find('.');
+         return dot == std::string::npos || dot == 0 || dot + 1 == a[1].size()
+                    ? "set field takes COMPONENT.FIELD, got " + Quote(a[1])
+                    : "";
+       },
+       .run = [](ScriptRunner& r, ScriptArgs a) { return SetField(r, a[0], a[1], a[2]); }},
       {.name = "load",
        .usage = "load SCENE",
        .run = [](ScriptRunner& r, ScriptArgs a) { return LoadScene(r, a[0]); }},
       ExpectCommand("expect active", Active),
       ExpectCommand("expect shown", tw::ShownToPlayer),
+      {.name = "expect enabled",
+       .usage = "expect enabled PATH COMPONENT true|false",
+       .parse = [](ScriptArgs a) { return TrueOrFalse("expect enabled", a[2]); },
+       .run =
+           [](ScriptRunner& r, ScriptArgs a) {
+             Result failed = kPassed;
+             tw::Component* c = FindNamedComponent(r, a[0], a[1], failed);
+             if (!c) return failed;
+             // A component that is not a behaviour cannot be switched off.
+             auto* behaviour = dynamic_cast<const tw::Behaviour*>(c);
+             return Seen(r, !behaviour || behaviour->Enabled() ? "true" : "false", a[2]);
+           }},
+      {.name = "expect rotation",
+       .usage = "expect rotation PATH X Y Z [TOLERANCE]",
+       .parse = [](ScriptArgs a) -> std::string {
+         for (const std::string& w : a.subspan(1, 3))
+           if (std::string e = NotANumber(w); !e.empty()) return e;
+         return a.size() > 4 ? CheckNumber("the tolerance", a[4], 0, 180) : "";
+       },
+       .run = ExpectRotation},
       {.name = "expect text",
        .usage = "expect text PATH \"TEXT\"",
        .run =
@@ -288,9 +418,7 @@ std::vector<Command> BuiltInCommands() {
        .usage = "expect log \"TEXT\"",
        .run =
            [](ScriptRunner& r, ScriptArgs a) {
-             for (const std::string& line : r.LogLines())
-               if (line.find(a[0]) != std::string::npos) return kPassed;
-             return r.Fail("no debug-log line contains it");
+             return Logged(r, a[0]) ? kPassed : r.Fail("no debug-log line contains it");
            }},
       {.name = "expect near",
        .usage = "expect near PATH X Y Z TOLERANCE",
@@ -417,7 +545,25 @@ std::vector<Command> BuiltInCommands() {
              if (object) PrintTree(r.Out(), *object, 0);
              return failed;
            }},
+      {.name = "print",
+       .usage = "print PATH COMPONENT",
+       .run =
+           [](ScriptRunner& r, ScriptArgs a) {
+             Result failed = kPassed;
+             if (tw::Component* c = FindNamedComponent(r, a[0], a[1], failed))
+               PrintComponent(r.Out(), *c);
+             return failed;
+           }},
       WaitCommand("wait active", Active, "active"),
       WaitCommand("wait shown", tw::ShownToPlayer, "shown"),
+      {.name = "wait log",
+       .usage = "wait log \"TEXT\" SECONDS",
+       .parse = [](ScriptArgs a) { return CheckNumber("wait log", a[1], 0, kMaxSeconds); },
+       .run =
+           [](ScriptRunner& r, ScriptArgs a) {
+             return WaitUntil(
+                 r, [&] { return Logged(r, a[0]); }, NumberArg(a[1]),
+                 "no debug-log line contains it yet");
+           }},
   };
 }

@@ -69,13 +69,30 @@ bool IsGroup(const std::string& verb, const std::vector<Command>& commands) {
   return false;
 }
 
-const Command* FindCommand(const std::vector<std::string>& words,
-                           const std::vector<Command>& commands, std::string& name) {
-  name = words[0];
-  if (words.size() > 1 && IsGroup(words[0], commands)) name += " " + words[1];
+const Command* Named(const std::string& name, const std::vector<Command>& commands) {
   for (const Command& c : commands)
     if (c.name == name) return &c;
   return nullptr;
+}
+
+bool Fits(const Command& command, size_t wordCount) {
+  size_t least = 0, most = 0;
+  CountWords(command, least, most);
+  return wordCount >= least && wordCount <= most;
+}
+
+// A verb may be a command of its own and start two-word ones too ("set KEY INT", "set field
+// ..."): the two-word one when its name and word count fit, else the one-word one.
+const Command* FindCommand(const std::vector<std::string>& words,
+                           const std::vector<Command>& commands, std::string& name) {
+  name = words[0];
+  const Command* single = Named(name, commands);
+  if (words.size() > 1 && IsGroup(words[0], commands)) {
+    const Command* pair = Named(name + " " + words[1], commands);
+    if (pair && (Fits(*pair, words.size()) || !single || !Fits(*single, words.size()))) return pair;
+    if (!single) name += " " + words[1];
+  }
+  return single;
 }
 
 }  // namespace
@@ -101,10 +118,7 @@ bool ParseScript(const std::string& text, const std::string& file, Script& out, 
     std::string name;
     c.command = FindCommand(c.words, commands, name);
     if (!c.command) return refuse("unknown command " + Quote(name));
-    size_t least = 0, most = 0;
-    CountWords(*c.command, least, most);
-    if (c.words.size() < least || c.words.size() > most)
-      return refuse("usage: " + c.command->usage);
+    if (!Fits(*c.command, c.words.size())) return refuse("usage: " + c.command->usage);
     if (c.command->parse) {
       const ScriptArgs args = ScriptArgs(c.words).subspan(NameWords(*c.command));
       if (std::string e = c.command->parse(args); !e.empty()) return refuse(e);

@@ -17,9 +17,9 @@ float Weight(float damping, float dt) {
 
 void SmoothFollow1::Declare(tw::TypeBuilder<SmoothFollow1>& t) {
   t.Field("target", &SmoothFollow1::target)
-      .Field("distance", &SmoothFollow1::distance)
-      .Field("height", &SmoothFollow1::height)
-      .Field("heightDamping", &SmoothFollow1::heightDamping)
+      .Field("distance", &SmoothFollow1::distance, {0.0, 1e4})
+      .Field("height", &SmoothFollow1::height, {-1e4, 1e4})
+      .Field("heightDamping", &SmoothFollow1::heightDamping, {0.0, 1e3})
       .Field("rotationDamping", &SmoothFollow1::rotationDamping)
       .Field("cameraSwitch", &SmoothFollow1::cameraSwitch)
       .Field("cameraSwitchView", &SmoothFollow1::cameraSwitchView)

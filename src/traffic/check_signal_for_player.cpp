@@ -14,8 +14,8 @@ bool HeadShows(const tw::GameObject& stopLine, int index) {
 }
 
 void checkSignalForPlayer::Declare(tw::TypeBuilder<checkSignalForPlayer>& t) {
-  t.Field("distance", &checkSignalForPlayer::distance)
-      .Field("distance1", &checkSignalForPlayer::distance1);
+  t.Field("distance", &checkSignalForPlayer::distance, {0.0, 1e4})
+      .Field("distance1", &checkSignalForPlayer::distance1, {0.0, 1e4});
 }
 
 void checkSignalForPlayer::Update() {

@@ -9,7 +9,7 @@ bool checkSignals::StopAtSignal = false;
 
 void checkSignals::Declare(tw::TypeBuilder<checkSignals>& t) {
   t.Field("eye", &checkSignals::eye)
-      .Field("holdDistance", &checkSignals::holdDistance)
+      .Field("holdDistance", &checkSignals::holdDistance, {0.0, 1e4})
       .Operation("CheckSig", &checkSignals::CheckSig);
 }
 

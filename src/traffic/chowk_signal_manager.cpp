@@ -34,7 +34,7 @@ size_t StepCount(bool threeWay) {
 }  // namespace
 
 void ChowkSignalManager::Declare(tw::TypeBuilder<ChowkSignalManager>& t) {
-  t.Field("signalChowkType", &ChowkSignalManager::signalChowkType)
+  t.Field("signalChowkType", &ChowkSignalManager::signalChowkType, {3.0, 4.0})
       .Field("greenLightDelay", &ChowkSignalManager::greenLightDelay)
       .Field("YellowLightDelay", &ChowkSignalManager::YellowLightDelay)
       .Field("RedLightDelay", &ChowkSignalManager::RedLightDelay);

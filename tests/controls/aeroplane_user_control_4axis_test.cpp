@@ -143,6 +143,22 @@ TEST_F(TiltInput, SettingsShapeTheTiltBeforeItBecomesDemands) {
   }
 }
 
+// A tilt that is not the player's (the autopilot's) reads as the defaults would read it; the
+// player's own tilt is shaped by the settings again once it is theirs.
+TEST_F(TiltInput, ATiltNotThePlayersIgnoresTheirSettings) {
+  constexpr float kDemand = 80.0f * 0.017453292f;
+  engine.GetPrefs().SetInt("settings.deadZone", 30);
+  engine.GetPrefs().SetInt("settings.invertPitch", 1);
+  engine.GetPrefs().SetInt("settings.tiltSensitivity", 50);
+  input->UsePlayerSettings(false);
+  Step({0.1f, 0.05f, -1});
+  EXPECT_NEAR(model->RollInput(), Held(0.1f) * kDemand, 1e-5f);
+  EXPECT_NEAR(model->PitchInput(), Held(0.05f) * kDemand, 1e-5f);
+  input->UsePlayerSettings(true);
+  Step({0.1f, 0.05f, -1});
+  EXPECT_NEAR(model->RollInput(), 0.0f, 1e-5f) << "inside the player's dead zone";
+}
+
 TEST_F(TiltInput, SmoothingEasesIntoASuddenTilt) {
   engine.GetPrefs().SetInt("settings.smoothing", 50);
   Step({0, 0, -1});

@@ -74,7 +74,29 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"wait active A true", "s.play:1: usage: wait active PATH true|false SECONDS"},
         BadScript{"wait active A shown 3", "s.play:1: wait active takes true or false"},
         BadScript{"wait active A true -1",
-                  "s.play:1: wait active takes a number from 0 to 86400, got \"-1\""}));
+                  "s.play:1: wait active takes a number from 0 to 86400, got \"-1\""},
+        BadScript{"set field A Text 1", "s.play:1: set field takes COMPONENT.FIELD, got \"Text\""},
+        BadScript{"set field A Text.text", "s.play:1: usage: set field PATH COMPONENT.FIELD VALUE"},
+        BadScript{"expect enabled A Button maybe", "s.play:1: expect enabled takes true or false"},
+        BadScript{"expect rotation A 0 90",
+                  "s.play:1: usage: expect rotation PATH X Y Z [TOLERANCE]"},
+        BadScript{"expect rotation A 0 90 0 200",
+                  "s.play:1: the tolerance takes a number from 0 to 180, got \"200\""},
+        BadScript{"print A", "s.play:1: usage: print PATH COMPONENT"},
+        BadScript{"ad open", "s.play:1: ad takes close or finish"},
+        BadScript{"ad event admob \"loaded\"",
+                  "s.play:1: ad event takes applovin, vexel or chartboost (AdMob and the Audience "
+                  "Network report through their ad objects)"},
+        BadScript{"ad event vexel \"finish video Done\"",
+                  "s.play:1: a finish's result is Failed, Skipped or Finished, got \"Done\""},
+        BadScript{"ad event vexel \"ready\"",
+                  "s.play:1: a Vexel Ads event is \"ready PLACEMENT\", \"finish PLACEMENT "
+                  "RESULT\", \"start PLACEMENT\" or \"error MESSAGE\""},
+        BadScript{"ad event chartboost \"didFailToLoadInterstitial Default BROKEN\"",
+                  "s.play:1: no Chartboost error \"BROKEN\" (NO_AD_FOUND, INTERNAL, "
+                  "SESSION_NOT_STARTED, INTERNET_UNAVAILABLE)"},
+        BadScript{"ad event chartboost \"didCompleteRewardedVideo Default lots\"",
+                  "s.play:1: a reward is a whole number, got \"lots\""}));
 
 TEST(ParseScript, KeepsQuotedWordsAndSkipsComments) {
   Script script;
@@ -214,6 +236,21 @@ TEST_F(ScriptRunnerTest, FailuresNameTheLineAndWhatWasSeen) {
       {"expect children Canvas/Nope 1",
        "s.play:1: expect children Canvas/Nope 1: no object at "
        "this path\n"},
+      {"set field Canvas/Label Text.colour 1",
+       "s.play:1: set field Canvas/Label Text.colour 1: Text has no field \"colour\"\n"},
+      {"set field Canvas/Label Text.size big",
+       "s.play:1: set field Canvas/Label Text.size big: Text.size: expected a number, got text "
+       "\"big\"\n"},
+      {"set field Canvas/Label Text.enabled false",
+       "s.play:1: set field Canvas/Label Text.enabled false: Text cannot be switched off\n"},
+      {"set field Canvas/Label Txt.size 3",
+       "s.play:1: set field Canvas/Label Txt.size 3: no component type \"Txt\"\n"},
+      {"expect enabled Canvas/Label Text false",
+       "s.play:1: expect enabled Canvas/Label Text false: saw true\n"},
+      {"expect rotation Canvas/Label 0 90 0",
+       "s.play:1: expect rotation Canvas/Label 0 90 0: saw (0, 0, 0), 90 degrees off\n"},
+      {"print Canvas/Label Slider",
+       "s.play:1: print Canvas/Label Slider: the object has no Slider\n"},
   };
   for (const Case& c : cases) {
     out.str("");
@@ -221,6 +258,31 @@ TEST_F(ScriptRunnerTest, FailuresNameTheLineAndWhatWasSeen) {
     EXPECT_EQ(out.str(), c.report);
   }
   EXPECT_EQ(Run("expect log broke\nset cash 5\nexpect pref cash 5"), ScriptRunner::kPassed);
+}
+
+// A field set at run time takes its value as scene data writes it, and `print` shows every field
+// as scene data would write it back. "set" stays a command of its own: a progress value may be
+// called "field".
+TEST_F(ScriptRunnerTest, FieldsAreSetAndShownAsSceneDataWritesThem) {
+  EXPECT_EQ(Run("set field Canvas/Label Text.text \"7 / 7\"\n"
+                "set field Canvas/Label Text.size 12.5\n"
+                "set field Canvas/Label Text.color \"[1, 0, 0]\"\n"
+                "expect text Canvas/Label \"7 / 7\"\n"
+                "print Canvas/Label Text\n"
+                "set field 5\n"
+                "expect pref field 5\n"),
+            ScriptRunner::kPassed)
+      << out.str();
+  EXPECT_EQ(out.str(),
+            "Canvas/Label Text\n"
+            "  text: \"7 / 7\"\n"
+            "  color: [1.0,0.0,0.0,1.0]\n"
+            "  size: 12.5\n");
+  out.str("");
+  EXPECT_EQ(Run("set field Probe InputProbe.enabled false\nexpect enabled Probe InputProbe false\n"
+                "set field Probe InputProbe.enabled true\nexpect enabled Probe InputProbe true"),
+            ScriptRunner::kPassed)
+      << out.str();
 }
 
 TEST_F(ScriptRunnerTest, WaitActiveRunsFramesUntilTheObjectIsAsAskedOrItsSecondsRunOut) {

@@ -10,18 +10,11 @@ exec xvfb-run -a -s "-screen 0 1280x800x24" sh -c '
   . "$0"
   start_game "$1" --prefs :memory: --set GDPRPolicy=1 --scene AdsTest --ads pacing=0 \
     --script "$2/ad_in_window.play"
-  click() {
-    xdotool mousemove --window "$window" $1 $2
-    sleep 0.3
-    xdotool mousedown 1
-    sleep 0.3
-    xdotool mouseup 1
-  }
-  sleep 4
+  wait_log "ads: admob interstitial on screen"
   # "Previous scene", bottom left of the panel, under the interstitial.
   click 175 540
-  sleep 4
   # The close button, top right, up two seconds after the ad.
+  wait_log "ads: admob interstitial close button shown"
   click 1166 56
-  wait $pid
+  wait_exit
 ' "$(dirname "$0")/game_window.sh" "$game" "$assets"

@@ -10,10 +10,6 @@ exec xvfb-run -a -s "-screen 0 1280x800x24" sh -c '
   start_game "$1" --prefs :memory: --assets "$2" \
     --script "$2/click_in_window.play"
   # The button is in the middle of the 1280 x 720 window.
-  xdotool mousemove --window "$window" 640 360
-  sleep 0.3
-  xdotool mousedown 1
-  sleep 0.5
-  xdotool mouseup 1
-  wait $pid
+  click 640 360 Canvas/Dialog/Push
+  wait_exit
 ' "$(dirname "$0")/game_window.sh" "$game" "$assets"

@@ -13,12 +13,8 @@ exec xvfb-run -a -s "-screen 0 1280x800x24" sh -c '
   # With no window manager the keys go where the pointer is.
   xdotool mousemove --window "$window" 640 100
   xdotool windowfocus --sync "$window"
-  for key in Tab Tab shift+Tab Right; do
-    xdotool key "$key"
-    sleep 0.3
-  done
-  xdotool keydown Return
-  sleep 0.5
-  xdotool keyup Return
-  wait $pid
+  # The game queues the moves: each acts on the widgets as the one before left them.
+  xdotool key Tab Tab shift+Tab Right
+  press_key Return Canvas/Dialog/Second
+  wait_exit
 ' "$(dirname "$0")/game_window.sh" "$game" "$assets"

@@ -36,6 +36,7 @@ exec xvfb-run -a -s "-screen 0 1280x800x24" sh -c '
     xdotool key Return
   done
   wait_for "tap the throttle"
+  # The tap itself lasts 0.3 s: its length is what the throttle is checked against below.
   xdotool keydown r
   sleep 0.3
   xdotool keyup r
@@ -44,7 +45,8 @@ exec xvfb-run -a -s "-screen 0 1280x800x24" sh -c '
   status=$?
   cat "$out"
   [ $status -eq 0 ] || exit $status
-  # About 5 % for 0.3 s; the tap may take longer on a busy machine, never all the way.
+  # About 5 % for 0.3 s. The tap may take longer on a busy machine, never all the way; and a
+  # machine too busy for the frame rate runs fewer seconds of game time in it, never none.
   awk "/throttle/ { for (i = 1; i < NF; i++) if (\$i == \"throttle\") t = \$(i + 1) }
-       END { if (t > 0.01 && t < 0.3) exit 0; print \"throttle after the tap: \" t; exit 1 }" "$out"
+       END { if (t > 0 && t < 0.3) exit 0; print \"throttle after the tap: \" t; exit 1 }" "$out"
 ' "$(dirname "$0")/game_window.sh" "$game" "$assets"

@@ -8,17 +8,11 @@ exec xvfb-run -a -s "-screen 0 1280x800x24" sh -c '
   . "$0"
   start_game "$1" --prefs :memory: --scene MainMenu
   # The exit button sits bottom right of the 1280 x 720 window, yes left of the dialog centre.
-  for at in "1090 660" "500 460"; do
-    xdotool mousemove --window "$window" $at
-    sleep 0.3
-    xdotool mousedown 1
-    sleep 0.3
-    xdotool mouseup 1
-    sleep 0.5
-  done
-  for i in $(seq 1 50); do
-    if ! kill -0 $pid 2>/dev/null; then wait $pid; exit $?; fi
-    sleep 0.2
-  done
-  echo "the game did not quit"; kill $pid; exit 1
+  click 1090 660 Canvas/Bar/ExitButton
+  # Yes quits on its press: the game is gone before it could see the release.
+  xdotool mousemove --window "$window" 500 460
+  xdotool mousedown 1
+  wait_log "ui: pressed Canvas/ExitDialog/Panel/Yes"
+  xdotool mouseup 1 2>/dev/null
+  wait_exit
 ' "$(dirname "$0")/game_window.sh" "$game"

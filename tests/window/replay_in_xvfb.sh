@@ -15,9 +15,10 @@ xvfb-run -a -s "-screen 0 1280x800x24" sh -c '
   start_game "$1" --prefs "$3/store.db" --scene Level --set Mode=2 --set levelno=1 --script "$2"
   trap "rm -f \"\$log\" \"\$out\"" EXIT
   # The failed dialog sits at the window'"'"'s centre, Watch replay in the middle of its buttons;
-  # the replay panel lies along the bottom, Back near its left end.
-  shown "Level failed"; click 640 495
-  shown "Replay"; sleep 1; click 310 626
+  # the replay panel lies along the bottom, Back near its left end. Each press is held until the
+  # game has pressed a button of the panel it is meant for (click, game_window.sh).
+  shown "Level failed"; click 640 495 Canvas/LevelFailDialog/
+  shown "Replay"; click 310 626 Canvas/Replay/Panel/
   wait $pid
   status=$?
   cat "$out"

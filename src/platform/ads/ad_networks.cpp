@@ -8,6 +8,7 @@
 #include "platform/ads/chartboost.h"
 #include "platform/ads/vexel_ads.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 
 namespace tw {
 
@@ -46,6 +47,11 @@ void AdNetworks::After(double seconds, std::function<void()> event) {
 void AdNetworks::Deliver() {
   if (pending_.empty() && !fullScreen_) return;
   const double now = Now();
+  if (fullScreen_ && !fullScreen_->closeButtonTold && now >= fullScreen_->closeAt) {
+    fullScreen_->closeButtonTold = true;
+    Log(std::string("ads: ") + AdNetworkName(fullScreen_->network) + " " +
+        AdKindName(fullScreen_->kind) + " close button shown");
+  }
   if (fullScreen_ && endsByItself_ && now >= fullScreen_->endsAt) CloseFullScreen(true);
   // Events posted while these run wait for the next frame: one answer never races another.
   // Both lists keep their storage, so a frame with events waiting allocates nothing.
@@ -108,6 +114,8 @@ bool AdNetworks::ShowFullScreen(FullScreenAd ad) {
   ad.endsAt = ad.shownAt + s.duration;
   // A video's close button comes at its end; an interstitial's after a short wait.
   ad.closeAt = ad.kind == AdKind::Rewarded ? ad.endsAt : ad.shownAt + s.closeDelay;
+  // What is on screen is said in the log, for whoever waits on it (the tests of a real window).
+  Log(std::string("ads: ") + AdNetworkName(ad.network) + " " + AdKindName(ad.kind) + " on screen");
   fullScreen_ = std::move(ad);
   return true;
 }
@@ -120,6 +128,7 @@ void AdNetworks::CloseFullScreen(bool finish) {
   if (!fullScreen_) return;
   FullScreenAd ad = std::move(*fullScreen_);
   fullScreen_.reset();
+  Log(std::string("ads: ") + AdNetworkName(ad.network) + " " + AdKindName(ad.kind) + " closed");
   const bool finished = finish || Now() >= ad.endsAt;
   if (ad.closed) ad.closed(finished);
 }

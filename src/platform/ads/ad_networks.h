@@ -32,12 +32,24 @@ struct AdCall {
   std::string text;  // "InterstitialAd.LoadAd(npa=1)", "HasInterstitial(Default)=false"
 };
 
+class AdObject;
+
+// An ad object the game replaced with a new one of its kind: what it was, the state it was in
+// then, and the object itself while anything still holds it (the screen, until it closes).
+struct RetiredAd {
+  AdNetwork network = AdNetwork::Admob;
+  std::string what;  // "InterstitialAd(unit)"
+  AdState stateThen = AdState::Loading;
+  std::weak_ptr<const AdObject> ad;
+};
+
 struct FullScreenAd {
   AdNetwork network = AdNetwork::Admob;
   AdKind kind = AdKind::Interstitial;
   double shownAt = 0;
-  double closeAt = 0;  // the close button shows from here on
-  double endsAt = 0;   // a video has played to its end; headless, the ad goes by itself
+  double closeAt = 0;            // the close button shows from here on
+  double endsAt = 0;             // a video has played to its end; headless, the ad goes by itself
+  bool closeButtonTold = false;  // "close button shown" is in the log
   std::function<void(bool finished)> closed;
 };
 
@@ -83,6 +95,8 @@ class AdNetworks : public std::enable_shared_from_this<AdNetworks> {
   // Records "QUESTION=true" or "=false" and gives the answer back.
   bool RecordAnswer(AdNetwork network, const std::string& question, bool answer);
   const std::vector<AdCall>& Calls() const { return calls_; }
+  void RecordRetired(RetiredAd retired) { retired_.push_back(std::move(retired)); }
+  const std::vector<RetiredAd>& Retired() const { return retired_; }
 
   // ---- the screen ----
   bool ShowFullScreen(FullScreenAd ad);
@@ -119,6 +133,7 @@ class AdNetworks : public std::enable_shared_from_this<AdNetworks> {
   std::vector<Pending> pending_;
   std::vector<Pending> due_;  // reused by Deliver
   std::vector<AdCall> calls_;
+  std::vector<RetiredAd> retired_;
   std::optional<FullScreenAd> fullScreen_;
   double lastInterstitial_[kAdNetworkCount];
   double lastAnyInterstitial_;

@@ -70,6 +70,8 @@ void AdObject::Post(std::function<void()> event) {
 }
 
 void AdObject::Retire() {
+  if (std::shared_ptr<AdNetworks> hub = hub_.lock())
+    hub->RecordRetired({network_, className_ + "(" + unit_ + ")", state_, weak_from_this()});
   if (state_ == AdState::Showing)
     retireWhenClosed_ = true;
   else

@@ -1,10 +1,12 @@
 #include "platform/ads/ad_settings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "platform/core/files.h"
+#include "platform/core/field_traits.h"
+#include "platform/core/scene_loader.h"
 
 namespace tw {
 
@@ -19,96 +21,103 @@ bool ToNumber(std::string_view text, double& out) {
   return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
 }
 
-bool ToBool(std::string_view key, const std::string& value, bool& out, std::string& error) {
+// In each setter `value` is the text form ("0.5", "true", a message), `shown` how an error names
+// what was found (the text given on the command line, or the file's JSON value).
+bool ToBool(const std::string& value, const std::string& shown, bool& out, std::string& error) {
   if (value != "true" && value != "false") {
-    error = std::string(key) + " takes true or false, got \"" + value + "\"";
+    error = "expected true or false, got " + shown;
     return false;
   }
   out = value == "true";
   return true;
 }
 
-// One key of one kind; `value` is the text form ("0.5", "true", a message).
+bool ToSeconds(const std::string& value, const std::string& shown, double& out,
+               std::string& error) {
+  if (!ToNumber(value, out) || out < 0) {
+    error = "expected a number of seconds, 0 or more, got " + shown;
+    return false;
+  }
+  return true;
+}
+
+// One key of one kind.
 bool SetKindKey(AdKindSettings& s, std::string_view key, const std::string& value,
-                std::string& error) {
+                const std::string& shown, std::string& error) {
   if (key == "fail") {
     s.fail = value;
     return true;
   }
-  if (key == "nofill") return ToBool(key, value, s.noFill, error);
-  if (key != "fill" && key != "latency" && key != "close" && key != "duration") {
-    error = "no ad setting \"" + std::string(key) + "\" (" + kKeys + ")";
-    return false;
-  }
-  double v = 0;
-  if (!ToNumber(value, v) || v < 0) {
-    error = std::string(key) + " takes a number of 0 or more, got \"" + value + "\"";
-    return false;
-  }
+  if (key == "nofill") return ToBool(value, shown, s.noFill, error);
   if (key == "fill") {
-    if (v > 1) {
-      error = "fill takes a chance from 0 to 1, got \"" + value + "\"";
+    double v = 0;
+    if (!ToNumber(value, v) || v < 0 || v > 1) {
+      error = "expected a chance from 0 to 1, got " + shown;
       return false;
     }
     s.fill = v;
-  } else if (key == "latency") {
-    s.latency = v;
-  } else if (key == "close") {
-    s.closeDelay = v;
-  } else {
-    s.duration = v;
+    return true;
   }
-  return true;
+  if (key == "latency") return ToSeconds(value, shown, s.latency, error);
+  if (key == "close") return ToSeconds(value, shown, s.closeDelay, error);
+  if (key == "duration") return ToSeconds(value, shown, s.duration, error);
+  error = "no ad setting " + JsonText(std::string(key)) + " (" + kKeys + ")";
+  return false;
 }
 
 bool SetKey(AdNetworkSettings& n, const AdKind* kind, std::string_view key,
-            const std::string& value, std::string& error) {
+            const std::string& value, const std::string& shown, std::string& error) {
   if (key == "cap") {
-    double v = 0;
-    if (kind || !ToNumber(value, v) || v < 0) {
-      error = "cap is a network's number of seconds of 0 or more, got \"" + value + "\"";
+    if (kind) {
+      // What is wrong is where the cap was put, not its number.
+      error = std::string("expected the cap on the network itself, for every kind, got it for \"") +
+              AdKindName(*kind) + "\"";
       return false;
     }
-    n.frequencyCap = v;
-    return true;
+    return ToSeconds(value, shown, n.frequencyCap, error);
   }
-  if (kind) return SetKindKey(n.kinds[static_cast<int>(*kind)], key, value, error);
+  if (kind) return SetKindKey(n.kinds[static_cast<int>(*kind)], key, value, shown, error);
   for (AdKindSettings& s : n.kinds)
-    if (!SetKindKey(s, key, value, error)) return false;
+    if (!SetKindKey(s, key, value, shown, error)) return false;
   return true;
 }
 
 bool SetPacingKey(AdPacingSettings& p, std::string_view key, const std::string& value,
-                  std::string& error) {
-  if (key == "firstlevel") return ToBool(key, value, p.firstLevel, error);
-  if (key == "breaks") return ToBool(key, value, p.breaks, error);
-  if (key != "start" && key != "gap") {
-    error = "no pacing setting \"" + std::string(key) + "\" (" + kPacingKeys + ")";
-    return false;
-  }
-  double v = 0;
-  if (!ToNumber(value, v) || v < 0) {
-    error = std::string(key) + " takes a number of seconds of 0 or more, got \"" + value + "\"";
-    return false;
-  }
-  (key == "start" ? p.start : p.gap) = v;
-  return true;
+                  const std::string& shown, std::string& error) {
+  if (key == "firstlevel") return ToBool(value, shown, p.firstLevel, error);
+  if (key == "breaks") return ToBool(value, shown, p.breaks, error);
+  if (key == "start") return ToSeconds(value, shown, p.start, error);
+  if (key == "gap") return ToSeconds(value, shown, p.gap, error);
+  error = "no pacing setting " + JsonText(std::string(key)) + " (" + kPacingKeys + ")";
+  return false;
+}
+
+// A key of the file as an error shows it: quoted and escaped when it is empty or holds a control
+// character, so that an error stays one line.
+std::string KeyShown(const std::string& key) {
+  const bool plain = !key.empty() && std::none_of(key.begin(), key.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+  });
+  return plain ? key : JsonText(key);
 }
 
 std::string TextOf(const nlohmann::json& v) {
-  return v.is_string() ? v.get<std::string>() : v.dump();
+  return v.is_string() ? v.get<std::string>() : JsonText(v);
 }
 
-// A network's section of the file; on a problem, `key` is the entry it is in.
+// A network's section of the file; on a problem, `key` is the entry it is in ("interstitial.fill").
 bool LoadNetwork(AdNetworkSettings& n, const nlohmann::json& entries, std::string& key,
                  std::string& problem) {
   for (const auto& [k, value] : entries.items()) {
-    key = k;
+    key = KeyShown(k);
     AdKind kind;
     if (ParseAdKind(k, kind) && value.is_object()) {
       for (const auto& [kindKey, v] : value.items())
-        if (!SetKey(n, &kind, kindKey, TextOf(v), problem)) return false;
-    } else if (!SetKey(n, nullptr, k, TextOf(value), problem)) {
+        if (!SetKey(n, &kind, kindKey, TextOf(v), JsonTypeName(v), problem)) {
+          key += "." + KeyShown(kindKey);
+          return false;
+        }
+    } else if (!SetKey(n, nullptr, k, TextOf(value), JsonTypeName(value), problem)) {
       return false;
     }
   }
@@ -118,8 +127,8 @@ bool LoadNetwork(AdNetworkSettings& n, const nlohmann::json& entries, std::strin
 bool LoadPacing(AdPacingSettings& p, const nlohmann::json& entries, std::string& key,
                 std::string& problem) {
   for (const auto& [k, value] : entries.items()) {
-    key = k;
-    if (!SetPacingKey(p, k, TextOf(value), problem)) return false;
+    key = KeyShown(k);
+    if (!SetPacingKey(p, k, TextOf(value), JsonTypeName(value), problem)) return false;
   }
   return true;
 }
@@ -140,17 +149,22 @@ bool AdSettings::Assign(std::string_view assignment, std::string& error) {
         std::string(assignment) + "\"";
     return false;
   }
+  std::string_view key = assignment.substr(dot + 1, eq - dot - 1);
+  const std::string value(assignment.substr(eq + 1));
+  const std::string shown = "\"" + value + "\"";
+  // The setting's whole name before what is wrong with it: "admob.fill: expected ...".
+  auto named = [&](bool ok) {
+    if (!ok) error = std::string(assignment.substr(0, eq)) + ": " + error;
+    return ok;
+  };
   if (assignment.substr(0, dot) == kPacing)
-    return SetPacingKey(pacing, assignment.substr(dot + 1, eq - dot - 1),
-                        std::string(assignment.substr(eq + 1)), error);
+    return named(SetPacingKey(pacing, key, value, shown, error));
   AdNetwork network;
   if (!ParseAdNetwork(assignment.substr(0, dot), network)) {
     error = "no ad network \"" + std::string(assignment.substr(0, dot)) +
             "\" (admob, audience, vexel, applovin, chartboost)";
     return false;
   }
-  std::string_view key = assignment.substr(dot + 1, eq - dot - 1);
-  const std::string value(assignment.substr(eq + 1));
   AdKind kind;
   const size_t second = key.find('.');
   if (second != std::string_view::npos) {
@@ -159,27 +173,30 @@ bool AdSettings::Assign(std::string_view assignment, std::string& error) {
               "\" (banner, interstitial, rewarded)";
       return false;
     }
-    return SetKey(Of(network), &kind, key.substr(second + 1), value, error);
+    return named(SetKey(Of(network), &kind, key.substr(second + 1), value, shown, error));
   }
-  return SetKey(Of(network), nullptr, key, value, error);
+  return named(SetKey(Of(network), nullptr, key, value, shown, error));
 }
 
+// Read like scene data: a syntax error names its line and column, data nested deeper than a
+// scene may be is refused before anything reads it, and a bad value names its setting, what it
+// expected and what it found.
 bool AdSettings::Load(const std::string& path, std::string& error) {
-  std::string text;
-  if (!ReadTextFile(path, text)) {
-    error = path + ": cannot open the ad settings";
-    return false;
-  }
-  nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
+  nlohmann::json root;
+  if (!ReadJsonFile(path, root, error)) return false;
   if (!root.is_object()) {
-    error = path + ": the ad settings are not a JSON object";
+    error = path + ": " + Expected("an object of ad networks", root);
     return false;
   }
   for (const auto& [name, entries] : root.items()) {
     const bool isPacing = name == kPacing;
     AdNetwork network;
     if ((!isPacing && !ParseAdNetwork(name, network)) || !entries.is_object()) {
-      error = path + ": \"" + name + "\" is neither an ad network nor \"pacing\" with its settings";
+      error = path + ": " + KeyShown(name) + ": " +
+              (entries.is_object() ? "no ad network " + JsonText(name) +
+                                         " (admob, audience, vexel, applovin, chartboost) nor "
+                                         "\"pacing\""
+                                   : Expected("an object of settings", entries));
       return false;
     }
     std::string key, problem;

@@ -11,6 +11,8 @@ constexpr const char* kNetworkNames[kAdNetworkCount] = {"admob", "audience", "ve
 constexpr const char* kNetworkTitles[kAdNetworkCount] = {"AdMob", "Audience Network", "Vexel Ads",
                                                          "AppLovin", "Chartboost"};
 constexpr const char* kKindNames[kAdKindCount] = {"banner", "interstitial", "rewarded"};
+constexpr const char* kStateNames[] = {"loading", "loaded", "failed",
+                                       "showing", "closed", "disposed"};
 
 template <class E, size_t N>
 bool ParseName(std::string_view name, const char* const (&names)[N], E& out) {
@@ -42,6 +44,10 @@ const char* AdKindName(AdKind kind) {
 
 bool ParseAdKind(std::string_view name, AdKind& out) {
   return ParseName(name, kKindNames, out);
+}
+
+const char* AdStateName(AdState state) {
+  return kStateNames[static_cast<int>(state)];
 }
 
 }  // namespace tw

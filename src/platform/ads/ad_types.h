@@ -15,6 +15,7 @@ constexpr int kAdKindCount = 3;
 
 // Loading → loaded or failed; loaded → showing → closed; any → disposed, for good.
 enum class AdState { Loading, Loaded, Failed, Showing, Closed, Disposed };
+const char* AdStateName(AdState state);  // "loading", "loaded", ...
 
 // "admob", "audience", "vexel", "applovin", "chartboost": the names options and scripts use.
 const char* AdNetworkName(AdNetwork network);

@@ -33,6 +33,8 @@ class AppLovinSdk {
   void LoadRewardedInterstitial();
   bool IsIncentInterstitialReady();
   void ShowRewardedInterstitial();
+  // An event as the SDK sends one, for tests and play scripts: "HIDDENINTER", ...
+  void Report(const std::string& ev) { Send(ev); }
 
  private:
   void Send(const std::string& ev);

@@ -36,6 +36,10 @@ void ChartboostSdk::Tell(F event) {
   });
 }
 
+void ChartboostSdk::Report(std::function<void(ChartboostListener&)> event) {
+  Tell(std::move(event));
+}
+
 void ChartboostSdk::CreateWithAppId(const std::string& appId, const std::string& signature) {
   hub_.Record(AdNetwork::Chartboost, "CreateWithAppId(" + appId + ", " + signature + ")");
   started_ = true;

@@ -56,6 +56,8 @@ class ChartboostSdk {
   void SetAutoCacheAds(bool on);
   bool HasInterstitial(const std::string& location);
   void ShowInterstitial(const std::string& location);
+  // An event as the SDK sends one to its listeners, for tests and play scripts.
+  void Report(std::function<void(ChartboostListener&)> event);
 
  private:
   void Cache(const std::string& location);

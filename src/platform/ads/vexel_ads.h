@@ -48,6 +48,8 @@ class VexelSdk {
   void ShowBanner();  // the banner already loaded
   bool IsBannerLoaded();
   void HideBanner(bool destroy);
+  // An event as the SDK sends one to its listener, for tests and play scripts.
+  void Report(std::function<void(VexelAdsListener&)> event) { Tell(std::move(event)); }
 
  private:
   class Placement;

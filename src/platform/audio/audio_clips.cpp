@@ -27,6 +27,10 @@ std::string ClipNames() {
   return names;
 }
 
+nlohmann::json FieldTraits<const AudioClip*>::Show(const AudioClip* clip) {
+  return clip ? nlohmann::json(clip->name) : nlohmann::json();
+}
+
 std::string FieldTraits<const AudioClip*>::Read(const nlohmann::json& v, const AudioClip*& out,
                                                 LoadContext&) {
   if (v.is_null()) {
@@ -35,7 +39,7 @@ std::string FieldTraits<const AudioClip*>::Read(const nlohmann::json& v, const A
   }
   if (!v.is_string()) return Expected("an audio clip name", v);
   const AudioClip* clip = FindClip(v.get<std::string>());
-  if (!clip) return "unknown audio clip " + v.dump() + " (clips: " + ClipNames() + ")";
+  if (!clip) return "unknown audio clip " + JsonText(v) + " (clips: " + ClipNames() + ")";
   out = clip;
   return {};
 }

@@ -23,6 +23,7 @@ template <>
 struct FieldTraits<const AudioClip*> {
   static std::string Name() { return "audio clip"; }
   static std::string Read(const nlohmann::json& v, const AudioClip*& out, LoadContext& ctx);
+  static nlohmann::json Show(const AudioClip* clip);
 };
 
 }  // namespace tw

@@ -82,6 +82,28 @@ std::string ReadArgument(const nlohmann::json& v, ArgKind kind, Argument& out, L
 
 }  // namespace
 
+nlohmann::json FieldTraits<Binding>::Show(const Binding& b) {
+  nlohmann::json shown = {{"target", ShowObject(b.target.get())},
+                          {"component", b.component ? b.component->Name() : "GameObject"},
+                          {"op", b.operation ? b.operation->name : "SetActive"}};
+  std::visit(
+      [&shown](const auto& arg) {
+        using A = std::decay_t<decltype(arg)>;
+        if constexpr (std::is_same_v<A, Ref<GameObject>>)
+          shown["arg"] = {{"object", ShowObject(arg.get())}};
+        else if constexpr (std::is_same_v<A, std::string>)
+          shown["arg"] = {{"text", arg}};
+        else if constexpr (std::is_same_v<A, int>)
+          shown["arg"] = {{"int", arg}};
+        else if constexpr (std::is_same_v<A, float>)
+          shown["arg"] = {{"float", ShowFloat(arg)}};
+        else if constexpr (std::is_same_v<A, bool>)
+          shown["arg"] = {{"bool", arg}};
+      },
+      b.arg);
+  return shown;
+}
+
 std::string FieldTraits<Binding>::Read(const nlohmann::json& v, Binding& out, LoadContext& ctx) {
   if (!v.is_object()) return Expected("a binding {\"target\", \"component\", \"op\"}", v);
   for (auto it = v.begin(); it != v.end(); ++it)

@@ -27,6 +27,7 @@ template <>
 struct FieldTraits<Binding> {
   static std::string Name() { return "binding"; }
   static std::string Read(const nlohmann::json& v, Binding& out, LoadContext& ctx);
+  static nlohmann::json Show(const Binding& b);
 };
 
 }  // namespace tw

@@ -1,19 +1,15 @@
 #pragma once
-// How an editor-set field of each C++ type reads its value from scene data. Every reader checks
-// the JSON type and range itself (nlohmann's get<int> would silently truncate 1.9 to 1).
-// Only the declaration of the JSON value is seen here: nearly every component includes this
-// header, and parsing the whole JSON library took most of their compile time. The readers are
-// compiled once, in field_traits.cpp (the lists of built-in types are declared extern below).
+// How an editor-set field of each C++ type reads its value from scene data, and shows its current
+// value in the same form (for play scripts' `print PATH COMPONENT`). Every reader checks the JSON
+// type and range itself (nlohmann's get<int> would silently truncate 1.9 to 1).
 
-#include <cstddef>
-#include <functional>
+#include <climits>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
-#include <nlohmann/json_fwd.hpp>
+#include <nlohmann/json.hpp>
 #include <span>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 #include "platform/core/ref.h"
@@ -33,33 +29,40 @@ class LoadContext {
   virtual GameObject& Self() = 0;
 };
 
+// The value as JSON text; bytes that are not UTF-8 (a play script's word) show as U+FFFD rather
+// than stopping the game.
+std::string JsonText(const nlohmann::json& v);
 std::string JsonTypeName(const nlohmann::json& v);
 std::string Expected(const std::string& what, const nlohmann::json& v);
 
-// The values that make sense for a number field (a size, a radius, a mass), both ends included;
-// given once, where the component declares the field.
+// The values that make sense for a number field (a size, a radius, a mass, a count), both ends
+// included; given once, where the component declares the field.
 struct Range {
-  float min;
-  float max;
+  double min;
+  double max;
 };
 std::string FormatRange(const Range& range);
 // "" when every value lies in `range`, else an error naming the first that does not.
 std::string CheckRange(std::span<const float> values, const Range& range);
+std::string CheckRange(std::span<const int> values, const Range& range);
 
-// The numbers a field holds, for its range check: a float, a vector's axes, a list's entries.
-inline std::span<const float> Floats(const float& v) {
+// The numbers a field holds, for its range check: a number, a vector's axes, a list's entries.
+inline std::span<const float> Numbers(const float& v) {
   return {&v, 1};
 }
-inline std::span<const float> Floats(const glm::vec2& v) {
+inline std::span<const int> Numbers(const int& v) {
+  return {&v, 1};
+}
+inline std::span<const float> Numbers(const glm::vec2& v) {
   return {&v.x, 2};
 }
-inline std::span<const float> Floats(const glm::vec3& v) {
+inline std::span<const float> Numbers(const glm::vec3& v) {
   return {&v.x, 3};
 }
 template <class V>
-std::span<const float> Floats(const std::vector<V>& list) {
+auto Numbers(const std::vector<V>& list) -> decltype(Numbers(list.front())) {
   if (list.empty()) return {};
-  return {Floats(list[0]).data(), list.size() * Floats(list[0]).size()};
+  return {Numbers(list[0]).data(), list.size() * Numbers(list[0]).size()};
 }
 
 template <class F>
@@ -68,73 +71,119 @@ struct FieldTraits;
 template <>
 struct FieldTraits<int> {
   static std::string Name() { return "int"; }
-  static std::string Read(const nlohmann::json& v, int& out, LoadContext& ctx);
+  static std::string Read(const nlohmann::json& v, int& out, LoadContext&) {
+    if (!v.is_number_integer()) return Expected("a whole number", v);
+    long long n = v.get<long long>();
+    if (v.is_number_unsigned() && v.get<unsigned long long>() > LLONG_MAX) n = LLONG_MAX;
+    if (n < INT_MIN || n > INT_MAX) return "value " + v.dump() + " is out of range for an int";
+    out = static_cast<int>(n);
+    return {};
+  }
+  static nlohmann::json Show(int v) { return v; }
 };
+
+std::string ReadFloat(const nlohmann::json& v, float& out);  // finite, in a float's range
+// As a float's shortest decimal: 0.3f shows as 0.3, not 0.30000001192092896.
+nlohmann::json ShowFloat(float v);
+nlohmann::json ShowFloats(const float* v, size_t count);
 
 template <>
 struct FieldTraits<float> {
   static std::string Name() { return "float"; }
-  static std::string Read(const nlohmann::json& v, float& out, LoadContext& ctx);
+  static std::string Read(const nlohmann::json& v, float& out, LoadContext&) {
+    return ReadFloat(v, out);
+  }
+  static nlohmann::json Show(float v) { return ShowFloat(v); }
 };
 
 template <>
 struct FieldTraits<bool> {
   static std::string Name() { return "bool"; }
-  static std::string Read(const nlohmann::json& v, bool& out, LoadContext& ctx);
+  static std::string Read(const nlohmann::json& v, bool& out, LoadContext&) {
+    if (!v.is_boolean()) return Expected("true or false", v);
+    out = v.get<bool>();
+    return {};
+  }
+  static nlohmann::json Show(bool v) { return v; }
 };
 
 template <>
 struct FieldTraits<std::string> {
   static std::string Name() { return "text"; }
-  static std::string Read(const nlohmann::json& v, std::string& out, LoadContext& ctx);
+  static std::string Read(const nlohmann::json& v, std::string& out, LoadContext&) {
+    if (!v.is_string()) return Expected("a text", v);
+    out = v.get<std::string>();
+    return {};
+  }
+  static nlohmann::json Show(const std::string& v) { return v; }
 };
+
+std::string ReadFloats(const nlohmann::json& v, float* out, size_t minCount, size_t maxCount);
 
 template <>
 struct FieldTraits<glm::vec2> {
   static std::string Name() { return "vector [x, y]"; }
-  static std::string Read(const nlohmann::json& v, glm::vec2& out, LoadContext& ctx);
+  static std::string Read(const nlohmann::json& v, glm::vec2& out, LoadContext&) {
+    return ReadFloats(v, &out.x, 2, 2);
+  }
+  static nlohmann::json Show(const glm::vec2& v) { return ShowFloats(&v.x, 2); }
 };
 
 template <>
 struct FieldTraits<glm::vec3> {
   static std::string Name() { return "vector [x, y, z]"; }
-  static std::string Read(const nlohmann::json& v, glm::vec3& out, LoadContext& ctx);
+  static std::string Read(const nlohmann::json& v, glm::vec3& out, LoadContext&) {
+    return ReadFloats(v, &out.x, 3, 3);
+  }
+  static nlohmann::json Show(const glm::vec3& v) { return ShowFloats(&v.x, 3); }
 };
 
 // Colours: [r, g, b] or [r, g, b, a], each 0 to 1.
 template <>
 struct FieldTraits<glm::vec4> {
   static std::string Name() { return "colour [r, g, b, a]"; }
-  static std::string Read(const nlohmann::json& v, glm::vec4& out, LoadContext& ctx);
+  static std::string Read(const nlohmann::json& v, glm::vec4& out, LoadContext&) {
+    out.a = 1.0f;
+    return ReadFloats(v, &out.x, 3, 4);
+  }
+  static nlohmann::json Show(const glm::vec4& v) { return ShowFloats(&v.x, 4); }
 };
-
-// Reads a list: `resize` is told its length, then `readEntry` reads each entry in turn; the first
-// error is returned, naming its entry.
-std::string ReadList(const nlohmann::json& v, const std::function<void(size_t)>& resize,
-                     const std::function<std::string(const nlohmann::json&, size_t)>& readEntry);
 
 template <class E>
 struct FieldTraits<std::vector<E>> {
   static std::string Name() { return "list of " + FieldTraits<E>::Name(); }
   static std::string Read(const nlohmann::json& v, std::vector<E>& out, LoadContext& ctx) {
-    std::vector<E> items;
-    std::string error = ReadList(
-        v, [&](size_t count) { items.resize(count); },
-        [&](const nlohmann::json& entry, size_t i) {
-          return FieldTraits<E>::Read(entry, items[i], ctx);
-        });
-    if (error.empty()) out = std::move(items);
-    return error;
+    if (!v.is_array()) return Expected("a list", v);
+    std::vector<E> items(v.size());
+    for (size_t i = 0; i < v.size(); ++i) {
+      std::string error = FieldTraits<E>::Read(v[i], items[i], ctx);
+      if (!error.empty()) return "entry " + std::to_string(i) + ": " + error;
+    }
+    out = std::move(items);
+    return {};
+  }
+  static nlohmann::json Show(const std::vector<E>& list) {
+    nlohmann::json shown = nlohmann::json::array();
+    for (const E& e : list) shown.push_back(FieldTraits<E>::Show(e));
+    return shown;
   }
 };
+
+std::string ReadObjectRef(const nlohmann::json& v, GameObject*& out, LoadContext& ctx);
+nlohmann::json ShowObject(const GameObject* object);  // its path, or null
 
 template <>
 struct FieldTraits<Ref<GameObject>> {
   static std::string Name() { return "path to an object"; }
-  static std::string Read(const nlohmann::json& v, Ref<GameObject>& out, LoadContext& ctx);
+  static std::string Read(const nlohmann::json& v, Ref<GameObject>& out, LoadContext& ctx) {
+    GameObject* object = nullptr;
+    std::string error = ReadObjectRef(v, object, ctx);
+    if (error.empty()) out = object;
+    return error;
+  }
+  static nlohmann::json Show(const Ref<GameObject>& v) { return ShowObject(v.get()); }
 };
 
-std::string ReadObjectRef(const nlohmann::json& v, GameObject*& out, LoadContext& ctx);
 std::string ComponentTypeNameOf(const std::type_info& type);
 
 // A reference to a component: the path of the object that carries it.
@@ -142,15 +191,7 @@ template <class C>
 struct FieldTraits<Ref<C>> {
   static std::string Name() { return "path to an object with " + ComponentTypeNameOf(typeid(C)); }
   static std::string Read(const nlohmann::json& v, Ref<C>& out, LoadContext& ctx);
+  static nlohmann::json Show(const Ref<C>& v);
 };
-
-// The lists of built-in types, compiled once in field_traits.cpp.
-extern template struct FieldTraits<std::vector<int>>;
-extern template struct FieldTraits<std::vector<float>>;
-extern template struct FieldTraits<std::vector<std::string>>;
-extern template struct FieldTraits<std::vector<glm::vec2>>;
-extern template struct FieldTraits<std::vector<glm::vec3>>;
-extern template struct FieldTraits<std::vector<glm::vec4>>;
-extern template struct FieldTraits<std::vector<Ref<GameObject>>>;
 
 }  // namespace tw

@@ -56,7 +56,7 @@ class Prefs {
  protected:
   // Implementations call this whenever their values change.
   void Touch() { revision_ = NextRevision(); }
-  // The recordings of a store that keeps them in memory.
+  // The recordings of a store that keeps them in memory, or that its disk has not taken yet.
   std::map<std::string, std::string> recordings_;
 
  private:

@@ -94,8 +94,8 @@ class DuplicateKeys {
   };
   void Key(Object& object, std::string key) {
     if (std::find(object.keys.begin(), object.keys.end(), key) != object.keys.end())
-      found_ = Where() + ": the key \"" + key +
-               "\" is written twice in one object, and only the last would count";
+      found_ = Where() + ": the key " + JsonText(key) +  // escaped: it may hold a line break
+               " is written twice in one object, and only the last would count";
     object.last = key;
     object.keys.push_back(std::move(key));
   }
@@ -109,6 +109,22 @@ class DuplicateKeys {
   std::vector<Object> open_;
   std::string found_;
 };
+
+// The parser says which number is past a double's range ("number overflow parsing '1e850'") but
+// not where: its first place in the text is, as a syntax error's is.
+std::string NumberOverflow(const std::string& text, const std::string& what) {
+  const size_t open = what.find('\'');
+  const size_t close = what.rfind('\'');
+  const std::string number =
+      open == std::string::npos || close <= open ? "" : what.substr(open + 1, close - open - 1);
+  const size_t at = number.empty() ? std::string::npos : text.find(number);
+  if (at == std::string::npos) return "number overflow: " + number + " is past a number's range";
+  const size_t lineStart = text.rfind('\n', at);
+  const long line = std::count(text.begin(), text.begin() + static_cast<long>(at), '\n') + 1;
+  const size_t column = at - (lineStart == std::string::npos ? 0 : lineStart + 1) + 1;
+  return "number overflow at line " + std::to_string(line) + ", column " + std::to_string(column) +
+         ": " + number + " is past a number's range";
+}
 
 }  // namespace
 
@@ -125,6 +141,7 @@ bool ReadJsonFile(const std::string& file, json& out, std::string& error) {
     std::string what = e.what();
     size_t at = what.find("] ");
     error = file + ": " + (at == std::string::npos ? what : what.substr(at + 2));
+    if (e.id == 406) error = file + ": " + NumberOverflow(text, what);
     return false;
   }
   if (!duplicates.Found().empty()) {
@@ -145,6 +162,18 @@ bool ReadJsonFile(const std::string& file, json& out, std::string& error) {
 namespace {
 
 constexpr int kMaxTemplateDepth = 16;
+
+// A template's name is its path under the templates folder, and must not lead out of it.
+bool IsNameInsideFolder(const std::string& name) {
+  if (name.starts_with('/') || name.find('\\') != std::string::npos ||
+      name.find('\0') != std::string::npos)
+    return false;
+  std::istringstream parts(name);
+  for (std::string part; std::getline(parts, part, '/');)
+    if (part == "..") return false;
+  return true;
+}
+
 constexpr size_t kEveryChild = static_cast<size_t>(-1);
 
 // A value of the scene data and the file it was written in.
@@ -407,13 +436,23 @@ class Loader : public LoadContext {
       return false;
     }
     const std::string& name = tmpl.get_ref<const std::string&>();
+    const bool inside = IsNameInsideFolder(name);
+    // A name that could point anywhere is shown escaped: it may hold a NUL or a line break.
+    const std::string shown = inside ? name : JsonText(name);
     auto path = [&] {
       auto ownName = entry.find("name");
       return Join(
           parentPath,
           (ownName != entry.end() && ownName->is_string() ? ownName->get<std::string>() : "") +
-              "[" + name + "]");
+              "[" + (inside ? name : shown.substr(1, shown.size() - 2)) + "]");
     };
+    if (!inside) {
+      Error(file, path(),
+            "template " + shown +
+                ": not a name inside the templates folder (no \"..\", no leading \"/\", no "
+                "backslash, no NUL)");
+      return false;
+    }
     if (templateDepth >= kMaxTemplateDepth) {
       Error(file, path(), "templates nest too deep (a template that uses itself?)");
       return false;

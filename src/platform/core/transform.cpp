@@ -90,6 +90,15 @@ glm::quat EulerDegrees(const glm::vec3& degrees) {
   return glm::normalize(qy * qx * qz);
 }
 
+// With R = Ry Rx Rz: row 1 of R is (cx sz, cx cz, -sx), column 2 (cx sy, -sx, cx cy).
+glm::vec3 EulerDegreesOf(const glm::quat& q) {
+  const glm::mat3 m = glm::mat3_cast(glm::normalize(q));  // m[column][row]
+  const float x = std::asin(std::clamp(-m[2][1], -1.0f, 1.0f));
+  const float y = std::atan2(m[2][0], m[2][2]);
+  const float z = std::atan2(m[0][1], m[1][1]);
+  return glm::degrees(glm::vec3(x, y, z)) + glm::vec3(0.0f);  // no -0
+}
+
 bool LookRotation(const glm::vec3& forward, const glm::vec3& up, glm::quat& out) {
   constexpr float kTiny = 1e-12f;
   if (glm::dot(forward, forward) < kTiny) return false;

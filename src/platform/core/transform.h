@@ -83,6 +83,8 @@ class Transform {
 
 // Euler angles in degrees, applied about z, then x, then y (roll, pitch, heading).
 glm::quat EulerDegrees(const glm::vec3& degrees);
+// The angles EulerDegrees turns into `q`: x from -90 to 90, y and z from -180 to 180.
+glm::vec3 EulerDegreesOf(const glm::quat& q);
 
 // The rotation whose forward (+z) points along `forward` and whose up (+y) is as close to `up`
 // as that allows. Returns false and leaves `out` alone when `forward` is near zero or parallel

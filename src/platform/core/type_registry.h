@@ -13,7 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -33,6 +33,9 @@ struct FieldInfo {
   std::function<std::string()> typeName;
   // Reads the value into the component; returns an error text, empty on success.
   std::function<std::string(Component&, const nlohmann::json&, LoadContext&)> read;
+  // The component's current value, as scene data would write it.
+  std::function<nlohmann::json(const Component&)> show;
+  bool secret = false;  // a credential: its value is never shown
 };
 
 enum class ArgKind { None, Object, Text, Int, Float, Bool };
@@ -76,7 +79,8 @@ class TypeBuilder {
         FieldInfo{name, [] { return FieldTraits<F>::Name(); },
                   [member](Component& c, const nlohmann::json& v, LoadContext& ctx) {
                     return FieldTraits<F>::Read(v, static_cast<T&>(c).*member, ctx);
-                  }});
+                  },
+                  Shown(member)});
     return *this;
   }
   // A number field (or vector, or list of them) whose every number must lie in `range`.
@@ -87,8 +91,15 @@ class TypeBuilder {
         [member, range](Component& c, const nlohmann::json& v, LoadContext& ctx) {
           F& field = static_cast<T&>(c).*member;
           std::string error = FieldTraits<F>::Read(v, field, ctx);
-          return error.empty() ? CheckRange(Floats(field), range) : error;
-        }});
+          return error.empty() ? CheckRange(Numbers(field), range) : error;
+        },
+        Shown(member)});
+    return *this;
+  }
+
+  // The field declared last holds a credential (an SDK key): nothing shows its value.
+  TypeBuilder& Secret() {
+    type_.fields_.back().secret = true;
     return *this;
   }
 
@@ -115,6 +126,12 @@ class TypeBuilder {
   }
 
  private:
+  template <class F>
+  static std::function<nlohmann::json(const Component&)> Shown(F T::*member) {
+    return [member](const Component& c) {
+      return FieldTraits<F>::Show(static_cast<const T&>(c).*member);
+    };
+  }
   template <class Fn>
   TypeBuilder& Add(const char* name, ArgKind kind, Fn fn) {
     type_.operations_.push_back(OperationInfo{
@@ -173,6 +190,11 @@ std::string FieldTraits<Ref<C>>::Read(const nlohmann::json& v, Ref<C>& out, Load
     return "object \"" + object->Path() + "\" has no " + ComponentTypeNameOf(typeid(C));
   out = component;
   return {};
+}
+
+template <class C>
+nlohmann::json FieldTraits<Ref<C>>::Show(const Ref<C>& v) {
+  return ShowObject(v ? &v->Object() : nullptr);
 }
 
 }  // namespace tw

@@ -9,15 +9,26 @@
 
 namespace tw {
 
+namespace {
+
+constexpr std::pair<const char*, ColliderShape> kShapeNames[] = {
+    {"box", ColliderShape::Box},         {"sphere", ColliderShape::Sphere},
+    {"capsule", ColliderShape::Capsule}, {"mesh", ColliderShape::Mesh},
+    {"plane", ColliderShape::Plane},
+};
+
+}  // namespace
+
+nlohmann::json FieldTraits<ColliderShape>::Show(ColliderShape shape) {
+  for (const auto& [name, s] : kShapeNames)
+    if (s == shape) return name;
+  return nullptr;
+}
+
 std::string FieldTraits<ColliderShape>::Read(const nlohmann::json& v, ColliderShape& out,
                                              LoadContext&) {
-  static const std::pair<const char*, ColliderShape> kNames[] = {
-      {"box", ColliderShape::Box},         {"sphere", ColliderShape::Sphere},
-      {"capsule", ColliderShape::Capsule}, {"mesh", ColliderShape::Mesh},
-      {"plane", ColliderShape::Plane},
-  };
   if (v.is_string())
-    for (const auto& [name, shape] : kNames)
+    for (const auto& [name, shape] : kShapeNames)
       if (v.get<std::string>() == name) {
         out = shape;
         return {};
@@ -33,7 +44,7 @@ void Collider::Declare(TypeBuilder<Collider>& t) {
       .Field("radius", &Collider::radius, {0.001f, 1e5f})
       .Field("height", &Collider::height, {0.0f, 1e5f})
       .Field("vertices", &Collider::vertices)
-      .Field("triangles", &Collider::triangles)
+      .Field("triangles", &Collider::triangles, {0.0, 1e7})
       .Field("friction", &Collider::friction, {0.0f, 100.0f})
       .Field("raysOnly", &Collider::raysOnly);
 }

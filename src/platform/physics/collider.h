@@ -20,6 +20,7 @@ template <>
 struct FieldTraits<ColliderShape> {
   static std::string Name() { return "\"box\", \"sphere\", \"capsule\", \"mesh\" or \"plane\""; }
   static std::string Read(const nlohmann::json& v, ColliderShape& out, LoadContext& ctx);
+  static nlohmann::json Show(ColliderShape shape);
 };
 
 class Collider : public Behaviour {

@@ -11,7 +11,7 @@ namespace tw {
 
 void TrafficMover::Declare(TypeBuilder<TrafficMover>& t) {
   t.Field("path", &TrafficMover::path)
-      .Field("next", &TrafficMover::next)
+      .Field("next", &TrafficMover::next, {0.0, 1e5})
       .Field("speed", &TrafficMover::speed);
 }
 

@@ -27,11 +27,11 @@ bool HasHeading(const Transform& t) {
 void FollowCamera::Declare(TypeBuilder<FollowCamera>& t) {
   t.Field("target", &FollowCamera::target_)
       .Field("distance", &FollowCamera::distance, {0.0f, 1e4f})
-      .Field("height", &FollowCamera::height)
+      .Field("height", &FollowCamera::height, {-1e4, 1e4})
       .Field("positionDamping", &FollowCamera::positionDamping, {0.0f, 1e3f})
       .Field("lookDamping", &FollowCamera::lookDamping, {0.0f, 1e3f})
       .Field("lookAhead", &FollowCamera::lookAhead, {0.0f, 1e3f})
-      .Field("views", &FollowCamera::views)
+      .Field("views", &FollowCamera::views, {-1e4, 1e4})
       .Operation("SetTarget", &FollowCamera::SetTarget)
       .Operation("NextView", &FollowCamera::NextView);
 }

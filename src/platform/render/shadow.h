@@ -9,7 +9,7 @@ namespace tw {
 
 class Shadow : public Component {
  public:
-  static void Declare(TypeBuilder<Shadow>& t) { t.Field("radius", &Shadow::radius); }
+  static void Declare(TypeBuilder<Shadow>& t) { t.Field("radius", &Shadow::radius, {0.0, 1000.0}); }
   float radius = 4.0f;
 };
 

@@ -12,26 +12,30 @@
 
 namespace tw {
 
+// The ranges keep every loop and conversion of the map in bounds: the colliders' tiles reach at
+// most 20 km from the airfield, a hill or a ridge spans at least two of the map's samples, a wood
+// plants at most a few thousand trees a cell, and the flat area's points stay well inside the
+// float range in which a sample's index is worked out.
 void Terrain::Declare(TypeBuilder<Terrain>& t) {
   t.Field("seed", &Terrain::seed)
-      .Field("hillHeight", &Terrain::hillHeight)
-      .Field("hillSize", &Terrain::hillSize)
-      .Field("margin", &Terrain::margin)
-      .Field("ramp", &Terrain::ramp)
-      .Field("flatHeight", &Terrain::flatHeight)
-      .Field("mountainHeight", &Terrain::mountainHeight)
-      .Field("mountainSize", &Terrain::mountainSize)
-      .Field("mountainStart", &Terrain::mountainStart)
-      .Field("mountainRamp", &Terrain::mountainRamp)
-      .Field("waterHeight", &Terrain::waterHeight)
-      .Field("treeSpacing", &Terrain::treeSpacing, Range{4.0f, 1000.0f})
-      .Field("treeLine", &Terrain::treeLine)
-      .Field("colliderExtent", &Terrain::colliderExtent, Range{0.0f, 20000.0f})
+      .Field("hillHeight", &Terrain::hillHeight, {0.0, 5000.0})
+      .Field("hillSize", &Terrain::hillSize, {200.0, 24000.0})
+      .Field("margin", &Terrain::margin, {0.0, 20000.0})
+      .Field("ramp", &Terrain::ramp, {1.0, 20000.0})
+      .Field("flatHeight", &Terrain::flatHeight, {-1000.0, 1000.0})
+      .Field("mountainHeight", &Terrain::mountainHeight, {0.0, 5000.0})
+      .Field("mountainSize", &Terrain::mountainSize, {200.0, 24000.0})
+      .Field("mountainStart", &Terrain::mountainStart, {0.0, 20000.0})
+      .Field("mountainRamp", &Terrain::mountainRamp, {1.0, 20000.0})
+      .Field("waterHeight", &Terrain::waterHeight, {-1000.0, 1000.0})
+      .Field("treeSpacing", &Terrain::treeSpacing, {4.0, 1000.0})
+      .Field("treeLine", &Terrain::treeLine, {-1000.0, 10000.0})
+      .Field("colliderExtent", &Terrain::colliderExtent, {0.0, 20000.0})
       .Field("grassColor", &Terrain::grassColor)
       .Field("hillColor", &Terrain::hillColor)
       .Field("treeColor", &Terrain::treeColor)
       .Field("waterColor", &Terrain::waterColor)
-      .Field("keepFlat", &Terrain::keepFlat);
+      .Field("keepFlat", &Terrain::keepFlat, {-100000.0, 100000.0});
 }
 
 namespace {

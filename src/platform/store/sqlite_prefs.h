@@ -2,7 +2,8 @@
 // The player's progress on disk, in a small SQLite file that one copy of the game writes at a
 // time. Reads come from a copy loaded at open. A write is on disk before SetInt returns, unless
 // the disk refuses it (another program holds the file, the disk is full): then it stays pending,
-// with every write after it, and is tried again at the next write and the next frame.
+// with every write after it, and is tried again at the next write and the next frame. A recorded
+// flight the disk refuses waits in the same way.
 
 #include <map>
 #include <memory>
@@ -32,7 +33,11 @@ class SqlitePrefs : public Prefs {
   // - a row that is not a text key with an int value is moved to the table "prefs_set_aside";
   // - a log file left behind without its store is moved aside to `<path>.orphan-wal` first;
   // - a store that cannot be used (no permission, a folder in its place, a read-only disk) is
-  //   left where it is, and progress is kept in memory for this run (SaveProblem says so).
+  //   left where it is, and progress is kept in memory for this run (SaveProblem says so);
+  // - a store another program holds for longer than the open waits (a backup or sync tool) is
+  //   read, and opened for writing at the first write or frame that finds it free, which saves
+  //   what was set meanwhile (SaveProblem says so until then).
+  // Every name of one file (a symbolic or hard link) is the same store, for one copy at a time.
   // ":memory:" opens a store that lives in memory only.
   static std::unique_ptr<Prefs> Open(const std::string& path, std::string& refusal);
 
@@ -64,20 +69,32 @@ class SqlitePrefs : public Prefs {
               std::map<std::string, int> values, std::string problem);
   static std::unique_ptr<Prefs> KeptInMemory(const std::string& path, const std::string& why,
                                              std::map<std::string, int> values);
+  static std::unique_ptr<Prefs> WaitingForStore(const std::string& path, std::unique_ptr<Lock> lock,
+                                                const std::string& why,
+                                                std::map<std::string, int> values);
   bool SavePending();
+  bool OpenForWriting();
+  bool StillHeld();  // another program still holds the file's write lock
+  void GiveUpWaiting(const std::string& why);
   std::string WritePending();  // "" when every pending value is on disk, else why not
-  bool RecordingTables();      // made when first needed; false when the file refuses
+  void CheckpointForOtherNames();
+  std::string RecordingTables();  // made when first needed; "" when there, else why not
   bool RunRecordingStatement(sqlite3_stmt* statement, const std::string& what);
+  std::string WriteRecording(const std::string& name, const std::string& bytes);  // "" or why not
+  void SaveKeptRecordings();
 
   std::string path_;
   std::unique_ptr<Lock> lock_;  // released last, once the file is closed
-  SqliteDb db_;                 // null when progress is kept in memory only
+  SqliteDb db_;                 // null when progress is kept in memory, or waiting_
+  bool waiting_ = false;        // for the store to come free: another program held it at open
+  SqliteDb probe_;              // while waiting_: looks at the file's write lock each frame
   Statements statements_;
   std::map<std::string, int> values_;
   std::map<std::string, int> pending_;  // set but not yet on disk
   int transactionDepth_ = 0;
   std::string problem_;
   SqliteStatement findRecording_, keepRecording_;
+  bool recordingRefusalTold_ = false;  // a flight the disk refused is logged once, not each frame
 };
 
 // "progress.db" in the per-user data folder SDL names, created if missing; "progress.db" in the

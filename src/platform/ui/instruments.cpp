@@ -5,14 +5,14 @@ namespace tw {
 void WorldMarker::Declare(TypeBuilder<WorldMarker>& t) {
   t.Field("point", &WorldMarker::point)
       .Field("color", &WorldMarker::color)
-      .Field("edgeInset", &WorldMarker::edgeInset)
+      .Field("edgeInset", &WorldMarker::edgeInset, {0.0, 640.0})
       .Field("minFrame", &WorldMarker::minFrame, {0.0f, 10000.0f});
 }
 
 void Horizon::Declare(TypeBuilder<Horizon>& t) {
   t.Field("bank", &Horizon::bank)
       .Field("pitch", &Horizon::pitch)
-      .Field("pitchRange", &Horizon::pitchRange)
+      .Field("pitchRange", &Horizon::pitchRange, {1.0, 180.0})
       .Field("skyColor", &Horizon::skyColor)
       .Field("groundColor", &Horizon::groundColor);
 }

@@ -64,6 +64,14 @@ void Button::Release() {
   GetEngine().ButtonWorked(Object(), false);
 }
 
+void RebindButtons(GameObject& root, const GameObject& from, GameObject& to) {
+  if (Button* button = root.GetComponent<Button>())
+    for (std::vector<Binding>* list : {&button->press, &button->release})
+      for (Binding& b : *list)
+        if (b.target.get() == &from) b.target = &to;
+  for (size_t i = 0; i < root.ChildCount(); ++i) RebindButtons(*root.Child(i), from, to);
+}
+
 void ShowPressed(GameObject* button) {
   if (button) button->GetTransform().SetLocalScale(glm::vec3(0.8f));
 }

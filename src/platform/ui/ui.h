@@ -57,6 +57,10 @@ class Button : public Component {
   std::vector<Binding> release;
 };
 
+// Every button at or under `root` whose bindings call an operation on `from` calls it on `to`
+// instead: a dialog handed over from an object that goes to one that stays.
+void RebindButtons(GameObject& root, const GameObject& from, GameObject& to);
+
 // Press feedback for a button whose binding passes its own object: it shrinks to 0.8 on all axes
 // while held and is full size again on release.
 void ShowPressed(GameObject* button);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/ui/action_controls.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/ui.h"
@@ -164,9 +165,14 @@ void UiFocus::Press() {
   if (front_) {
     const Dialog* dialog = FrontDialog();
     const double delay = dialog ? dialog->keyDelay : Dialog::kDefaultKeyDelay;
-    if (now_ < frontSince_ + delay) return;  // not yet: the dialog has only just come up
+    if (now_ < frontSince_ + delay) {  // not yet: the dialog has only just come up
+      Log("ui: a press came before " + front_->Path() + " took keys");
+      return;
+    }
   }
   pressed_ = focused_;
+  // Said in the log, so that a test driving a real window knows when to let go.
+  Log("ui: pressed " + focused_->Path());
   focused_->GetComponent<Button>()->Press();
 }
 
@@ -175,7 +181,10 @@ void UiFocus::Release() {
   GameObject* pressed = pressed_.get();
   pressed_ = nullptr;
   if (!pressed || !pressed->ActiveInHierarchy()) return;
-  if (Button* button = pressed->GetComponent<Button>()) button->Release();
+  Button* button = pressed->GetComponent<Button>();
+  if (!button) return;
+  Log("ui: released " + pressed->Path());
+  button->Release();
 }
 
 const Dialog* UiFocus::FrontDialog() const {

@@ -98,6 +98,11 @@ TEST(AdNetworks, AFullScreenAdEndsByItselfHeadlessAndARetiredOneGoesOnlyOnceClos
   EXPECT_FALSE(engine.Ads().FullScreenShowing());
   EXPECT_EQ(events, (std::vector<std::string>{"reward", "closed"}));
   EXPECT_EQ(ad->State(), AdState::Disposed);
+  // The record of replaced objects keeps what it was, its state then, and the object.
+  ASSERT_EQ(engine.Ads().Retired().size(), 1u);
+  EXPECT_EQ(engine.Ads().Retired()[0].what, "RewardedAd(unit)");
+  EXPECT_EQ(engine.Ads().Retired()[0].stateThen, AdState::Showing);
+  EXPECT_EQ(engine.Ads().Retired()[0].ad.lock(), ad);
 }
 
 TEST(AdNetworks, AVideoClosedEarlyIsSkippedAndTheCapHoldsBackTheNextInterstitial) {
@@ -151,20 +156,23 @@ TEST_P(AdSettingsAssign, RefusesWithTheReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, AdSettingsAssign,
-    ::testing::Values(BadSetting{"admob", "NETWORK.KEY=VALUE"},
-                      BadSetting{"admob.fill", "NETWORK.KEY=VALUE"},
-                      BadSetting{"mopub.fill=1", "no ad network \"mopub\""},
-                      BadSetting{"admob.fill=1.5", "fill takes a chance from 0 to 1"},
-                      BadSetting{"admob.fill=-0.1", "0 or more"},
-                      BadSetting{"admob.latency=soon", "latency takes a number"},
-                      BadSetting{"admob.nofill=yes", "nofill takes true or false"},
-                      BadSetting{"admob.video.fill=1", "no ad kind \"video\""},
-                      BadSetting{"admob.banner.cap=3", "cap is a network's"},
-                      BadSetting{"admob.colour=red", "no ad setting \"colour\""},
-                      BadSetting{"pacing=1", "pacing=0"},
-                      BadSetting{"pacing.gap=-1", "gap takes a number of seconds of 0 or more"},
-                      BadSetting{"pacing.breaks=1", "breaks takes true or false"},
-                      BadSetting{"pacing.cap=3", "no pacing setting \"cap\""}));
+    ::testing::Values(
+        BadSetting{"admob", "NETWORK.KEY=VALUE"}, BadSetting{"admob.fill", "NETWORK.KEY=VALUE"},
+        BadSetting{"mopub.fill=1", "no ad network \"mopub\""},
+        BadSetting{"admob.fill=1.5", "admob.fill: expected a chance from 0 to 1, got \"1.5\""},
+        BadSetting{"admob.latency=-0.1", "admob.latency: expected a number of seconds, 0 or more"},
+        BadSetting{"admob.latency=soon", "expected a number of seconds, 0 or more, got \"soon\""},
+        BadSetting{"admob.nofill=yes", "admob.nofill: expected true or false, got \"yes\""},
+        BadSetting{"admob.video.fill=1", "no ad kind \"video\""},
+        // The number is fine: where it was put is not.
+        BadSetting{"chartboost.interstitial.cap=5",
+                   "chartboost.interstitial.cap: expected the cap on the network itself, for "
+                   "every kind, got it for \"interstitial\""},
+        BadSetting{"admob.colour=red", "no ad setting \"colour\""},
+        BadSetting{"pacing=1", "pacing=0"},
+        BadSetting{"pacing.gap=-1", "pacing.gap: expected a number of seconds, 0 or more"},
+        BadSetting{"pacing.breaks=1", "pacing.breaks: expected true or false, got \"1\""},
+        BadSetting{"pacing.cap=3", "no pacing setting \"cap\""}));
 
 TEST(AdSettings, ANetworkKeySetsEveryKindAndAKindKeyOnlyItsOwn) {
   tw::AdSettings s;
@@ -178,6 +186,38 @@ TEST(AdSettings, ANetworkKeySetsEveryKindAndAKindKeyOnlyItsOwn) {
   EXPECT_EQ(s.Of(AdNetwork::Admob, AdKind::Rewarded).fill, 1);
   EXPECT_EQ(s.Of(AdNetwork::Chartboost, AdKind::Interstitial).fail, "No network");
   EXPECT_EQ(s.Of(AdNetwork::Chartboost).frequencyCap, 30);
+}
+
+// The settings file is read like scene data: its errors name the file, the setting, what was
+// expected and what was found, or the line and column of a syntax error; nesting that could
+// overflow the stack of whatever walks it is refused first.
+TEST(AdSettings, ABadFileIsRefusedSayingWhereAndWhy) {
+  const std::string deep = std::string(100000, '[') + "1" + std::string(100000, ']');
+  const std::pair<std::string, std::string> cases[] = {
+      {R"({"admob": {"fill": )" + deep + "}}", "ads.json: data nested deeper than 256 levels"},
+      {"{\"admob\": {\"fill\": 1,\n}}", "ads.json: parse error at line 2, column 1"},
+      {"{\"admob\":\n {\"fill\": 1e999}}", "ads.json: number overflow at line 2, column 11"},
+      {"[1, 2]", "ads.json: expected an object of ad networks, got a list of 2 numbers"},
+      {R"({"mopub": {}})", "ads.json: mopub: no ad network \"mopub\""},
+      {R"({"admob": 3})", "ads.json: admob: expected an object of settings, got number 3"},
+      {R"({"admob": {"fill": "lots"}})",
+       "ads.json: admob.fill: expected a chance from 0 to 1, got text \"lots\""},
+      {R"({"vexel": {"rewarded": {"latency": [1, 2]}}})",
+       "ads.json: vexel.rewarded.latency: expected a number of seconds, 0 or more, got a list of 2 "
+       "numbers"},
+      {R"({"chartboost": {"interstitial": {"cap": 5}}})",
+       "ads.json: chartboost.interstitial.cap: expected the cap on the network itself"},
+  };
+  const std::string file = testing::TempDir() + "ads.json";
+  for (const auto& [text, message] : cases) {
+    SCOPED_TRACE(message);
+    std::ofstream(file, std::ios::trunc) << text;
+    tw::AdSettings s;
+    std::string error;
+    EXPECT_FALSE(s.Load(file, error));
+    EXPECT_NE(error.find(message), std::string::npos) << error.substr(0, 300);
+    EXPECT_LT(error.size(), 400u);
+  }
 }
 
 TEST(AdSettings, TheShippedFileLoadsWithItsPacing) {
@@ -204,7 +244,8 @@ TEST(AdSettings, AWrongPacingKeyInTheFileNamesTheFileTheKeyAndWhatItTakes) {
   tw::AdSettings s;
   std::string error;
   EXPECT_FALSE(s.Load(path, error));
-  EXPECT_EQ(error, path + ": pacing.gap: gap takes a number of seconds of 0 or more, got \"soon\"");
+  EXPECT_EQ(error,
+            path + ": pacing.gap: expected a number of seconds, 0 or more, got text \"soon\"");
   std::remove(path.c_str());
 }
 

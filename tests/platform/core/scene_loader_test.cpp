@@ -184,6 +184,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "A: Text cannot be switched off"},
         BadCase{"unknown template", SCENE(R"({"template": "nope", "name": "A"})"),
                 "A[nope]: template \"nope\": "},
+        // A template name stays inside the templates folder, whatever the data says.
+        BadCase{"template reached through ..",
+                SCENE(R"({"template": "../templates/dialog", "name": "D"})"),
+                "D[../templates/dialog]: template \"../templates/dialog\": not a name inside"},
+        BadCase{"template at an absolute path",
+                SCENE(R"({"template": "/etc/passwd", "name": "D"})"),
+                "template \"/etc/passwd\": not a name inside"},
+        BadCase{"template name with a backslash",
+                SCENE(R"({"template": "..\\dialog", "name": "D"})"),
+                "template \"..\\\\dialog\": not a name inside"},
+        BadCase{"template name with a NUL", SCENE(R"({"template": "dialog\u0000x", "name": "D"})"),
+                "template \"dialog\\u0000x\": not a name inside"},
         BadCase{"template set on a missing child",
                 SCENE(R"({"template": "dialog", "name": "D", "set": {"Nope": {"Text": {}}}})"),
                 "template \"dialog\" has no object \"Nope\""},
@@ -366,7 +378,7 @@ TEST_F(HugeSceneData, ANumberPastADoubleIsAnErrorOfItsFile) {
   nlohmann::json out;
   std::string error;
   EXPECT_FALSE(tw::ReadJsonFile(file, out, error));
-  EXPECT_EQ(error, file + ": number overflow parsing '1e850'");
+  EXPECT_EQ(error, file + ": number overflow at line 1, column 31: 1e850 is past a number's range");
   auto result =
       StageFile(Write("uses_overflow.json", R"({"objects": [{"template": "overflow"}]})"));
   ASSERT_FALSE(result.ok);

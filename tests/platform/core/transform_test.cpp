@@ -31,6 +31,18 @@ TEST(LookRotation, RefusesDirectionsWithNoDefinedRotation) {
   EXPECT_EQ(q, before);
 }
 
+TEST(EulerDegreesOf, GivesBackTheAnglesARotationWasMadeFrom) {
+  for (const glm::vec3& angles :
+       {glm::vec3(0, 0, 0), glm::vec3(30, 0, 0), glm::vec3(0, 150, 0), glm::vec3(0, 0, -45),
+        glm::vec3(-20, 120, 35), glm::vec3(80, -170, 100)}) {
+    SCOPED_TRACE(angles.x + angles.y + angles.z);
+    const glm::vec3 back = tw::EulerDegreesOf(tw::EulerDegrees(angles));
+    EXPECT_NEAR(back.x, angles.x, 1e-3f);
+    EXPECT_NEAR(back.y, angles.y, 1e-3f);
+    EXPECT_NEAR(back.z, angles.z, 1e-3f);
+  }
+}
+
 TEST(HeadingDegrees, MeasuresTurnsToTheRightFromPlusZ) {
   EXPECT_NEAR(tw::HeadingDegrees(tw::EulerDegrees({0, 0, 0})), 0.0f, 1e-4f);
   EXPECT_NEAR(tw::HeadingDegrees(tw::EulerDegrees({0, 90, 0})), 90.0f, 1e-4f);

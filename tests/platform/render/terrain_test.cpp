@@ -193,4 +193,28 @@ TEST(Terrain, HeightsReadOneByOneAreThoseOfTheWholeMap) {
   EXPECT_EQ(wholeHeights, lazyHeights);
 }
 
+// Sizes that would hang a level (colliders out to a million kilometres, billions of trees a
+// square) or overflow the map's index arithmetic are refused when the scene is read, naming the
+// field.
+TEST(Terrain, RefusesSizesThatHangOrOverflow) {
+  tw::RegisterPlatformTypes();
+  const char* const kBad[][2] = {
+      {"colliderExtent", "1e9"},         {"hillSize", "0"},    {"mountainSize", "0"},
+      {"keepFlat", "[[-9.2e18, 0, 0]]"}, {"treeSpacing", "0"}, {"hillHeight", "1e30"},
+  };
+  for (const auto& [field, value] : kBad) {
+    SCOPED_TRACE(field);
+    tw::EngineHost engine;
+    const std::string scene = std::string(R"({"objects": [{"name": "Terrain", "components": [)") +
+                              R"({"type": "Terrain", ")" + field + "\": " + value + "}]}]}";
+    auto result =
+        tw::StageScene(engine, nlohmann::json::parse(scene), "terrain.json", TILTWING_TEST_DATA);
+    ASSERT_FALSE(result.ok);
+    ASSERT_EQ(result.errors.size(), 1u);
+    EXPECT_NE(result.errors[0].find(std::string("Terrain: Terrain.") + field + ": expected"),
+              std::string::npos)
+        << result.errors[0];
+  }
+}
+
 }  // namespace

@@ -241,6 +241,8 @@ TEST_F(SqlitePrefsTest, BadStores) {
       {"value above int range", OurRowsAnd("('big', 2147483648)"), Becomes::RowsSetAside, ours},
       {"value below int range", OurRowsAnd("('low', -2147483649)"), Becomes::RowsSetAside, ours},
       {"blob key", OurRowsAnd("(x'00ff', 3)"), Becomes::RowsSetAside, ours},
+      {"five megabytes of text", OurRowsAnd("('huge', printf('%.*c', 5000000, 'x'))"),
+       Becomes::RowsSetAside, ours},
       {"another program's tables", Sql("CREATE TABLE scores(name, points)"), Becomes::Refused, {}},
       {"another program's table named prefs",
        Sql("CREATE TABLE prefs(name TEXT, score REAL)"),
@@ -298,7 +300,13 @@ TEST_F(SqlitePrefsTest, BadStores) {
         EXPECT_NE(Logged().find(path + ".corrupt"), std::string::npos) << Logged();
         break;
       case Becomes::RowsSetAside:
-        EXPECT_EQ(lines_.size(), 1u) << Logged();
+        ASSERT_EQ(lines_.size(), 1u);
+        // A value is quoted in part, with its length: a line of the log stays a line.
+        EXPECT_LT(lines_[0].size(), 300u + path.size()) << lines_[0].substr(0, 400);
+        if (std::string(c.name) == "five megabytes of text") {
+          EXPECT_NE(lines_[0].find("5000002 characters"), std::string::npos)
+              << lines_[0].substr(0, 400);
+        }
         EXPECT_NE(Logged().find(std::string(c.name) == "blob key" ? "X'00FF'" : "'"),
                   std::string::npos)
             << Logged();
@@ -401,41 +409,90 @@ TEST_F(SqlitePrefsTest, StoreWithoutPermissionIsLeftWhereItIs) {
   EXPECT_EQ(OpenStore(path)->GetInt("cash"), 900);
 }
 
+// The second copy reaches the first one's store by the same name, through a symbolic link, or
+// through a hard link: one file, so one copy at a time.
 TEST_F(SqlitePrefsTest, ASecondCopyIsRefusedAndCannotOverwriteTheFirst) {
-  const std::string path = Path("progress.db");
-  int opened[2], release[2];
-  ASSERT_EQ(pipe(opened), 0);
-  ASSERT_EQ(pipe(release), 0);
-  pid_t first = fork();
-  ASSERT_GE(first, 0);
-  if (first == 0) {
-    close(opened[0]);
-    close(release[1]);
-    std::string refusal;
-    std::unique_ptr<Prefs> prefs = SqlitePrefs::Open(path, refusal);
-    if (!prefs) _exit(1);
-    prefs->SetInt("cash", 100);
-    char c = 1;
-    if (write(opened[1], &c, 1) != 1) _exit(2);
-    if (read(release[0], &c, 1) != 0) _exit(3);  // until the second copy has tried
-    prefs->SetInt("cash", prefs->GetInt("cash") + 500);
-    _exit(0);
-  }
-  close(opened[1]);
-  close(release[0]);
-  char c = 0;
-  ASSERT_EQ(read(opened[0], &c, 1), 1);
+  enum class Via { SameName, Symlink, HardLink };
+  for (Via via : {Via::SameName, Via::Symlink, Via::HardLink}) {
+    SCOPED_TRACE(static_cast<int>(via));
+    fs::create_directories(dir_ / "real");
+    fs::create_directories(dir_ / "other");
+    const std::string path = Path("real/progress.db");
+    const std::string other = Path("other/progress.db");
+    std::error_code ec;
+    fs::remove(other, ec);
+    OpenStore(path)->SetInt("cash", 0);  // the file exists, so that a hard link can name it
+    if (via == Via::Symlink) fs::create_symlink(path, other);
+    if (via == Via::HardLink) fs::create_hard_link(path, other);
+    const std::string second = via == Via::SameName ? path : other;
 
-  std::string refusal;
-  EXPECT_FALSE(SqlitePrefs::Open(path, refusal));
-  EXPECT_EQ(refusal, "the game is already running on the progress store " + path);
-  close(release[1]);
-  int status = 0;
-  waitpid(first, &status, 0);
-  close(opened[0]);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  // The first copy has gone, and with it its lock.
-  EXPECT_EQ(OpenStore(path)->GetInt("cash"), 600);
+    int opened[2], release[2];
+    ASSERT_EQ(pipe(opened), 0);
+    ASSERT_EQ(pipe(release), 0);
+    pid_t first = fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+      close(opened[0]);
+      close(release[1]);
+      std::string refusal;
+      std::unique_ptr<Prefs> prefs = SqlitePrefs::Open(path, refusal);
+      if (!prefs) _exit(1);
+      prefs->SetInt("cash", 100);
+      char c = 1;
+      if (write(opened[1], &c, 1) != 1) _exit(2);
+      if (read(release[0], &c, 1) != 0) _exit(3);  // until the second copy has tried
+      prefs->SetInt("cash", prefs->GetInt("cash") + 500);
+      _exit(0);
+    }
+    close(opened[1]);
+    close(release[0]);
+    char c = 0;
+    ASSERT_EQ(read(opened[0], &c, 1), 1);
+
+    std::string refusal;
+    EXPECT_FALSE(SqlitePrefs::Open(second, refusal));
+    EXPECT_EQ(refusal, "the game is already running on the progress store " + second);
+    close(release[1]);
+    int status = 0;
+    waitpid(first, &status, 0);
+    close(opened[0]);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    // The first copy has gone, and with it its lock. It never closed the store: what it wrote
+    // is found under the other name too (a hard link's log would be a file of its own).
+    EXPECT_EQ(OpenStore(second)->GetInt("cash"), 600);
+  }
+}
+
+// Another program holding the store's write lock when the game starts, for longer than the
+// open waits (a backup or sync tool): the game plays on with the values it read, keeps trying at
+// every frame, and saves what waited once the store is free.
+TEST_F(SqlitePrefsTest, AStoreHeldAtStartIsSavedOnceItIsFree) {
+  const std::string path = Path("progress.db");
+  OpenStore(path)->SetInt("cash", 1000);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  EngineHost engine;
+  engine.SetPhysicsStep([](double) {});
+  engine.SetPrefs(OpenStore(path));
+  Prefs& prefs = engine.GetPrefs();
+  EXPECT_EQ(prefs.GetInt("cash"), 1000) << "the values were read";
+  EXPECT_NE(prefs.SaveProblem(), "");
+  prefs.SetInt("cash", prefs.GetInt("cash") + 500);
+  engine.Frame(0.0);
+  EXPECT_NE(prefs.SaveProblem(), "") << "still held";
+  EXPECT_EQ(CountRows(path, "prefs WHERE value = 1500"), 0);
+
+  ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  engine.Frame(0.0);
+  EXPECT_EQ(prefs.SaveProblem(), "");
+  EXPECT_EQ(CountRows(path, "prefs WHERE key = 'cash' AND value = 1500"), 1);
+  prefs.SetInt("levelno", 2);  // and from now on every write goes straight to the disk
+  EXPECT_EQ(CountRows(path, "prefs WHERE key = 'levelno' AND value = 2"), 1);
+  engine.SetPrefs(std::make_unique<MemoryPrefs>());
+  EXPECT_EQ(OpenStore(path)->All(), (std::map<std::string, int>{{"cash", 1500}, {"levelno", 2}}));
 }
 
 TEST_F(SqlitePrefsTest, RefusedWritesWaitAndReachTheFileAtTheNextFrame) {

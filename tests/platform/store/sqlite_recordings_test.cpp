@@ -110,5 +110,46 @@ TEST_F(SqliteRecordings, OnesThatCannotBeReadAreSetAside) {
   EXPECT_EQ(Query("SELECT group_concat(name, ' ') FROM recordings"), "best.2.1");
 }
 
+// Another program holding the file, from the start or for a while during the run: a flight kept
+// meanwhile is still found, waits as the values do, and reaches the file at the first write or
+// frame that finds it free; the refusal is told once, not at every frame.
+TEST_F(SqliteRecordings, WaitWhileTheFileIsHeldAndReachItOnceFree) {
+  Open()->SetInt("cash", 900);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(Path().c_str(), &other), SQLITE_OK);
+  auto hold = [&] {
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  };
+  auto letGo = [&] { sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr); };
+  auto kept = [&] { return Query("SELECT group_concat(name, ' ') FROM recordings"); };
+
+  hold();  // at start
+  std::unique_ptr<Prefs> prefs = Open();
+  ASSERT_NE(prefs->SaveProblem(), "");
+  prefs->KeepRecording("last.2.1", "first flight");
+  prefs->RetryPendingWrites();
+  EXPECT_EQ(prefs->FindRecording("last.2.1"), "first flight");
+  letGo();
+  prefs->RetryPendingWrites();
+  EXPECT_EQ(prefs->SaveProblem(), "");
+  EXPECT_EQ(kept(), "last.2.1");
+
+  hold();  // during the run
+  lines_.clear();
+  prefs->KeepRecording("last.2.2", "second flight");
+  for (int frame = 0; frame < 3; ++frame) prefs->RetryPendingWrites();
+  EXPECT_EQ(prefs->FindRecording("last.2.2"), "second flight");
+  EXPECT_EQ(kept(), "last.2.1");
+  ASSERT_EQ(lines_.size(), 1u);
+  EXPECT_NE(lines_[0].find("could not keep the recorded flight last.2.2"), std::string::npos)
+      << lines_[0];
+  letGo();
+  prefs->RetryPendingWrites();
+  EXPECT_EQ(kept(), "last.2.1 last.2.2");
+  sqlite3_close(other);
+  prefs.reset();
+  EXPECT_EQ(Open()->FindRecording("last.2.2"), "second flight");
+}
+
 }  // namespace
 }  // namespace tw

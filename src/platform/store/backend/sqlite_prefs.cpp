@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,36 +26,79 @@ void SqliteCloser::operator()(sqlite3_stmt* statement) const {
   sqlite3_finalize(statement);
 }
 
-// One copy of the game per store: an flock on `<path>.lock`. The kernel drops it when its holder
-// ends, however it ends, so a copy killed with SIGKILL leaves only the harmless file behind.
+// One copy of the game per store, however it is named: an flock on `<file>.lock`, where <file> is
+// the name with every symbolic link resolved, and one on the store file itself, which a hard link
+// reaches too. The kernel drops both when their holder ends, however it ends, so a copy killed
+// with SIGKILL leaves only the harmless lock file behind. (SQLite's own locks are POSIX record
+// locks, which an flock neither takes nor meets.)
 class SqlitePrefs::Lock {
  public:
   enum class Result { Taken, HeldElsewhere, Unavailable };
 
-  static Result Take(const std::string& path, std::unique_ptr<Lock>& lock, std::string& error) {
+  static Result Take(const std::string& lockPath, std::unique_ptr<Lock>& lock, std::string& error) {
     // Close-on-exec, or a browser the game starts would hold the store after the game quits.
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
-      error = path + ": " + std::strerror(errno);
-      return Result::Unavailable;
-    }
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-      const int why = errno;
-      ::close(fd);
-      if (why == EWOULDBLOCK) return Result::HeldElsewhere;
-      error = path + ": " + std::strerror(why);
+      error = lockPath + ": " + std::strerror(errno);
       return Result::Unavailable;
     }
     lock.reset(new Lock(fd));
-    return Result::Taken;
+    const Result result = Exclusive(fd, lockPath, error);
+    if (result != Result::Taken) lock.reset();
+    return result;
   }
-  ~Lock() { ::close(fd_); }
+
+  // Locks the store file as it is now named `path`, unless it is the one already locked (a file
+  // moved aside and made afresh is a new one). A store not there yet is locked once it is made.
+  Result HoldFile(const std::string& path) {
+    struct stat now {};
+    if (::stat(path.c_str(), &now) != 0) return Result::Taken;
+    struct stat held {};
+    if (fileFd_ >= 0 && ::fstat(fileFd_, &held) == 0 && held.st_dev == now.st_dev &&
+        held.st_ino == now.st_ino)
+      return Result::Taken;
+    Release(fileFd_);
+    // Read-only is enough for an flock, and no wait on a named pipe given as the store: a file
+    // the game may not even read, or not a file at all, is left to SQLite to report.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return Result::Taken;
+    std::string ignored;
+    const Result result = Exclusive(fd, path, ignored);
+    if (result == Result::Taken)
+      fileFd_ = fd;
+    else
+      ::close(fd);
+    return result == Result::HeldElsewhere ? result : Result::Taken;
+  }
+
+  // A hard link gives the store a second name, and SQLite keeps its log beside the name it was
+  // opened by: another name would not see what waits in this one's log.
+  bool FileHasOtherNames() const {
+    struct stat st {};
+    return fileFd_ >= 0 && ::fstat(fileFd_, &st) == 0 && st.st_nlink > 1;
+  }
+
+  ~Lock() {
+    Release(fileFd_);
+    Release(lockFd_);
+  }
   Lock(const Lock&) = delete;
   Lock& operator=(const Lock&) = delete;
 
  private:
-  explicit Lock(int fd) : fd_(fd) {}
-  int fd_;
+  explicit Lock(int fd) : lockFd_(fd) {}
+  static Result Exclusive(int fd, const std::string& path, std::string& error) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return Result::Taken;
+    if (errno == EWOULDBLOCK) return Result::HeldElsewhere;
+    error = path + ": " + std::strerror(errno);
+    return Result::Unavailable;
+  }
+  static void Release(int& fd) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
+  int lockFd_;
+  int fileFd_ = -1;
 };
 
 namespace {
@@ -95,6 +139,20 @@ bool AnyFileOf(const std::string& path) {
   return false;
 }
 
+// The file a name leads to, every symbolic link followed (the last one too, even while its
+// target does not exist yet), so that all names of one store take one lock file.
+std::string ResolvedPath(const std::string& path) {
+  std::error_code ec;
+  fs::path p = fs::absolute(path, ec);
+  for (int hops = 0; hops < 40 && fs::is_symlink(p, ec); ++hops) {
+    const fs::path target = fs::read_symlink(p, ec);
+    if (ec) break;
+    p = target.is_absolute() ? target : p.parent_path() / target;
+  }
+  const fs::path resolved = fs::weakly_canonical(p, ec);
+  return ec ? p.lexically_normal().string() : resolved.string();
+}
+
 // "cash, levelno", or with `withValues` "cash = 900, levelno = 4".
 std::string Listed(const std::map<std::string, int>& values, bool withValues) {
   std::string list;
@@ -105,7 +163,13 @@ std::string Listed(const std::map<std::string, int>& values, bool withValues) {
   return list;
 }
 
-enum class Verdict { Sound, Foreign, Damaged, Unusable };
+// Held: another program holds the file's lock for longer than the game waits, which a later try
+// may get past.
+enum class Verdict { Sound, Foreign, Damaged, Unusable, Held };
+
+bool HeldElsewhere(int rc) {
+  return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+}
 
 // One attempt at opening a store: either a ready connection and its contents, or why not.
 struct Loaded {
@@ -132,7 +196,10 @@ struct Loaded {
     if (const int sys = sqlite3_system_errno(db.get());
         sys != 0 && (code & 0xff) == SQLITE_CANTOPEN)
       what += std::string(" (") + std::strerror(sys) + ")";
-    return Fail(BlamesFile(code) ? Verdict::Damaged : Verdict::Unusable, what);
+    return Fail(BlamesFile(code)      ? Verdict::Damaged
+                : HeldElsewhere(code) ? Verdict::Held
+                                      : Verdict::Unusable,
+                what);
   }
 };
 
@@ -209,8 +276,18 @@ bool CheckOurs(Loaded& l, const std::string& path) {
   return true;
 }
 
-// Good rows become the values; each bad one is logged with its key and left for SetUp to move.
-bool ReadValues(Loaded& l, const std::string& path) {
+// A key or value as SQLite quotes it, cut to what a log line can show, with its whole length.
+std::string Shortened(const std::string& quoted) {
+  constexpr size_t kShown = 60;
+  if (quoted.size() <= kShown) return quoted;
+  size_t cut = kShown;
+  while (cut > 0 && (static_cast<unsigned char>(quoted[cut]) & 0xc0) == 0x80) --cut;  // UTF-8
+  return quoted.substr(0, cut) + "... (" + std::to_string(quoted.size()) + " characters)";
+}
+
+// Good rows become the values; each bad one is logged with its key (unless `tell` is off: the
+// same file read again) and left for SetUp to move.
+bool ReadValues(Loaded& l, const std::string& path, bool tell) {
   if (!l.hasPrefsTable) return true;
   SqliteStatement stmt =
       Prepare(l, "SELECT key, value, " + kGoodRow + ", quote(key), quote(value) FROM prefs");
@@ -227,8 +304,10 @@ bool ReadValues(Loaded& l, const std::string& path) {
       continue;
     }
     l.hasBadRows = true;
-    LogError("progress store " + path + ": the value of " + text(3) + " is " + text(4) +
-             ", not an int; set aside in the table prefs_set_aside, the game goes on without it");
+    if (tell)
+      LogError("progress store " + path + ": the value of " + Shortened(text(3)) + " is " +
+               Shortened(text(4)) +
+               ", not an int; set aside in the table prefs_set_aside, the game goes on without it");
   }
   if (rc != SQLITE_DONE) return l.FailFromDb("reading values");
   return true;
@@ -266,7 +345,13 @@ bool SetUp(Loaded& l) {
   return true;
 }
 
-bool Load(const std::string& path, bool readOnly, Loaded& l) {
+// Write: the first open, which waits a while for another program to let go. ReadOnly: what can
+// be shown of a store the game may not write. Retry: another try at a store that was held at the
+// first open, as short as a write's and quiet about what the first open reported.
+enum class LoadMode { Write, ReadOnly, Retry };
+
+bool Load(const std::string& path, LoadMode mode, Loaded& l) {
+  const bool readOnly = mode == LoadMode::ReadOnly;
   sqlite3* raw = nullptr;
   const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
   const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
@@ -276,9 +361,10 @@ bool Load(const std::string& path, bool readOnly, Loaded& l) {
     return l.FailFromDb("opening");
   }
   sqlite3_extended_result_codes(raw, 1);
-  sqlite3_busy_timeout(raw, kOpenBusyTimeoutMs);
+  sqlite3_busy_timeout(raw, mode == LoadMode::Retry ? kWriteBusyTimeoutMs : kOpenBusyTimeoutMs);
   KeepFileAsFound(raw, true);
-  if (!CheckSound(l) || !CheckOurs(l, path) || !ReadValues(l, path)) return false;
+  if (!CheckSound(l) || !CheckOurs(l, path) || !ReadValues(l, path, mode != LoadMode::Retry))
+    return false;
   l.valuesComplete = true;
   if (readOnly) return true;
   if (!SetUp(l)) return false;
@@ -328,14 +414,32 @@ void MoveOrphanLogAside(const std::string& path) {
              "-wal was left without the store; moved it to " + aside + "-wal");
 }
 
+// Logs that nothing will be saved in this run, and gives what the player is told.
+std::string NothingSaved(const std::string& path, const std::string& why) {
+  LogError("progress store " + path + ": " + why + "; progress is kept only until the game quits");
+  return "Progress cannot be saved (" + path + ": " + why + "); it is kept until the game quits.";
+}
+
 }  // namespace
 
 std::unique_ptr<Prefs> SqlitePrefs::KeptInMemory(const std::string& path, const std::string& why,
                                                  std::map<std::string, int> values) {
-  LogError("progress store " + path + ": " + why + "; progress is kept only until the game quits");
-  return std::unique_ptr<Prefs>(new SqlitePrefs(
-      path, nullptr, nullptr, {}, std::move(values),
-      "Progress cannot be saved (" + path + ": " + why + "); it is kept until the game quits."));
+  return std::unique_ptr<Prefs>(
+      new SqlitePrefs(path, nullptr, nullptr, {}, std::move(values), NothingSaved(path, why)));
+}
+
+std::unique_ptr<Prefs> SqlitePrefs::WaitingForStore(const std::string& path,
+                                                    std::unique_ptr<Lock> lock,
+                                                    const std::string& why,
+                                                    std::map<std::string, int> values) {
+  LogError("progress store " + path + ": held by another program (" + why +
+           "); playing on with the values read, and trying again at every write and every frame");
+  auto prefs = std::unique_ptr<SqlitePrefs>(
+      new SqlitePrefs(path, std::move(lock), nullptr, {}, std::move(values),
+                      "Progress cannot be saved right now (" + path +
+                          " is in use by another program); the game keeps trying."));
+  prefs->waiting_ = true;
+  return prefs;
 }
 
 std::unique_ptr<Prefs> SqlitePrefs::Open(const std::string& path, std::string& refusal) {
@@ -353,35 +457,48 @@ std::unique_ptr<Prefs> SqlitePrefs::Open(const std::string& path, std::string& r
   };
   Loaded l;
   if (path == ":memory:" || path.empty()) {
-    if (!Load(path, false, l)) return KeptInMemory(path, l.error, {});
+    if (!Load(path, LoadMode::Write, l)) return KeptInMemory(path, l.error, {});
     return make(nullptr, l);
   }
   std::error_code ec;
   if (fs::is_directory(path, ec)) return KeptInMemory(path, "is a folder, not a file", {});
 
-  const std::string lockPath = path + ".lock";
+  const std::string running = "the game is already running on the progress store " + path;
+  const std::string lockPath = ResolvedPath(path) + ".lock";
   const bool lockExisted = Exists(lockPath);
   std::unique_ptr<Lock> lock;
   std::string lockError;
   switch (Lock::Take(lockPath, lock, lockError)) {
     case Lock::Result::HeldElsewhere:
-      return refuse("the game is already running on the progress store " + path);
+      return refuse(running);
     case Lock::Result::Unavailable:
       // Nothing may be written without the lock, but what is there can still be shown.
-      if (!Load(path, true, l) && l.verdict == Verdict::Foreign) return refuse(l.error);
+      if (!Load(path, LoadMode::ReadOnly, l) && l.verdict == Verdict::Foreign)
+        return refuse(l.error);
       return KeptInMemory(path, "cannot be locked for writing (" + lockError + ")", goodValues(l));
     case Lock::Result::Taken:
       break;
   }
+  // Another name of the same file (a hard link) has a lock file of its own: the file's lock
+  // tells.
+  if (lock->HoldFile(path) == Lock::Result::HeldElsewhere) return refuse(running);
+  auto ready = [&](Loaded& loaded) {
+    if (lock->HoldFile(path) == Lock::Result::HeldElsewhere) return refuse(running);
+    return make(std::move(lock), loaded);
+  };
 
   MoveOrphanLogAside(path);
   const bool existed = AnyFileOf(path);
-  if (Load(path, false, l)) return make(std::move(lock), l);
+  if (Load(path, LoadMode::Write, l)) return ready(l);
   if (l.verdict == Verdict::Foreign) {
     // Nothing of ours stays beside another program's file either.
     if (!lockExisted) fs::remove(lockPath, ec);
     return refuse(l.error + "; it was not changed");
   }
+  // Values read but the file held: they are the game's from now on, and saved once it is free.
+  // Values not even read stay unknown, so nothing is written over them.
+  if (l.verdict == Verdict::Held && l.valuesComplete)
+    return WaitingForStore(path, std::move(lock), l.error, std::move(l.values));
   if (l.verdict != Verdict::Damaged || !existed) return KeptInMemory(path, l.error, goodValues(l));
 
   std::string moveError;
@@ -392,7 +509,7 @@ std::unique_ptr<Prefs> SqlitePrefs::Open(const std::string& path, std::string& r
   LogError("progress store " + path + " is unreadable (" + l.error + "); moved it to " + aside +
            " and started afresh");
   l = Loaded{};
-  if (Load(path, false, l)) return make(std::move(lock), l);
+  if (Load(path, LoadMode::Write, l)) return ready(l);
   return KeptInMemory(path, l.error, {});
 }
 
@@ -408,7 +525,7 @@ SqlitePrefs::SqlitePrefs(std::string path, std::unique_ptr<Lock> lock, SqliteDb 
 
 SqlitePrefs::~SqlitePrefs() {
   // A last try on the way out; what still fails is named, since it is lost with the process.
-  if (SavePending()) return;
+  if (SavePending() || pending_.empty()) return;
   LogError("progress store " + path_ +
            ": quitting with values that could not be saved: " + Listed(pending_, true));
 }
@@ -421,7 +538,7 @@ int SqlitePrefs::GetInt(const std::string& key, int fallback) const {
 void SqlitePrefs::SetInt(const std::string& key, int value) {
   values_[key] = value;
   Touch();
-  if (!db_) return;
+  if (!db_ && !waiting_) return;
   pending_[key] = value;
   if (transactionDepth_ == 0) SavePending();
 }
@@ -455,8 +572,12 @@ std::string SqlitePrefs::SaveProblem() const {
 // Every pending value in one transaction: a group of writes reaches the disk whole, together with
 // whatever waited before it.
 bool SqlitePrefs::SavePending() {
-  if (!db_ || pending_.empty()) return true;
-  const std::string error = WritePending();
+  if (!db_) {
+    if (!waiting_) return true;  // kept in memory from the start, as the player was told
+    if (!OpenForWriting()) return false;
+  }
+  SaveKeptRecordings();
+  const std::string error = pending_.empty() ? "" : WritePending();
   if (error.empty()) {
     pending_.clear();
     if (!problem_.empty()) Log("progress store " + path_ + ": saving again");
@@ -469,6 +590,52 @@ bool SqlitePrefs::SavePending() {
     problem_ = "Progress cannot be saved right now (" + error + "); the game keeps trying.";
   }
   return false;
+}
+
+// The store was held by another program when the game started: another try at making it ready
+// for writes. The values the game has now are kept, whatever the file held then.
+bool SqlitePrefs::OpenForWriting() {
+  if (StillHeld()) return false;
+  Loaded l;
+  if (!Load(path_, LoadMode::Retry, l)) {
+    if (l.verdict == Verdict::Held) return false;  // still held: the next write or frame tries
+    GiveUpWaiting(l.error);
+    return false;
+  }
+  if (lock_->HoldFile(path_) == Lock::Result::HeldElsewhere) {
+    GiveUpWaiting("another copy of the game has taken it");
+    return false;
+  }
+  db_ = std::move(l.db);
+  statements_ = std::move(l.statements);
+  waiting_ = false;
+  return true;
+}
+
+// A look at the file's write lock alone, with no wait: a frame while another program holds it
+// costs next to nothing, and the whole open (checks, values, set-up) is made only once it is
+// free. Any other answer is left to that open to report.
+bool SqlitePrefs::StillHeld() {
+  if (!probe_) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    probe_.reset(raw);
+    if (rc != SQLITE_OK) {
+      probe_.reset();
+      return false;
+    }
+    KeepFileAsFound(raw, true);
+  }
+  const int rc = sqlite3_exec(probe_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) sqlite3_exec(probe_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+  const bool held = HeldElsewhere(rc);
+  if (!held) probe_.reset();  // the open takes over from here
+  return held;
+}
+
+void SqlitePrefs::GiveUpWaiting(const std::string& why) {
+  waiting_ = false;
+  problem_ = NothingSaved(path_, why);
 }
 
 std::string SqlitePrefs::WritePending() {
@@ -496,7 +663,15 @@ std::string SqlitePrefs::WritePending() {
     std::string ignored;
     run(statements_.rollback.get(), ignored);
   }
+  if (ok) CheckpointForOtherNames();
   return ok ? "" : error;
+}
+
+// So that every name of the file finds a write in the file itself. The commit stands either way:
+// a checkpoint another program holds up leaves the write in the log, safe.
+void SqlitePrefs::CheckpointForOtherNames() {
+  if (lock_ && lock_->FileHasOtherNames())
+    sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
 std::string DefaultPrefsPath() {

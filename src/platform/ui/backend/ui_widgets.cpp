@@ -13,6 +13,7 @@
 #include "platform/ads/banner_strip.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/ui/instruments.h"
 #include "platform/ui/ui.h"
 
@@ -304,11 +305,16 @@ void UiWidgets::Run(Engine& engine, bool showHelp, double now) {
                    ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
                    ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoNav);
   DrawWidgets();
+  buttonReleased_ = false;
   if (coveredByAd)
     pointerOnWidget_ = true;
   else
     Interact();
   DrawAds(engine);
+  // Said in the log like the presses: a click on no button, behind a dialog's panel, under a
+  // full-screen ad, or on a button not taking it yet, has reached the game and done nothing.
+  if (ImGui::IsMouseReleased(ImGuiMouseButton_Left) && !buttonReleased_)
+    Log("ui: a click reached no button");
   ImGui::End();
   ImGui::PopStyleVar(2);
   if (showHelp) DrawHelp();
@@ -396,8 +402,16 @@ void UiWidgets::Interact() {
     if (button && activated)
       refusedButton_ = focus_.TakesPointerPress(object, pointerDownAt_) ? nullptr : &object;
     const bool refused = refusedButton_ == &object;
-    if (button && activated && !refused) button->Press();
-    if (button && deactivated && !refused) button->Release();
+    // Said in the log, as the keys' presses are (ui_focus.h).
+    if (button && activated && !refused) {
+      Log("ui: pressed " + object.Path());
+      button->Press();
+    }
+    if (button && deactivated && !refused) {
+      Log("ui: released " + object.Path());
+      buttonReleased_ = true;
+      button->Release();
+    }
     if (deactivated && refused) refusedButton_ = nullptr;
     if (slider && ImGui::IsItemActive()) DragSlider(*it, *slider);
     if (slider && deactivated) slider->LetGo();
@@ -502,7 +516,11 @@ void UiWidgets::DrawFullScreenAd(Engine& engine, ImDrawList& draw) {
                IM_COL32(20, 20, 20, 255), "Close");
   ImGui::SetCursorScreenPos(V(min));
   ImGui::InvisibleButton("##adclose", V(size));
-  if (ImGui::IsItemDeactivated() && ImGui::IsItemHovered()) ads.CloseFullScreen(false);
+  if (ImGui::IsItemDeactivated() && ImGui::IsItemHovered()) {
+    Log("ui: released the full-screen ad's close button");
+    buttonReleased_ = true;
+    ads.CloseFullScreen(false);
+  }
 }
 
 float UiWidgets::DrawNotice(std::string_view text, float top) {

@@ -77,6 +77,7 @@ class UiWidgets {
   double pointerDownAt_ = 0.0;
   const void* hoveredButton_ = nullptr;
   bool pointerOnWidget_ = false;
+  bool buttonReleased_ = false;  // this frame, by the pointer
 };
 
 }  // namespace tw
