@@ -333,6 +333,7 @@ def bus():
          "sound": "SoundManager", "gamecond": "Gameplay", "campos": "Gameplay",
          "heliSound": "./EngineSound", "SchoolLastParking": None},
         {"type": "checkSignalForPlayer", "distance": 20, "distance1": 6.5},
+        {"type": "RedLightCue", "monitor": ".", "cue": "Canvas/RedLight"},
         {"type": "SpeedoMeterWorking", "sppedText": "Canvas/Dash/Speed/Value"},
         {"type": "GearReadout", "gearText": "Canvas/Dash/Gear/Value"},
     ], [
@@ -575,8 +576,13 @@ def canvas():
                        [0.18, 0.45, 0.85], "Main menu",
                        [call(gc, "GameControl", "MainMenuClicked", {"object": "."})]),
             ]}
+    # Over the road ahead, below the objective line; the dialogs cover it.
+    red_light = obj("RedLight", [0, 150, 0], [
+        {"type": "UiRect", "size": [920, 56]},
+        {"type": "Text", "text": "Red light: stop and wait for green", "size": 40,
+         "color": [1.0, 0.4, 0.3, 1]}], active=False)
     # While a shift is watched again, the replay panel stands in front of the dialogs.
-    children = [controls, dash(panel), minimap(), objective, bar, guide(), objective_dialog,
+    children = [controls, dash(panel), minimap(), objective, bar, red_light, guide(), objective_dialog,
                 control, calibration, failed, crashed, done, pause, {"template": "replay_panel"}]
     # The pause dialog's settings screen, as the flying levels have it.
     if "settings_dialog" in dialogs:

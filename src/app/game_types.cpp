@@ -57,6 +57,7 @@
 #include "traffic/detect_player_ahead.h"
 #include "traffic/parking_anim_script.h"
 #include "traffic/passenger_drop_movement.h"
+#include "traffic/red_light_cue.h"
 #include "traffic/shuttle_map.h"
 #include "traffic/shuttle_shift.h"
 #include "traffic/trafic_car_manager.h"
@@ -102,6 +103,7 @@ void RegisterGameTypes() {
   r.Register<ParkingAnimScript>("ParkingAnimScript");
   r.Register<ChowkSignalManager>("ChowkSignalManager");
   r.Register<checkSignalForPlayer>("checkSignalForPlayer");
+  r.Register<RedLightCue>("RedLightCue");
   r.Register<checkSignals>("checkSignals");
   r.Register<DetectPlayerAhead>("DetectPlayerAhead");
   r.Register<TraficCarManager>("TraficCarManager");

@@ -30,6 +30,7 @@ bool checkSignalForPlayer::Cast(float length) {
 }
 
 void checkSignalForPlayer::LookAhead() {
+  lineAhead_ = nullptr;
   if (!Cast(distance)) {
     // Once when the way becomes clear, not twice a frame for as long as it stays so.
     if (!wayClear_) tw::Log("chalta reh");
@@ -38,7 +39,9 @@ void checkSignalForPlayer::LookAhead() {
     return;
   }
   wayClear_ = false;
-  if (!hit.object->CompareTag(kStopLine) || detctSignal) return;
+  if (!hit.object->CompareTag(kStopLine)) return;
+  lineAhead_ = hit.object;
+  if (detctSignal) return;
   detctSignal = true;
   tw::Log("stop now");
   if (HeadShows(*hit.object, 0))

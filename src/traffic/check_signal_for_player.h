@@ -18,6 +18,8 @@ class checkSignalForPlayer : public tw::Behaviour {
   void Update() override;
 
   int RedLightsRun() const { return redLightsRun_; }  // stop lines crossed on red ("gameover")
+  // The stop line the look-ahead ray meets this frame, or null.
+  const tw::GameObject* StopLineAhead() const { return lineAhead_.get(); }
 
  private:
   bool Cast(float length);
@@ -27,6 +29,7 @@ class checkSignalForPlayer : public tw::Behaviour {
   tw::RayHit hit;
   bool detctSignal = false;
   bool detctSignal1 = false;
+  tw::Ref<tw::GameObject> lineAhead_;
   bool wayClear_ = false;  // "chalta reh" has been written since something was last ahead
   int redLightsRun_ = 0;
 };
