@@ -101,7 +101,9 @@ class Driver:
             aim, pace = (max(x, BAY[0] - 20) + 8.0, BAY[1]), 2.5
             to_go = BAY[0] - x
             pace = min(pace, max(0.6, math.sqrt(2.0 * 0.8 * max(0.0, to_go))))
-            if to_go < 0.4 or self.stopped:
+            # At rest this close to the centre the bus is inside the bay's markers: on a busy
+            # machine the keys come late and the bay may take the bus a little short of it.
+            if to_go < 0.4 or self.stopped or (speed < 0.05 and to_go < 3.0):
                 self.stopped = True
                 return {"space"}
         if self.car_coming(x, z, cars):
