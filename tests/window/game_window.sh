@@ -17,16 +17,26 @@ start_game() {
   wait_log "first frame drawn"
 }
 
+# follow FILE: FILE from its start and as it grows, until the game ends or the deadline passes
+# (tail wakes on each new line and leaves as soon as its reader has what it wanted).
+follow() {
+  timeout "$deadline" tail -n +1 -f --pid="$pid" "$1" 2>/dev/null
+}
+
+# awk reading each line as it comes (mawk, Debian's awk, otherwise waits for a full block).
+if awk -W version 2>&1 | grep -q mawk; then
+  live_awk() { awk -W interactive "$@"; }
+else
+  live_awk() { awk "$@"; }
+fi
+
 # wait_log TEXT [N]: until more than N (0) lines of the game's log contain TEXT; the test fails
 # when the game ends first or the deadline passes.
 wait_log() {
-  tries=$((deadline * 20))
-  until [ "$(log_count "$1")" -gt "${2:-0}" ]; do
-    if ! kill -0 $pid 2>/dev/null; then echo "the game ended before its log said \"$1\""; exit 1; fi
-    tries=$((tries - 1))
-    if [ $tries -le 0 ]; then echo "the log did not say \"$1\" within $deadline s"; kill $pid; exit 1; fi
-    sleep 0.05
-  done
+  if follow "$log" | live_awk -v t="$1" -v n="${2:-0}" 'index($0, t) && ++c > n { f = 1; exit }
+      END { exit !f }'; then return 0; fi
+  if ! kill -0 $pid 2>/dev/null; then echo "the game ended before its log said \"$1\""; exit 1; fi
+  echo "the log did not say \"$1\" within $deadline s"; kill $pid; exit 1
 }
 
 # log_count TEXT: how many lines of the game's log contain TEXT so far.
@@ -38,18 +48,17 @@ log_count() {
 # more than N2 contain TEXT2 (status 1); with ENDS set, the game ending first is status 2 rather
 # than a failure.
 wait_either() {
-  tries=$((deadline * 20))
-  while :; do
-    [ "$(log_count "$1")" -gt "$2" ] && return 0
-    [ "$(log_count "$3")" -gt "$4" ] && return 1
-    if ! kill -0 $pid 2>/dev/null; then
-      [ -n "${5:-}" ] && return 2
-      echo "the game ended before its log said \"$1\" or \"$3\""; exit 1
-    fi
-    tries=$((tries - 1))
-    if [ $tries -le 0 ]; then echo "the log said neither \"$1\" nor \"$3\" within $deadline s"; kill $pid; exit 1; fi
-    sleep 0.05
-  done
+  status=0
+  follow "$log" | live_awk -v a="$1" -v na="$2" -v b="$3" -v nb="$4" '
+      index($0, a) && ++ca > na { r = 0; exit }
+      index($0, b) && ++cb > nb { r = 1; exit }
+      BEGIN { r = 3 } END { exit r }' || status=$?
+  [ $status -lt 2 ] && return $status
+  if ! kill -0 $pid 2>/dev/null; then
+    [ -n "${5:-}" ] && return 2
+    echo "the game ended before its log said \"$1\" or \"$3\""; exit 1
+  fi
+  echo "the log said neither \"$1\" nor \"$3\" within $deadline s"; kill $pid; exit 1
 }
 
 # click X Y [BUTTON]: a press and release of the left button at (X, Y) in the window. With BUTTON
@@ -85,25 +94,19 @@ press_key() {
   wait_log "ui: released $2" "$released"
 }
 
-# wait_exit: the game's own exit status, once it has ended by itself.
+# wait_exit: the game's own exit status, once it has ended by itself (tail watches the process
+# and leaves as soon as it ends).
 wait_exit() {
-  tries=$((deadline * 20))
-  while kill -0 $pid 2>/dev/null; do
-    tries=$((tries - 1))
-    if [ $tries -le 0 ]; then echo "the game did not end within $deadline s"; kill $pid; exit 1; fi
-    sleep 0.05
-  done
+  if ! timeout "$deadline" tail --pid="$pid" -f /dev/null; then
+    echo "the game did not end within $deadline s"; kill $pid; exit 1
+  fi
   wait $pid
 }
 
 # shown TEXT: waits for the game's output (GAME_OUTPUT) to hold the Text TEXT, as a play script's
 # `print tree` writes it; the test fails when the game ends first or the deadline passes.
 shown() {
-  tries=$((deadline * 20))
-  until grep -q "<Text \"$1\">" "$GAME_OUTPUT"; do
-    if ! kill -0 $pid 2>/dev/null; then cat "$GAME_OUTPUT"; echo "the game ended before \"$1\""; exit 1; fi
-    tries=$((tries - 1))
-    if [ $tries -le 0 ]; then echo "\"$1\" never showed within $deadline s"; kill $pid; exit 1; fi
-    sleep 0.05
-  done
+  if follow "$GAME_OUTPUT" | grep -qF -- "<Text \"$1\">"; then return 0; fi
+  if ! kill -0 $pid 2>/dev/null; then cat "$GAME_OUTPUT"; echo "the game ended before \"$1\""; exit 1; fi
+  echo "\"$1\" never showed within $deadline s"; kill $pid; exit 1
 }
