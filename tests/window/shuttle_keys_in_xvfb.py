@@ -11,11 +11,12 @@ coming, east along the lay-bys and onto bay 1's axis, to a stop on its centre.
 usage: shuttle_keys_in_xvfb.py TILTWING  (inside xvfb-run)"""
 import math
 import os
+import queue
 import re
 import subprocess
 import sys
 import tempfile
-import time
+import threading
 
 GAME = sys.argv[1]
 DRIVE_SECONDS = 75  # of game time the script prints the bus for
@@ -134,75 +135,87 @@ class Driver:
 
 def main():
     folder = tempfile.mkdtemp()
-    play, out, log = (os.path.join(folder, n) for n in ("drive.play", "out.txt", "log.txt"))
+    play, log = (os.path.join(folder, n) for n in ("drive.play", "log.txt"))
     with open(play, "w") as f:
         f.write(script())
     env = dict(os.environ, LD_PRELOAD=os.environ.get("TILTWING_TEST_PRELOAD", ""))
-    with open(out, "w") as sink:
-        game = subprocess.Popen([GAME, "--prefs", ":memory:", "--scene", "Shuttle", "--fps", "20",
-                                 "--size", "960x540", "--log", log, "--script", play],
-                                stdout=sink, stderr=subprocess.STDOUT, env=env)
+    game = subprocess.Popen([GAME, "--prefs", ":memory:", "--scene", "Shuttle", "--fps", "20",
+                             "--size", "960x540", "--log", log, "--script", play],
+                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, env=env)
     try:
-        return drive(game, out, log)
+        return drive(game, Output(game))
     finally:
         if game.poll() is None:
             game.kill()
 
 
-def wait_for(game, path, text, seconds=60):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        if os.path.exists(path) and text in open(path).read():
-            return True
-        if game.poll() is not None:
-            return False
-        time.sleep(0.05)
-    return False
+class Output:
+    """The game's output line by line as it comes (a thread reads the pipe), kept for the end."""
+
+    DEADLINE = 120  # seconds of real time for any one line to come, on a machine under load
+
+    def __init__(self, game):
+        self.lines, self.queue = [], queue.Queue()
+        threading.Thread(target=self.read, args=(game.stdout,), daemon=True).start()
+
+    def read(self, pipe):
+        for line in pipe:
+            self.lines.append(line.rstrip("\n"))
+            self.queue.put(self.lines[-1])
+        self.queue.put(None)  # the game has ended
+
+    def next(self):
+        try:
+            return self.queue.get(timeout=self.DEADLINE)
+        except queue.Empty:
+            return None
+
+    def wait_for(self, text):
+        while (line := self.next()) is not None:
+            if text in line:
+                return True
+        return False
 
 
-def drive(game, out, log):
+def drive(game, out):
     window = subprocess.run(["timeout", "60", "xdotool", "search", "--sync", "--name",
                              "^Tiltwing$"], capture_output=True, text=True).stdout.split()
-    if not window or not wait_for(game, log, "first frame drawn"):
-        print("no game window with a first frame")
+    if not window:
+        print("no game window")
         return 1
     # With no window manager the keys go where the pointer is.
     subprocess.run(["xdotool", "mousemove", "--window", window[0], "480", "60"], check=True)
     subprocess.run(["xdotool", "windowfocus", "--sync", window[0]], check=True)
     keys = Keys()
     for step in ("answer the objective", "answer the steering choice", "answer the calibration"):
-        if not wait_for(game, out, step):
+        if not out.wait_for(step):
             print("the script never asked to " + step)
             return 1
         keys.tap("Return")
-    if not wait_for(game, out, "drive"):
+    if not out.wait_for("drive"):
         print("the game never started the drive")
         return 1
-    driver, seen, bus, cars, prints, stopped_at = Driver(), 0, None, {}, 0, None
-    while game.poll() is None:
-        lines = open(out).read().splitlines()
-        if "stand" in lines[seen:]:
-            break
-        for line in lines[seen:]:
-            m = BODY.match(line)
-            if not m:
-                continue
-            name, x, z, vx, vz = m.group(1), *map(float, m.groups()[1:])
-            if name == "Bus":
-                bus = ((x, z), (vx, vz))
-                prints += 1
-            else:
-                cars[name] = (x, z)
-                if bus and name == "Traffic/CarA2":
-                    keys.hold(driver.keys(bus, cars.values()))
-                    if driver.stopped and stopped_at is None:
-                        stopped_at = prints / 10.0
-        seen = len(lines)
-        time.sleep(0.02)
+    driver, bus, cars, prints, stopped_at = Driver(), None, {}, 0, None
+    while (line := out.next()) is not None and line != "stand":
+        m = BODY.match(line)
+        if not m:
+            continue
+        name, x, z, vx, vz = m.group(1), *map(float, m.groups()[1:])
+        if name == "Bus":
+            bus = ((x, z), (vx, vz))
+            prints += 1
+        else:
+            cars[name] = (x, z)
+            if bus and name == "Traffic/CarA2":
+                keys.hold(driver.keys(bus, cars.values()))
+                if driver.stopped and stopped_at is None:
+                    stopped_at = prints / 10.0
     keys.hold({"space"})
+    while out.next() is not None:  # the script's last checks, to the game's end
+        pass
     status = game.wait()
     keys.hold(set())
-    print(open(out).read()[-2000:])
+    print("\n".join(out.lines)[-2000:])
     if stopped_at is None:
         print("the bus never reached the bay")
         return 1
