@@ -14,13 +14,9 @@ exec xvfb-run -a -s "-screen 0 1280x800x24" sh -c '
   start_game "$1" --prefs :memory: --scene Level --set Mode=1 --set levelno=1 \
     --script "$2/level_keys_in_window.play"
   trap "rm -f \"\$log\" \"\$out\"" EXIT
-  # waits up to 60 s for the script to print $1
+  # waits for the script to print $1, to the deadline or the game ending
   wait_for() {
-    for i in $(seq 1 1200); do
-      grep -q "$1" "$out" && return 0
-      kill -0 $pid 2>/dev/null || break
-      sleep 0.05
-    done
+    follow "$out" | grep -q -- "$1" && return 0
     echo "the script never asked to $1"; cat "$out"; kill $pid 2>/dev/null; exit 1
   }
   # With no window manager the keys go where the pointer is.
